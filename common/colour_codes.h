@@ -1,0 +1,31 @@
+// ANSI and AVATAR colour codes for the display files. The ANSI foreground
+// emitter keeps the bright and blink state it last sent (for the whole run, not
+// per file) and picks one of seven sequence forms; everything else is a fixed
+// byte sequence. Writes go to a ByteSink, which throws platform::IoError when the
+// file cannot be written.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/files.h"
+
+namespace common {
+
+struct AnsiState {
+  uint8_t AnsiBack = 0;    // 0-7
+  uint8_t AnsiBright = 0;  // 0 or 1
+  uint8_t AnsiBlink = 0;   // 0 or 1
+};
+
+void AnsiForeground(platform::ByteSink& out, AnsiState& state, uint8_t colour);
+void AnsiBackground(platform::ByteSink& out, AnsiState& state, uint8_t colour);
+void AnsiClearToEol(platform::ByteSink& out);
+void AnsiClearScreen(platform::ByteSink& out);
+
+void AvtSetAttribute(platform::ByteSink& out, uint8_t attribute);
+void AvtClearToEol(platform::ByteSink& out);
+void AvtClearScreen(platform::ByteSink& out);
+
+constexpr uint8_t MakeAttribute(uint8_t fg, uint8_t bg) { return static_cast<uint8_t>(fg + 16 * bg); }
+
+}  // namespace common

@@ -1,0 +1,2 @@
+// PLACEHOLDER: not built yet.
+int main() { return 0; }

@@ -1,0 +1,9 @@
+#pragma once
+#include "editor/vs6_state.h"
+namespace editor {
+void ChooseItemToDelete(Vs6State& state);
+void ConfirmAndRemove(Vs6State& state, int n);
+void RemoveNewsItem(Vs6State& state, int n);
+// /D: after the confirmation, removes the run's database file.
+void DeleteAllItems(Vs6State& state);
+}  // namespace editor

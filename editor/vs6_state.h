@@ -1,0 +1,48 @@
+// The editor's whole state, owned by its main and passed down to every flow, so
+// that a test can run any flow on fresh state in-process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/colour_codes.h"
+#include "common/config_file.h"
+#include "common/news_file.h"
+#include "common/switches.h"
+
+namespace editor {
+
+// Input state shared by every menu and screen.
+struct InputState {
+  uint8_t LastKey = 0;  // upper-cased by the menus
+  uint16_t MouseButtons = 0;
+  uint16_t MouseColumn = 0;
+  uint16_t MouseRow = 0;
+};
+
+struct Vs6State {
+  common::NewsTable table;
+  common::ConfigRecord config;
+  std::string NewsFile = "vs6.dat";       // the database file of the run (or the /L file)
+  std::string HistoryFile = "vs6his.dat";
+  bool historyOpen = false;               // the history file is in use (HistoryOn was 1)
+  std::string HelpFile = "vs6.hlp";
+  std::string ConfigFile = "config.dat";
+  InputState input;
+  common::AnsiState ansi;
+  common::Switches switches{""};
+  bool MouseDriverFound = false;
+  bool MouseAvailable = false;
+  uint16_t MouseResetStatus = 0;
+};
+
+// Writes the table to the run's database file. A failed save is reported in one
+// line naming the file and the reason (on the screen in a full-screen run, on the
+// console otherwise); the file on disk stays as it was. Returns success.
+bool SaveNewsTable(Vs6State& state);
+// The same for config.dat.
+bool SaveConfig(Vs6State& state);
+// Shows one line about a failed file operation where the operator will see it.
+void ReportFileProblem(std::string_view message);
+
+}  // namespace editor

@@ -1,0 +1,84 @@
+// What a console needs from the machine underneath it: keys, the mouse, a place
+// to show the screen, and time. Three backends exist: the line backend (stdin and
+// stdout, for batch runs and runs without a terminal), the terminal backend
+// (ncursesw, platform/terminal/) and the scripted backend of the tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/cells.h"
+
+namespace platform {
+
+struct MouseState {
+  uint16_t buttons = 0;  // above 0 while a button is held down
+  uint16_t column = 0;   // screen cell, from 1; 0 until the pointer is first seen
+  uint16_t row = 0;
+};
+
+// What the screen looks like beyond its cells.
+struct DisplayState {
+  int cursorColumn = 1;  // screen cell of the text cursor
+  int cursorRow = 1;
+  bool cursorVisible = true;
+  enum class CursorShape { Normal, Insert, Prompt } cursorShape = CursorShape::Normal;
+  bool brightBackground = false;  // attribute bit 7: bright background instead of blink
+  bool pointerVisible = false;    // the mouse pointer
+};
+
+// Thrown when input has ended where the program would otherwise wait forever:
+// the script of a test ran out, or stdin closed under a full-screen run.
+struct InputEnded : std::runtime_error {
+  InputEnded() : std::runtime_error("input ended") {}
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // True when a key code is waiting. A poll that finds nothing may sleep a few
+  // milliseconds, so a polling menu costs no CPU; it brings the screen up to date
+  // first.
+  virtual bool KeyWaiting() = 0;
+  // The next key code, waiting for one (screen brought up to date first). A
+  // two-code key arrives as 0, then its scan code on the next call. At the end of
+  // input the line backend gives Esc (27) in line mode; in full-screen mode it
+  // throws InputEnded, as the scripted backend does when its script runs out.
+  virtual uint8_t ReadKeyCode() = 0;
+  // The mouse as it is now; without a mouse, all zero.
+  virtual MouseState Mouse() = 0;
+  virtual bool MousePresent() = 0;
+
+  // Bring what is shown up to date with the cells and the display state.
+  virtual void Present(const CellBuffer& cells, const DisplayState& display) = 0;
+  // Text that the console wrote at the cursor, with the attribute it was written
+  // in. The line backend copies it to stdout (so a batch run's messages stay
+  // readable); "\n" stands for a line end. Full-screen backends ignore it.
+  virtual void ConsoleText(std::string_view cp437, uint8_t attr) = 0;
+  virtual void Delay(int milliseconds) = 0;
+
+  virtual bool IsFullScreen() const = 0;
+  // The line backend stops copying console text to stdout once the run has gone
+  // full screen without a terminal.
+  virtual void EnterFullScreen() {}
+};
+
+// The full-screen backend is registered by the editor, so that the command-line
+// programs need not link the terminal library. The factory returns null when it
+// cannot start (no terminal); the console then stays on the line backend.
+using FullScreenFactory = std::unique_ptr<Backend> (*)();
+void RegisterFullScreenBackend(FullScreenFactory factory);
+
+std::unique_ptr<Backend> MakeLineBackend();
+
+}  // namespace platform
+
+namespace platform {
+// Whether a full screen can be shown: true when stdin or stdout is not a
+// terminal (such a run draws into the cells and shows them nowhere); otherwise
+// the terminal must be at least 80 x 25 and able to show colour.
+bool TerminalCanShowScreen();
+}  // namespace platform

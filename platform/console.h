@@ -1,0 +1,103 @@
+// The text console, as a DOS program knows it from its CRT unit: a text window,
+// a cursor, the current colours, output at the cursor with wrap and scroll inside
+// the window, clearing, line and number input, keys and delays. It works on the
+// video memory (platform/cells.h) and asks its backend for keys and display.
+//
+// Coordinates handed to GotoXY and returned by WhereX/WhereY are relative to the
+// text window, counted from 1. Window() takes whole-screen cells.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/cells.h"
+
+namespace platform {
+
+class Console {
+ public:
+  Console();
+
+  // The backend in use; a new console starts on the line backend.
+  Backend& backend() { return *backend_; }
+  void SetBackend(std::unique_ptr<Backend> backend);
+  // The first screen that needs the full screen calls this: it starts the
+  // registered full-screen backend when stdin and stdout are terminals, otherwise
+  // it tells the line backend to stop echoing. Calling it again does nothing.
+  void EnterFullScreen();
+  bool IsFullScreen() const { return backend_->IsFullScreen(); }
+
+  // Text window, in whole-screen cells; the cursor goes to its top left.
+  void Window(int x1, int y1, int x2, int y2);
+  int WindowLeft() const { return winX1_; }
+  int WindowTop() const { return winY1_; }
+  int WindowRight() const { return winX2_; }
+  int WindowBottom() const { return winY2_; }
+
+  // Cursor, relative to the window. GotoXY outside the window is ignored.
+  void GotoXY(int x, int y);
+  int WhereX() const { return curX_ - winX1_ + 1; }
+  int WhereY() const { return curY_ - winY1_ + 1; }
+
+  // Colours of later output. TextColor takes 0-15 (adding 128 sets the blink
+  // bit); TextBackground takes 0-7 (higher values keep their low 3 bits).
+  void TextColor(uint8_t colour);
+  void TextBackground(uint8_t colour);
+  uint8_t TextAttr() const { return attr_; }
+  void SetTextAttr(uint8_t attr) { attr_ = attr; }
+
+  // Output at the cursor in the current attribute. Every byte is stored as a
+  // character, except CR (column 1), LF (next row, scrolling the window up at its
+  // bottom), BS (one column left) and BEL (ignored). Output wraps at the window's
+  // right edge and scrolls at its bottom.
+  void Write(std::string_view cp437);
+  void Write(long number);
+  void WriteLn(std::string_view cp437 = {});
+  void ClrScr();  // window filled with blanks in the current attribute, cursor home
+  void ClrEol();  // from the cursor to the window's right edge
+
+  // Keys (platform/keys.h for the codes).
+  bool KeyPressed();
+  uint8_t ReadKey();
+  void Delay(int milliseconds);
+
+  // Line input at the cursor: codes 32 and above are echoed and kept, up to 126;
+  // Backspace removes the last, Esc removes all, Enter ends the line and moves the
+  // cursor to the start of the next row. The result is cut to capacity.
+  std::string ReadLine(size_t capacity = 126);
+  // Whole-number input: lines are read until one holds a word; that first word is
+  // read as a signed decimal number, the rest of the line discarded. nullopt when
+  // the word is not a whole number (the caller clears its field and asks again).
+  std::optional<long> ReadNumber();
+
+  // Display state beyond the cells.
+  DisplayState& display() { return display_; }
+  void ShowCursor(bool visible) { display_.cursorVisible = visible; }
+  void SetCursorShape(DisplayState::CursorShape shape) { display_.cursorShape = shape; }
+  void SetBrightBackground(bool on) { display_.brightBackground = on; }
+  // Bring the backend's picture up to date now (key reads and delays do it too).
+  void Present();
+
+  // Resets window, cursor, colours and display to their start values (tests).
+  void Reset();
+
+ private:
+  void Put(uint8_t ch);
+  void NewLine();
+  void SyncCursor();
+
+  std::unique_ptr<Backend> backend_;
+  int winX1_ = 1, winY1_ = 1, winX2_ = kScreenColumns, winY2_ = kScreenRows;
+  int curX_ = 1, curY_ = 1;  // screen cells
+  uint8_t attr_ = 0x07;
+  DisplayState display_;
+};
+
+// The console of the process.
+Console& Con();
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// The printer LPT1. On Unix it is the system print spooler: the `lp` command
+// found on PATH, started only when something is first printed, one print job per
+// printout. Bytes go to it raw, without translation.
+#pragma once
+
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+class Printer {
+ public:
+  Printer() = default;
+  ~Printer();  // ends a job in progress
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  // Sends bytes; false when the write failed (no `lp` on PATH, `lp` gone).
+  bool Write(std::string_view bytes);
+  // Ends the print job in progress (closes `lp`'s input and waits for it);
+  // false when `lp` reported a failure. The next Write starts a new job.
+  bool EndJob();
+
+ private:
+  bool Start();
+  pid_t pid_ = -1;
+  int fd_ = -1;
+};
+
+// The printer of the process.
+Printer& Lpt1();
+
+}  // namespace platform

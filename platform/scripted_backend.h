@@ -1,0 +1,64 @@
+// The backend of the flow tests: a queue of keys, mouse changes and pauses that
+// the program consumes in order, and the video memory to assert on. Nothing is
+// shown and no time passes; delays are only added up.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class ScriptedBackend : public Backend {
+ public:
+  // Queueing. Keys are ordinary codes; Extended(scan) queues 0 then scan.
+  ScriptedBackend& Keys(std::string_view codes);
+  ScriptedBackend& Key(uint8_t code);
+  ScriptedBackend& Extended(uint8_t scan);
+  // The mouse pointer moves to (column, row) with the buttons as given; it stays
+  // so until the next mouse step. Press + Release make a click.
+  ScriptedBackend& MouseAt(uint16_t column, uint16_t row, uint16_t buttons);
+  ScriptedBackend& Press(uint16_t column, uint16_t row) { return MouseAt(column, row, 1); }
+  ScriptedBackend& Release() { return MouseAt(mouseColumnQueued_, mouseRowQueued_, 0); }
+  // The next `polls` calls of KeyWaiting() find nothing (a pause).
+  ScriptedBackend& Pause(int polls = 1);
+
+  bool Exhausted() const { return steps_.empty(); }
+  long TotalDelay() const { return totalDelay_; }
+  int PresentCount() const { return presents_; }
+  const DisplayState& LastDisplay() const { return lastDisplay_; }
+  // Console text seen so far, as the line backend would have printed it.
+  const std::string& Transcript() const { return transcript_; }
+
+  // Backend. Mouse steps at the head of the queue take effect when the program
+  // next polls the keyboard or the mouse. KeyWaiting() on an empty queue, or
+  // ReadKeyCode() with no key left, throws InputEnded.
+  bool KeyWaiting() override;
+  uint8_t ReadKeyCode() override;
+  MouseState Mouse() override;
+  bool MousePresent() override { return true; }
+  void Present(const CellBuffer& cells, const DisplayState& display) override;
+  void ConsoleText(std::string_view cp437, uint8_t attr) override;
+  void Delay(int milliseconds) override { totalDelay_ += milliseconds; }
+  bool IsFullScreen() const override { return true; }
+
+ private:
+  struct MouseStep { MouseState state; };
+  struct PauseStep { int polls; };
+  using Step = std::variant<uint8_t, MouseStep, PauseStep>;
+  void ApplyMouseSteps();
+
+  std::deque<Step> steps_;
+  MouseState mouse_;
+  uint16_t mouseColumnQueued_ = 0, mouseRowQueued_ = 0;
+  long totalDelay_ = 0;
+  int presents_ = 0;
+  DisplayState lastDisplay_;
+  std::string transcript_;
+};
+
+}  // namespace platform

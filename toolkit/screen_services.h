@@ -1,0 +1,53 @@
+// Screen, cursor, mouse and help services of the editor. "Window" coordinates
+// are relative to the console's current text window; "screen" coordinates are
+// whole-screen cells. All drawing goes through the console or the direct video
+// writer onto platform::VideoMemory().
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace toolkit {
+
+void GotoCell(uint8_t x, uint8_t y);  // window
+uint8_t CursorColumn();               // window
+uint8_t CursorRow();                  // window
+uint8_t ReadScreenChar(uint16_t column, uint16_t row);  // screen
+void MoveTextCursor(uint16_t column, uint16_t row);     // screen
+void SetForeground(uint8_t colour);
+void SetBackground(uint8_t colour);
+void SetBrightBackground(uint8_t on);
+void SaveScreen(uint16_t slot);     // characters and colours; slot 1 is used
+void RestoreScreen(uint16_t slot);
+void HideCursor();
+void ShowCursor();
+void CursorNormalShape();
+void CursorInsertShape();
+void CursorPromptShape();
+// A frame from (x1, y1) to (x2, y2) in fg on bg, the inside cleared; the screen
+// under it is kept so that CloseInfoBox can put it back.
+void DrawBox(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t fg, uint8_t bg, uint8_t style);
+void CloseInfoBox();
+bool VgaPresent();  // a terminal of at least 80 x 25 with colour; true without a terminal
+
+// Mouse. Without a mouse these do nothing and MouseStatus reports no button.
+int16_t MouseReset();  // -1 when a mouse answers, else 0
+void ShowMouse();      // the driver's counter: shows never go above visible
+void HideMouse();      // one hide hides, however many shows came before
+void MouseTextRange(uint16_t columns, uint16_t rows);
+void MouseStatus(uint16_t button, uint16_t& buttons, uint16_t& column, uint16_t& row);
+
+// Help topics of vs6.hlp: 1 main menu, 2 adding an item, 3 editing an item,
+// 4 setup, 5 viewer, 6 colour editor. Shows the topic until the operator leaves
+// it (Esc); may draw over the screen, which the caller restores or redraws.
+void SetHelpFileName(std::string_view name);  // bound at start-up; default "vs6.hlp"
+void ShowHelp(uint16_t topic);
+
+void VideoInit();
+void VideoDone();
+void ToolkitStart();
+void StartupScreen();
+void ClosingStep();
+void ToolkitDone();
+
+}  // namespace toolkit

@@ -1,0 +1,87 @@
+#include "common/config_file.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "common/file_error.h"
+#include "platform/files.h"
+
+namespace common {
+namespace {
+
+constexpr size_t kLineCharAt = 0;
+constexpr size_t kJustificationAt = 1;
+constexpr size_t kPromptAt = 2;
+constexpr size_t kReservedAt = kPromptAt + PString<40>::kStoredSize;
+constexpr size_t kEzycomModeAt = kReservedAt + 31;
+constexpr size_t kAnsiFileNameAt = kEzycomModeAt + 1;
+constexpr size_t kAvatarFileNameAt = kAnsiFileNameAt + PString<12>::kStoredSize;
+constexpr size_t kAsciiFileNameAt = kAvatarFileNameAt + PString<12>::kStoredSize;
+constexpr size_t kPrinterOutputAt = kAsciiFileNameAt + PString<12>::kStoredSize;
+constexpr size_t kHistoryOnAt = kPrinterOutputAt + 1;
+
+static_assert(kReservedAt == 43 && kEzycomModeAt == 74);
+static_assert(kAnsiFileNameAt == 75 && kAvatarFileNameAt == 88 && kAsciiFileNameAt == 101);
+static_assert(kPrinterOutputAt == 114 && kHistoryOnAt == 115);
+static_assert(kHistoryOnAt + 1 == ConfigRecord::kSize && ConfigRecord::kSize == 116);
+
+}  // namespace
+
+ConfigRecord::Bytes ConfigRecord::Encode() const {
+  Bytes b{};
+  b[kLineCharAt] = LineChar;
+  b[kJustificationAt] = Justification;
+  Prompt.Encode(b.data() + kPromptAt);
+  std::copy(Reserved.begin(), Reserved.end(), b.begin() + kReservedAt);
+  b[kEzycomModeAt] = EzycomMode;
+  AnsiFileName.Encode(b.data() + kAnsiFileNameAt);
+  AvatarFileName.Encode(b.data() + kAvatarFileNameAt);
+  AsciiFileName.Encode(b.data() + kAsciiFileNameAt);
+  b[kPrinterOutputAt] = PrinterOutput;
+  b[kHistoryOnAt] = HistoryOn;
+  return b;
+}
+
+ConfigRecord ConfigRecord::Decode(const uint8_t* bytes) {
+  ConfigRecord c;
+  c.LineChar = bytes[kLineCharAt];
+  c.Justification = bytes[kJustificationAt];
+  c.Prompt.Decode(bytes + kPromptAt);
+  std::copy_n(bytes + kReservedAt, c.Reserved.size(), c.Reserved.begin());
+  c.EzycomMode = bytes[kEzycomModeAt];
+  c.AnsiFileName.Decode(bytes + kAnsiFileNameAt);
+  c.AvatarFileName.Decode(bytes + kAvatarFileNameAt);
+  c.AsciiFileName.Decode(bytes + kAsciiFileNameAt);
+  c.PrinterOutput = bytes[kPrinterOutputAt];
+  c.HistoryOn = bytes[kHistoryOnAt];
+  return c;
+}
+
+ConfigLoad LoadConfig(std::string_view fileName) {
+  const std::string path = platform::ResolveName(fileName);
+  if (!platform::FileExists(path)) return ConfigMissing{};
+  try {
+    platform::RecordReader reader(path, ConfigRecord::kSize);
+    ConfigRecord::Bytes buffer;
+    if (reader.Next(buffer.data())) return ConfigRecord::Decode(buffer.data());
+  } catch (const platform::IoError&) {
+    // Falls through: a file that exists but yields no whole record is damaged.
+  }
+  return ConfigDamaged{platform::FileSize(path).value_or(0)};
+}
+
+std::string SaveConfig(const ConfigRecord& config, std::string_view fileName) {
+  try {
+    platform::AtomicFile file(fileName);
+    const ConfigRecord::Bytes bytes = config.Encode();
+    file.Put(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    file.Commit();
+  } catch (const platform::IoError& e) {
+    return FileErrorLine("Could not save", fileName, e.code);
+  } catch (const std::exception&) {
+    return FileErrorLine("Could not save", fileName, platform::dos::kDiskWriteError);
+  }
+  return {};
+}
+
+}  // namespace common

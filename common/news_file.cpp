@@ -1,0 +1,104 @@
+#include "common/news_file.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "common/file_error.h"
+#include "platform/files.h"
+
+namespace common {
+namespace {
+
+// Field offsets of the 1469-byte record.
+constexpr size_t kHeaderColourAt = 0;
+constexpr size_t kLineColourAt = 1;
+constexpr size_t kTextColourAt = 2;
+constexpr size_t kBackColourAt = 3;
+constexpr size_t kHeaderAt = 4;
+constexpr size_t kDayAt = kHeaderAt + PString<70>::kStoredSize;
+constexpr size_t kMonthAt = kDayAt + 2;
+constexpr size_t kYearAt = kMonthAt + 2;
+constexpr size_t kSpareAt = kYearAt + 2;
+constexpr size_t kLinesAt = kSpareAt + 2;
+constexpr size_t kLineStride = PString<76>::kStoredSize;
+
+static_assert(kDayAt == 75 && kMonthAt == 77 && kYearAt == 79 && kSpareAt == 81);
+static_assert(kLinesAt == 83 && kLineStride == 77);
+static_assert(kLinesAt + NewsItem::kLineCount * kLineStride == NewsItem::kSize);
+static_assert(NewsItem::kSize == 1469);
+
+}  // namespace
+
+NewsItem::Bytes NewsItem::Encode() const {
+  Bytes b{};
+  b[kHeaderColourAt] = HeaderColour;
+  b[kLineColourAt] = LineColour;
+  b[kTextColourAt] = TextColour;
+  b[kBackColourAt] = BackColour;
+  Header.Encode(b.data() + kHeaderAt);
+  PutU16(b.data() + kDayAt, Day);
+  PutU16(b.data() + kMonthAt, Month);
+  PutU16(b.data() + kYearAt, Year);
+  PutU16(b.data() + kSpareAt, Spare);
+  for (size_t i = 0; i < Lines.size(); ++i) Lines[i].Encode(b.data() + kLinesAt + i * kLineStride);
+  return b;
+}
+
+NewsItem NewsItem::Decode(const uint8_t* bytes) {
+  NewsItem item;
+  item.HeaderColour = bytes[kHeaderColourAt];
+  item.LineColour = bytes[kLineColourAt];
+  item.TextColour = bytes[kTextColourAt];
+  item.BackColour = bytes[kBackColourAt];
+  item.Header.Decode(bytes + kHeaderAt);
+  item.Day = GetU16(bytes + kDayAt);
+  item.Month = GetU16(bytes + kMonthAt);
+  item.Year = GetU16(bytes + kYearAt);
+  item.Spare = GetU16(bytes + kSpareAt);
+  for (size_t i = 0; i < item.Lines.size(); ++i) item.Lines[i].Decode(bytes + kLinesAt + i * kLineStride);
+  return item;
+}
+
+long LoadNewsTable(std::string_view fileName, NewsTable& table) {
+  const std::string path = platform::ResolveName(fileName);
+  if (!platform::FileExists(path)) {
+    table.ItemCount = 0;
+    return 0;
+  }
+  long records = 0;
+  int loaded = 0;
+  try {
+    platform::RecordReader reader(path, NewsItem::kSize);
+    records = static_cast<long>(reader.RecordCount());
+    NewsItem::Bytes buffer;
+    // Only the first 30 records are read; the rest of the file is never touched.
+    while (loaded < NewsTable::kSlots && reader.Next(buffer.data())) {
+      table.Items[static_cast<size_t>(loaded)] = NewsItem::Decode(buffer.data());
+      ++loaded;
+    }
+  } catch (const platform::IoError&) {
+    // A file that breaks off while being read counts only what arrived whole,
+    // so no slot that was not read is ever taken for an item.
+  }
+  table.ItemCount = static_cast<int16_t>(loaded);
+  return records;
+}
+
+std::string SaveNewsTable(std::string_view fileName, const NewsTable& table) {
+  const int count = std::clamp<int>(table.ItemCount, 0, NewsTable::kSlots);
+  try {
+    platform::AtomicFile file(fileName);
+    for (int n = 1; n <= count; ++n) {
+      const NewsItem::Bytes bytes = table.Item(n).Encode();
+      file.Put(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    file.Commit();
+  } catch (const platform::IoError& e) {
+    return FileErrorLine("Could not save", fileName, e.code);
+  } catch (const std::exception&) {
+    return FileErrorLine("Could not save", fileName, platform::dos::kDiskWriteError);
+  }
+  return {};
+}
+
+}  // namespace common

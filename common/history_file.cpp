@@ -1,0 +1,131 @@
+#include "common/history_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/file_error.h"
+#include "platform/files.h"
+
+namespace common {
+namespace {
+
+constexpr size_t kDayAt = 0;
+constexpr size_t kMonthAt = 2;
+constexpr size_t kYearAt = 4;
+constexpr size_t kEventAt = 6;
+static_assert(kEventAt + PString<70>::kStoredSize == HistoryEntry::kSize && HistoryEntry::kSize == 77);
+
+// True when the open file is still the one the name stands for: a purge replaces
+// the file by renaming a new one over it, so a process that opened the name just
+// before may hold the old, orphaned file.
+bool StillAtPath(int fd, const std::string& path) {
+  struct stat held{}, named{};
+  if (fstat(fd, &held) != 0 || stat(path.c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size, off_t at) {
+  while (size > 0) {
+    const ssize_t n = pwrite(fd, data, size, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+    at += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+HistoryEntry::Bytes HistoryEntry::Encode() const {
+  Bytes b{};
+  PutU16(b.data() + kDayAt, Day);
+  PutU16(b.data() + kMonthAt, Month);
+  PutU16(b.data() + kYearAt, Year);
+  Event.Encode(b.data() + kEventAt);
+  return b;
+}
+
+HistoryEntry HistoryEntry::Decode(const uint8_t* bytes) {
+  HistoryEntry e;
+  e.Day = GetU16(bytes + kDayAt);
+  e.Month = GetU16(bytes + kMonthAt);
+  e.Year = GetU16(bytes + kYearAt);
+  e.Event.Decode(bytes + kEventAt);
+  return e;
+}
+
+HistoryLock::HistoryLock(std::string_view fileName) {
+  const std::string name(fileName);
+  for (;;) {
+    const std::string path = platform::ResolveName(name);
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw platform::IoError(platform::DosErrorFromErrno(errno), name);
+    int rc;
+    do {
+      rc = flock(fd_, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      const int err = errno;
+      close(fd_);
+      fd_ = -1;
+      throw platform::IoError(platform::DosErrorFromErrno(err), name);
+    }
+    if (StillAtPath(fd_, path)) return;
+    // The file was replaced (or removed) while we waited: lock the current one.
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+HistoryLock::~HistoryLock() {
+  if (fd_ >= 0) {
+    flock(fd_, LOCK_UN);
+    close(fd_);
+  }
+}
+
+uint64_t HistoryRecordCount(std::string_view fileName) {
+  return platform::FileSize(platform::ResolveName(fileName)).value_or(0) / HistoryEntry::kSize;
+}
+
+std::string AppendHistoryEntry(std::string_view fileName, const HistoryEntry& entry) {
+  try {
+    HistoryLock lock(fileName);
+    struct stat st{};
+    if (fstat(lock.fd(), &st) != 0)
+      return FileErrorLine("Could not write", fileName, platform::DosErrorFromErrno(errno));
+    // A partial record left at the end (a write that broke off) is overwritten.
+    const off_t at = static_cast<off_t>(HistoryEntry::kSize) * (st.st_size / static_cast<off_t>(HistoryEntry::kSize));
+    const HistoryEntry::Bytes bytes = entry.Encode();
+    if (!WriteAll(lock.fd(), bytes.data(), bytes.size(), at) || fsync(lock.fd()) != 0)
+      return FileErrorLine("Could not write", fileName, platform::DosErrorFromErrno(errno));
+  } catch (const platform::IoError& e) {
+    return FileErrorLine("Could not open", fileName, e.code);
+  }
+  return {};
+}
+
+std::string CreateEmptyHistory(std::string_view fileName) {
+  try {
+    HistoryLock lock(fileName);
+    if (ftruncate(lock.fd(), 0) != 0 || fsync(lock.fd()) != 0)
+      return FileErrorLine("Could not create", fileName, platform::DosErrorFromErrno(errno));
+  } catch (const platform::IoError& e) {
+    return FileErrorLine("Could not create", fileName, e.code);
+  }
+  return {};
+}
+
+}  // namespace common

@@ -1,6 +1,134 @@
-// PLACEHOLDER: not built yet; replaced by the real flow.
+// The bulletin viewer: one item a page, as the callers see it, paged with the
+// keys or the three buttons under the item. It changes nothing.
 #include "editor/viewer.h"
 
+#include <cstdint>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/screen_services.h"
+
 namespace editor {
-void ViewBulletins(Vs6State&, uint8_t) {}
+namespace {
+
+constexpr std::string_view kInstructions =
+    "Use the arrow keys <-  and  -> to move through the items, Q to quit";
+constexpr uint8_t kButtonRow = 23;
+constexpr uint8_t kButtonWidth = 9;
+constexpr uint8_t kPrevX = 3, kNextX = 16, kQuitX = 29;
+constexpr int kPressDelay = 40;
+
+void WholeScreen() { platform::Con().Window(1, 1, platform::kScreenColumns, platform::kScreenRows); }
+
+bool MouseOnButton(const InputState& in, uint8_t x) {
+  return in.MouseButtons > 0 && in.MouseRow == kButtonRow && in.MouseColumn >= x &&
+         in.MouseColumn < x + kButtonWidth;
+}
+
+void PressAnimation(uint8_t x, std::string_view caption) {
+  WholeScreen();
+  toolkit::HideMouse();
+  toolkit::DrawButtonPressed(x, kButtonRow, kButtonWidth, 0, 7, 0, caption);
+  toolkit::DrawButton(x, kButtonRow, kButtonWidth, 0, 7, 0, 0, caption);
+  platform::Con().Delay(kPressDelay);
+}
+
+uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+void ViewBulletins(Vs6State& state, uint8_t mode) {
+  auto& con = platform::Con();
+  InputState& in = state.input;
+  const int16_t count = state.table.ItemCount;
+  auto show = [&](int16_t n) { toolkit::ShowNewsItem(state.table, state.config, n); };
+
+  WholeScreen();
+  toolkit::ShowTitleLine(kInstructions);
+
+  int16_t current = 1;
+  toolkit::HideMouse();
+  show(current);
+  toolkit::ShowMouse();
+
+  for (;;) {
+    toolkit::ShowMouse();
+
+    if (con.KeyPressed()) {
+      in.LastKey = UpperCase(con.ReadKey());
+      if (in.LastKey == platform::keys::kTab) {
+        // Four on, but straight to the last item once it is within four.
+        if (current + 4 < count) current = static_cast<int16_t>(current + 4);
+        if (current + 4 >= count) current = count;
+        toolkit::HideMouse();
+        show(current);
+        toolkit::ShowMouse();
+      } else if (in.LastKey == platform::keys::kExtended) {
+        switch (con.ReadKey()) {
+          case platform::keys::kF1:
+            toolkit::HideMouse();
+            toolkit::ShowHelp(5);
+            toolkit::ShowMouse();
+            break;
+          case platform::keys::kRight:
+            if (current < count) ++current;
+            break;
+          case platform::keys::kLeft:
+            if (current > 1) --current;
+            break;
+          case platform::keys::kHome:
+            current = 1;
+            break;
+          case platform::keys::kEnd:
+            current = count;
+            break;
+          default:
+            break;
+        }
+        toolkit::HideMouse();
+        show(current);
+        toolkit::ShowMouse();
+      }
+    }
+
+    toolkit::MouseStatus(0, in.MouseButtons, in.MouseColumn, in.MouseRow);
+
+    // The close mark of the title line counts as Quit, animation included.
+    if (in.MouseButtons > 0 && in.MouseColumn == 2 && in.MouseRow == 1) in.LastKey = 'Q';
+
+    if (MouseOnButton(in, kPrevX)) {
+      PressAnimation(kPrevX, "<");
+      if (current > 1) --current;
+      show(current);
+      toolkit::ShowMouse();
+    }
+    if (MouseOnButton(in, kNextX)) {
+      PressAnimation(kNextX, ">");
+      if (current < count) ++current;
+      show(current);
+      toolkit::ShowMouse();
+    }
+    if (MouseOnButton(in, kQuitX) || in.LastKey == 'Q') {
+      PressAnimation(kQuitX, "Quit");
+      in.LastKey = 'Q';
+    }
+
+    if (in.LastKey == 'Q') break;
+  }
+
+  WholeScreen();
+  if (mode == 0) {
+    toolkit::DrawMainScreen();
+  } else {
+    toolkit::SetBrightBackground(0);
+    con.TextColor(7);
+    con.TextBackground(0);
+    con.ClrScr();
+  }
+  // The click that left the viewer must not count as a click on the next screen.
+  in.MouseColumn = 1;
+}
+
 }  // namespace editor

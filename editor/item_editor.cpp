@@ -1,12 +1,161 @@
-// PLACEHOLDER: not built yet; replaced by the real flow.
+// Adding a news item and editing one: the header line, then the text typed
+// into the screen, then the question whether to keep it.
 #include "editor/item_editor.h"
 
+#include "editor/item_editor_internal.h"
+#include "platform/console.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/screen_services.h"
+
 namespace editor {
-void AddNewsItem(Vs6State&) {}
-void ChooseItemToEdit(Vs6State&) {}
-void EditNewsItem(Vs6State&, int) {}
-void EditTextArea(Vs6State&, uint16_t) {}
-bool AskSave(Vs6State&) { return false; }
-void ChooseNewsItem(Vs6State&, std::string_view, const std::function<void(int)>&) {}
-void StoreItemFromScreen(Vs6State&, int) {}
+namespace {
+
+void Go(int x, int y) { toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y)); }
+
+void ForgetMouse(InputState& in) {
+  in.MouseButtons = 0;
+  in.MouseColumn = 0;
+  in.MouseRow = 0;
+}
+
+// Both flows end here: the table written (unless the save just did it), and
+// the main screen back.
+void LeaveEditor(Vs6State& state, bool tableJustSaved) {
+  toolkit::HideMouse();
+  if (!tableJustSaved) SaveNewsTable(state);
+  detail::UseWholeScreen();
+  platform::Con().ClrScr();
+  toolkit::DrawMainScreen();
+  toolkit::ShowMouse();
+  toolkit::HideCursor();
+}
+
+}  // namespace
+
+namespace detail {
+
+bool EditUntilSavedOrDropped(Vs6State& state, int n, uint16_t helpTopic, uint8_t fg, uint8_t bg) {
+  auto& table = state.table;
+  const bool isNew = n > table.ItemCount;
+  TextAreaSession session;
+  bool historyDone = false;
+  for (;;) {
+    RunTextArea(state, helpTopic, session);
+    const int col = toolkit::CursorColumn();
+    const int row = toolkit::CursorRow();
+    if (!AskSave(state)) return false;
+
+    const common::NewsItem before = table.Item(n);
+    const int16_t countBefore = table.ItemCount;
+    bool saved = StoreItemChecked(state, n, historyDone);
+    // A new item reaches the file only with the save after the count has grown;
+    // it belongs to this answer, so that a failure can still send the operator
+    // back to the text.
+    if (saved && isNew && !SaveNewsTable(state)) {
+      table.Item(n) = before;
+      table.ItemCount = countBefore;
+      saved = false;
+    }
+    if (saved) return true;
+
+    // The save failed and has been reported; the text is still on the screen,
+    // the only copy of it. Back to it, where the operator left it.
+    toolkit::SetForeground(fg);
+    toolkit::SetBackground(bg);
+    Go(4, 22);
+    platform::Con().ClrEol();
+    if (session.insert) {
+      Go(75, 22);
+      WriteCells("INS");
+    }
+    Go(col, row);
+    toolkit::ShowCursor();
+  }
+}
+
+}  // namespace detail
+
+void AddNewsItem(Vs6State& state) {
+  auto& table = state.table;
+  // The table has no slot for a 31st item; the main menu does not offer one.
+  if (table.ItemCount >= common::NewsTable::kSlots) return;
+  const int n = table.ItemCount + 1;
+
+  detail::UseWholeScreen();
+  toolkit::ShowTitleLine("Please enter the news items' header");
+  detail::UseEditingWindow();
+  toolkit::SetBackground(0);
+  toolkit::SetForeground(7);
+  toolkit::CursorNormalShape();
+  toolkit::ShowCursor();
+  toolkit::HideMouse();
+  toolkit::DrawEditorScreen();
+
+  Go(10, 2);
+  table.Item(n).Header.Set(platform::Con().ReadLine(70));
+
+  detail::UseWholeScreen();
+  toolkit::ShowTitleLine("Please enter the text of the news item, <ESCAPE> to finish");
+  detail::UseEditingWindow();
+  toolkit::SetBackground(0);
+  toolkit::SetForeground(7);
+  Go(4, 4);
+  toolkit::ShowMouse();
+
+  ForgetMouse(state.input);
+  const bool saved = detail::EditUntilSavedOrDropped(state, n, 2, 7, 0);
+  LeaveEditor(state, saved);
+}
+
+void EditNewsItem(Vs6State& state, int n) {
+  auto& con = platform::Con();
+  if (n < 1 || n > state.table.ItemCount) return;
+  common::NewsItem& item = state.table.Item(n);
+
+  detail::UseWholeScreen();
+  toolkit::ShowTitleLine("Edit the Header. Press <ENTER> to start editing text.");
+  toolkit::CursorNormalShape();
+  toolkit::ShowCursor();
+  toolkit::HideMouse();
+  toolkit::DrawEditorScreen();
+
+  Go(10, 2);
+  toolkit::SetForeground(item.HeaderColour);
+  detail::WriteCells(item.Header.str());
+  con.WriteLn();
+  const auto oldHeader = item.Header;
+
+  // The old header stays in view while the new one is typed over it; Enter
+  // alone keeps it.
+  Go(10, 2);
+  item.Header.Set(con.ReadLine(70));
+  if (item.Header.empty()) item.Header = oldHeader;
+  Go(10, 2);
+  con.ClrEol();
+  detail::WriteCells(item.Header.str());
+
+  detail::UseWholeScreen();
+  toolkit::ShowTitleLine("Edit the Text. Press <ESCAPE> to finish editing.");
+  detail::UseEditingWindow();
+  Go(4, 4);
+  toolkit::ShowMouse();
+
+  toolkit::SetForeground(item.TextColour);
+  toolkit::SetBackground(item.BackColour);
+  for (const auto& line : item.Lines) {
+    Go(4, toolkit::CursorRow());
+    detail::WriteCells(line.str());
+    con.WriteLn();
+  }
+
+  Go(4, 4);
+  ForgetMouse(state.input);
+  const bool saved = detail::EditUntilSavedOrDropped(state, n, 3, item.TextColour, item.BackColour);
+  LeaveEditor(state, saved);
+}
+
+void ChooseItemToEdit(Vs6State& state) {
+  ChooseNewsItem(state, "Choose the news item to edit or 0 to continue", [&state](int n) { EditNewsItem(state, n); });
+}
+
 }  // namespace editor

@@ -1,0 +1,216 @@
+// The text editor of the add and edit flows. It keeps no buffer: keys write
+// straight into the 18 rows of the text area on the screen, shifts read the row
+// back cell by cell, and the store reads the rows out again.
+#include "editor/item_editor.h"
+#include "editor/item_editor_internal.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "toolkit/screen_services.h"
+
+namespace editor {
+namespace {
+
+namespace keys = platform::keys;
+
+// Window coordinates of the text area and its typing columns.
+constexpr int kFirstRow = 4;
+constexpr int kLastRow = 21;
+constexpr int kFirstColumn = 4;
+constexpr int kLastTypingColumn = 78;
+constexpr int kLastColumn = 79;  // shows and stores the 76th character; never typed into
+constexpr int kScreenRowOffset = 2;
+
+void Go(int x, int y) { toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y)); }
+uint8_t ShownAt(int x, int windowRow) {
+  return toolkit::ReadScreenChar(static_cast<uint16_t>(x), static_cast<uint16_t>(windowRow + kScreenRowOffset));
+}
+void PutChar(uint8_t c) { detail::WriteCells(std::string_view(reinterpret_cast<const char*>(&c), 1)); }
+
+// Moves the characters of columns from+1 to 79 one column left; 79 becomes blank.
+void PullLeft(int from, int row) {
+  toolkit::HideMouse();
+  for (int k = from; k < kLastColumn; ++k) {
+    Go(k, row);
+    PutChar(ShownAt(k + 1, row));
+  }
+  Go(kLastColumn, row);
+  PutChar(' ');
+  toolkit::ShowMouse();
+}
+
+void TypeChar(uint8_t c, bool insert) {
+  const int col = toolkit::CursorColumn();
+  const int row = toolkit::CursorRow();
+  if (col > kLastTypingColumn) return;
+  if (insert) {
+    // The character in column 78 falls off; column 79 is not part of the shift.
+    toolkit::HideMouse();
+    for (int k = kLastTypingColumn; k > col; --k) {
+      Go(k, row);
+      PutChar(ShownAt(k - 1, row));
+    }
+    Go(col, row);
+    PutChar(c);
+    toolkit::ShowMouse();
+  } else {
+    PutChar(c);
+  }
+}
+
+// (a) past the typing columns on rows 4-20: on to the next row;
+// (b) column 78 of the last row: back to 77, so typing there never runs off.
+void ApplyEdgeRules() {
+  int col = toolkit::CursorColumn();
+  int row = toolkit::CursorRow();
+  if (col == kLastColumn && row < kLastRow) Go(kFirstColumn, row + 1);
+  col = toolkit::CursorColumn();
+  row = toolkit::CursorRow();
+  if (col == kLastTypingColumn && row == kLastRow) Go(kLastTypingColumn - 1, row);
+}
+
+void ApplyMovementKey(uint8_t key) {
+  const int col = toolkit::CursorColumn();
+  const int row = toolkit::CursorRow();
+  switch (key) {
+    case keys::kTab:
+      Go(col + 5 <= 73 ? col + 5 : kLastTypingColumn, row);
+      break;
+    case keys::kBackspace:
+      if (col > kFirstColumn) {
+        Go(col - 1, row);
+        PullLeft(col - 1, row);
+        Go(col - 1, row);
+      }
+      break;
+    case keys::kEnter:
+      Go(kFirstColumn, row < kLastRow ? row + 1 : kLastRow);
+      break;
+    default:
+      break;
+  }
+}
+
+void ShowInsertIndicator(bool insert) {
+  const int col = toolkit::CursorColumn();
+  const int row = toolkit::CursorRow();
+  Go(75, 22);
+  detail::WriteCells(insert ? "INS" : "   ");
+  Go(col, row);
+}
+
+void ApplyExtendedKey(uint8_t scan, uint16_t helpTopic, detail::TextAreaSession& session) {
+  const int col = toolkit::CursorColumn();
+  const int row = toolkit::CursorRow();
+  switch (scan) {
+    case keys::kIns:
+      session.insert = !session.insert;
+      ShowInsertIndicator(session.insert);
+      break;
+    case keys::kF1: {
+      toolkit::HideMouse();
+      toolkit::SaveScreen(1);
+      {
+        // The help may set its own window, colours and cursor; the text area
+        // goes on exactly where it was.
+        detail::ConsoleKeeper keep;
+        toolkit::ShowHelp(helpTopic);
+        toolkit::RestoreScreen(1);
+      }
+      toolkit::ShowMouse();
+      break;
+    }
+    case keys::kUp:
+      if (row > kFirstRow) Go(col, row - 1);
+      break;
+    case keys::kDown:
+      if (row < kLastRow) Go(col, row + 1);
+      break;
+    case keys::kLeft:
+      if (col > kFirstColumn) Go(col - 1, row);
+      break;
+    case keys::kRight:
+      if (col < kLastTypingColumn) Go(col + 1, row);
+      break;
+    case keys::kHome:
+      Go(kFirstColumn, row);
+      break;
+    case keys::kEnd:
+      Go(kLastTypingColumn, row);
+      break;
+    case keys::kPgUp:
+      Go(col, kFirstRow);
+      break;
+    case keys::kPgDn:
+      Go(col, kLastRow);
+      break;
+    case keys::kDel:
+      if (col < kLastTypingColumn) {
+        PullLeft(col, row);
+        Go(col, row);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+void RunTextArea(Vs6State& state, uint16_t helpTopic, TextAreaSession& session) {
+  auto& con = platform::Con();
+  auto& in = state.input;
+  for (;;) {
+    toolkit::ShowMouse();
+    if (session.insert) {
+      toolkit::CursorInsertShape();
+    } else {
+      toolkit::CursorNormalShape();
+    }
+    const uint8_t key = con.ReadKey();
+    in.LastKey = key;
+    toolkit::MouseStatus(0, in.MouseButtons, in.MouseColumn, in.MouseRow);
+    if (key == keys::kExtended) {
+      ApplyExtendedKey(con.ReadKey(), helpTopic, session);
+      continue;
+    }
+    // A key read while a button is held over the text area acts where the
+    // pointer is. The border columns 4 and 78 are left out.
+    if (in.MouseButtons != 0 && in.MouseColumn >= 5 && in.MouseColumn <= 77 && in.MouseRow >= 6 &&
+        in.MouseRow <= 23) {
+      Go(in.MouseColumn, in.MouseRow - kScreenRowOffset);
+      toolkit::MoveTextCursor(in.MouseColumn, in.MouseRow);
+    }
+    if (key >= 31) TypeChar(key, session.insert);
+    ApplyEdgeRules();
+    ApplyMovementKey(key);
+    if (key == keys::kEsc) return;
+  }
+}
+
+}  // namespace detail
+
+void EditTextArea(Vs6State& state, uint16_t helpTopic) {
+  detail::TextAreaSession session;
+  detail::RunTextArea(state, helpTopic, session);
+}
+
+bool AskSave(Vs6State& state) {
+  auto& con = platform::Con();
+  toolkit::SetForeground(13);
+  Go(4, 22);
+  con.Write("Save this (Y/n) ? ");
+  for (;;) {
+    Go(22, 22);
+    con.ClrEol();
+    const uint8_t key = con.ReadKey();
+    state.input.LastKey = key;
+    PutChar(key);
+    const uint8_t answer = detail::UpCase(key);
+    if (answer == 'Y' || answer == keys::kEnter) return true;
+    if (answer == 'N') return false;
+  }
+}
+
+}  // namespace editor

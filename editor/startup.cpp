@@ -1,6 +1,244 @@
-// PLACEHOLDER: not built yet.
 #include "editor/startup.h"
 
+#include <signal.h>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "common/config_file.h"
+#include "common/news_file.h"
+#include "editor/break_key.h"
+#include "editor/bulletin_writer.h"
+#include "editor/deletion.h"
+#include "editor/history_log.h"
+#include "editor/main_menu.h"
+#include "editor/viewer.h"
+#include "editor/vs6_state.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/io_error_report.h"
+#include "platform/printer.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/screen_services.h"
+#include "toolkit/text_services.h"
+#include "toolkit/video_writer.h"
+
 namespace editor {
-int RunVs6(int, char**) { return 0; }
+
+namespace {
+
+constexpr uint8_t kLightRed = 12;
+constexpr uint8_t kLightGrey = 7;
+
+// Before the main sequence: the machine and the devices.
+void ProgramStart(Vs6State& state) {
+  // The processor check of the DOS release has nothing to find here.
+  //
+  // A printer that went away, or a file-size limit reached while saving, must
+  // come back as a failed write that the program reports, not as a signal that
+  // kills it halfway through a file.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  // The printer is platform::Lpt1(): it starts a print job only when something
+  // is printed, so there is nothing to open yet.
+  toolkit::InitVideoWriter();
+  state.MouseDriverFound = toolkit::MouseReset() != 0;
+}
+
+// "ERROR!" in light red, then the explanation in light grey; the cursor is shown
+// again for the shell.
+void StartupError(std::initializer_list<std::string_view> lines) {
+  auto& con = platform::Con();
+  con.TextColor(kLightRed);
+  con.WriteLn();
+  con.Write("ERROR!");
+  con.WriteLn();
+  con.TextColor(kLightGrey);
+  con.WriteLn();
+  for (std::string_view line : lines) con.WriteLn(line);
+  toolkit::ShowCursor();
+}
+
+// /W and /D alone need no screen; only a run that will show one (the menus, /V)
+// asks whether the terminal can take it, so that a batch job started from a
+// small terminal still runs.
+bool RunNeedsScreen(const common::Switches& switches) {
+  const bool batchOnly = switches.SwitchPresent('W') || switches.SwitchPresent('D');
+  return !batchOnly || switches.SwitchPresent('V');
+}
+
+// The exit code when the run cannot go on.
+std::optional<int> LoadStartupFiles(Vs6State& state) {
+  auto& con = platform::Con();
+  toolkit::VideoInit();
+  state.ansi = common::AnsiState{};
+
+  if (RunNeedsScreen(state.switches) && !toolkit::VgaPresent()) {
+    con.Write("ERROR!");
+    con.WriteLn();
+    con.WriteLn();
+    con.WriteLn("VGA card/monitor not detected!");
+    con.WriteLn("This version of Vestamar requires a VGA card and");
+    con.WriteLn("Monitor to operate properly. Earlier versions do");
+    con.WriteLn("not, however.");
+    return 2;
+  }
+
+  // A board copied from a DOS disk has CONFIG.DAT, VS6.HLP and VS6.DAT: every
+  // fixed name is bound to the file that answers to it, whatever its case.
+  constexpr std::string_view kConfigMissing = "Config.dat configuration file not found!";
+  if (!toolkit::FileExists("config.dat")) {
+    StartupError({kConfigMissing});
+    return 1;
+  }
+  state.ConfigFile = platform::ResolveName("config.dat");
+  common::ConfigLoad loaded = common::LoadConfig(state.ConfigFile);
+  if (const auto* damaged = std::get_if<common::ConfigDamaged>(&loaded)) {
+    // A short file holds no settings to run on: refused like a missing one.
+    const std::string line = "Config.dat configuration file is damaged (" + std::to_string(damaged->size) +
+                             " bytes, " + std::to_string(common::ConfigRecord::kSize) + " needed)!";
+    StartupError({line});
+    return 1;
+  }
+  if (std::holds_alternative<common::ConfigMissing>(loaded)) {
+    StartupError({kConfigMissing});
+    return 1;
+  }
+  state.config = std::get<common::ConfigRecord>(loaded);
+
+  state.HelpFile = platform::ResolveName("vs6.hlp");
+  toolkit::SetHelpFileName(state.HelpFile);
+  if (!toolkit::FileExists("vs6.hlp")) {
+    StartupError({"The Help file was not found!!!", "VS6.HLP is needed to run the program."});
+    return 1;
+  }
+
+  state.NewsFile = platform::ResolveName("vs6.dat");
+  if (toolkit::FileExists(state.NewsFile)) common::LoadNewsTable(state.NewsFile, state.table);
+
+  state.HistoryFile = platform::ResolveName(common::kHistoryFileName);
+  if (state.config.HistoryOn == 1) OpenHistoryAtStartup(state);
+  return std::nullopt;
+}
+
+// The switches in their fixed order, whatever the order typed. True when the
+// run ends after them.
+bool ProcessCommandLine(Vs6State& state) {
+  const common::Switches& switches = state.switches;
+  bool endAfter = false;
+
+  if (switches.SwitchPresent('L')) {
+    const std::string name = switches.SwitchValue('L');
+    if (!name.empty() && toolkit::FileExists(name)) {
+      state.NewsFile = platform::ResolveName(name);
+      toolkit::ShowCursor();
+      toolkit::CursorPromptShape();
+      common::LoadNewsTable(state.NewsFile, state.table);
+      toolkit::ShowCursor();
+    }
+  }
+  if (switches.SwitchPresent('?')) toolkit::ShowUsage();
+  if (switches.SwitchPresent('W')) {
+    if (state.table.ItemCount > 0) WriteBulletinFiles(state, 1);
+    toolkit::ShowCursor();
+    endAfter = true;
+  }
+  if (switches.SwitchPresent('V')) {
+    if (state.table.ItemCount > 0) {
+      platform::Con().EnterFullScreen();
+      ViewBulletins(state, 1);
+    }
+    toolkit::ShowCursor();
+    endAfter = true;
+  }
+  if (switches.SwitchPresent('D')) {
+    if (state.table.ItemCount > 0) DeleteAllItems(state);
+    endAfter = true;
+  }
+  return endAfter;
+}
+
+void SetUpMouse(Vs6State& state) {
+  state.MouseResetStatus = static_cast<uint16_t>(toolkit::MouseReset());
+  state.MouseAvailable = state.MouseResetStatus == 0xFFFF;
+  toolkit::MouseTextRange(80, 25);
+}
+
+void Shutdown() {
+  auto& con = platform::Con();
+  toolkit::ClosingStep();
+  toolkit::HideMouse();
+  toolkit::ToolkitDone();
+  con.Window(1, 1, 80, 25);
+  toolkit::SetBackground(0);
+  con.ClrScr();
+  toolkit::ShowCursor();
+  toolkit::SetBrightBackground(0);
+  toolkit::SetForeground(kLightGrey);
+  toolkit::SetBackground(0);
+  con.TextColor(kLightGrey);
+  con.TextBackground(0);
+  toolkit::SetForeground(kLightGrey);
+  // The terminal keeps its own text mode; there is no video mode to set back.
+  toolkit::VideoDone();
+  con.ClrScr();
+  RemoveBreakHandler();
+}
+
+}  // namespace
+
+int RunVs6(int argc, char** argv) {
+  // The state is large (thirty items); it lives on the heap, fresh for each run.
+  auto state = std::make_unique<Vs6State>();
+  state->switches = common::Switches::FromArgs(argc, argv);
+  BreakPressed = 0;
+  BreakHandlerScope breakScope;  // the old handler comes back on every way out
+  bool interactive = false;
+  auto& con = platform::Con();
+
+  try {
+    ProgramStart(*state);
+
+    con.ClrScr();
+    toolkit::HideCursor();
+    InstallBreakHandler();
+    toolkit::ToolkitStart();
+    if (const std::optional<int> code = LoadStartupFiles(*state)) return *code;
+    toolkit::SetBrightBackground(1);
+    if (ProcessCommandLine(*state)) return 0;
+    toolkit::ShowCursor();
+
+    interactive = true;
+    con.EnterFullScreen();
+    toolkit::HideCursor();
+    toolkit::HideCursor();
+    SaveNewsTable(*state);
+    toolkit::StartupScreen();
+    if (toolkit::MouseReset() != 0) SetUpMouse(*state);
+    con.ClrScr();
+    MainMenu(*state);
+    Shutdown();
+    return 0;
+  } catch (const platform::InputEnded&) {
+    // A run without a terminal whose input has ended: every change has been
+    // saved by the flow that made it, so the run ends as a quit would.
+    if (interactive) {
+      try {
+        Shutdown();
+      } catch (const platform::InputEnded&) {
+      }
+    }
+    return 0;
+  } catch (const platform::IoError& error) {
+    // The report must reach the operator: give the terminal back first, and
+    // bring the console back to plain output when the run had gone full screen.
+    if (con.IsFullScreen() || interactive) con.SetBackend(platform::MakeLineBackend());
+    return platform::ReportIoError(error);
+  }
+}
+
 }  // namespace editor

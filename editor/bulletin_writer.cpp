@@ -1,0 +1,100 @@
+#include "editor/bulletin_writer.h"
+
+#include "editor/bulletin_layouts.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/screen_services.h"
+
+namespace editor {
+
+namespace {
+
+using common::ConfigRecord;
+using common::NewsTable;
+
+// Each file is built beside the old one and takes its place only when whole, so
+// a board node showing the bulletin meanwhile sees the old one or the new one. A
+// file that cannot be made or written stops the run (IoError), the old file
+// untouched.
+template <class WriteBody>
+void WriteOneFile(const common::PString<12>& name, const ConfigRecord& config, WriteBody&& body) {
+  platform::AtomicFile file(name.str());
+  WriteEzycomStart(file, config);
+  body(file);
+  file.Commit();
+}
+
+void ShowConfirmation() {
+  auto& con = platform::Con();
+  toolkit::DrawBox(15, 5, 65, 12, 14, 0, 1);
+  toolkit::SetForeground(9);
+  toolkit::GotoCell(17, 5);
+  con.Write("[ Information ]");
+  toolkit::SetForeground(7);
+  toolkit::GotoCell(18, 7);
+  con.Write("ASCII, ANSI and AVATAR files have been saved");
+  toolkit::GotoCell(23, 9);
+  con.Write("           Press a key...");
+  // A two-code key is taken whole, so its second code does not reach the menu.
+  if (con.ReadKey() == 0) con.ReadKey();
+  toolkit::CloseInfoBox();
+  toolkit::DrawMainScreen();
+  toolkit::HideCursor();
+}
+
+// Collects one item's printed text, so that the printer gets it in one write.
+class PrintBuffer : public platform::ByteSink {
+ public:
+  void Put(std::string_view bytes) override { text.append(bytes); }
+  using ByteSink::Put;
+  std::string text;
+};
+
+}  // namespace
+
+void WriteBulletinFiles(Vs6State& state, uint8_t silent) {
+  auto& con = platform::Con();
+  const ConfigRecord& config = state.config;
+  const NewsTable& table = state.table;
+
+  con.Window(1, 3, 80, 24);
+  toolkit::SetBackground(0);
+  toolkit::SetForeground(15);
+  con.ClrScr();
+
+  WriteOneFile(config.AnsiFileName, config, [&](platform::ByteSink& out) {
+    for (int n = 1; n <= table.ItemCount; ++n) WriteAnsiItem(out, state.ansi, table.Item(n), config);
+    WriteAnsiEnding(out, state.ansi, config);
+  });
+  WriteOneFile(config.AvatarFileName, config, [&](platform::ByteSink& out) {
+    for (int n = 1; n <= table.ItemCount; ++n) WriteAvatarItem(out, table.Item(n), config);
+    WriteAvatarEnding(out, config);
+  });
+  WriteOneFile(config.AsciiFileName, config, [&](platform::ByteSink& out) {
+    for (int n = 1; n <= table.ItemCount; ++n) WriteAsciiItem(out, table.Item(n), config);
+    WriteAsciiEnding(out, config);
+  });
+
+  con.Window(1, 1, 80, 25);
+  if (silent == 0) ShowConfirmation();
+  if (config.PrinterOutput == 1) PrintBulletin(state);
+}
+
+void PrintBulletin(Vs6State& state) {
+  platform::Printer& printer = platform::Lpt1();
+  bool ok = true;
+  for (int n = 1; n <= state.table.ItemCount && ok; ++n) {
+    PrintBuffer page;
+    if (n > 1) page.Put('\f');
+    WriteAsciiItem(page, state.table.Item(n), state.config, /*withItemEnd=*/false);
+    ok = printer.Write(page.text);
+  }
+  // The job ends even after a failed write, so that the next printout starts a
+  // fresh one; the failure is told once.
+  const bool ended = printer.EndJob();
+  if (!ok || !ended) ReportFileProblem("The bulletin could not be printed: the printer (lp) did not take it.");
+}
+
+}  // namespace editor

@@ -1,0 +1,52 @@
+#include "editor/deletion.h"
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "toolkit/screen_services.h"
+
+namespace editor {
+
+namespace {
+
+uint8_t UpperCase(uint8_t key) { return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - 32) : key; }
+
+}  // namespace
+
+void DeleteAllItems(Vs6State& state) {
+  namespace keys = platform::keys;
+  auto& con = platform::Con();
+
+  con.Write("Are you sure you wish to delete all  (Y/n) ??");
+  con.WriteLn();
+
+  uint8_t answer = 0;
+  while (answer == 0) {
+    const uint8_t key = UpperCase(con.ReadKey());
+    if (key == 'Y' || key == 'N' || key == keys::kEnter) {
+      answer = key;
+    } else if (key == keys::kEsc) {
+      // A batch run's input that has ended reads as Esc; waiting for a Y or N
+      // that cannot come would hang the run, so it counts as no.
+      answer = 'N';
+    } else if (key == keys::kExtended) {
+      con.ReadKey();  // the second code of a two-code key is no answer either
+    }
+  }
+
+  if (answer == 'N') {
+    con.Write("Aborted!");
+    con.WriteLn();
+  } else {
+    toolkit::GotoCell(1, 3);
+    con.Write("Deleting all!!");
+    con.WriteLn();
+    con.WriteLn();
+    int error = 0;
+    if (!platform::DeleteFile(state.NewsFile, &error))
+      ReportFileProblem("Could not delete " + state.NewsFile + ": " + platform::DosErrorText(error));
+  }
+  toolkit::ShowCursor();
+}
+
+}  // namespace editor

@@ -1,0 +1,58 @@
+#include "editor/vs6_state.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/cells.h"
+#include "platform/console.h"
+
+namespace editor {
+
+bool SaveNewsTable(Vs6State& state) {
+  const std::string problem = common::SaveNewsTable(state.NewsFile, state.table);
+  if (problem.empty()) return true;
+  ReportFileProblem(problem);
+  return false;
+}
+
+bool SaveConfig(Vs6State& state) {
+  const std::string problem = common::SaveConfig(state.config, state.ConfigFile);
+  if (problem.empty()) return true;
+  ReportFileProblem(problem);
+  return false;
+}
+
+void ReportFileProblem(std::string_view message) {
+  constexpr uint8_t kLightRed = 12;
+  auto& con = platform::Con();
+
+  if (!con.IsFullScreen()) {
+    const uint8_t attr = con.TextAttr();
+    con.TextColor(kLightRed);
+    con.Write(message);
+    con.WriteLn();
+    con.SetTextAttr(attr);
+    return;
+  }
+
+  // On the screen the message takes the bottom row until a key is pressed, so it
+  // cannot pass unseen; then the row is given back as it was.
+  constexpr int kRow = platform::kScreenRows;
+  auto& cells = platform::VideoMemory();
+  std::array<uint8_t, platform::kScreenColumns * 2> saved{};
+  const int offset = platform::CellBuffer::Offset(1, kRow);
+  std::copy_n(cells.bytes.begin() + offset, saved.size(), saved.begin());
+
+  const uint8_t attr = static_cast<uint8_t>(kLightRed);  // on black
+  for (int x = 1; x <= platform::kScreenColumns; ++x) {
+    const size_t i = static_cast<size_t>(x - 1);
+    cells.Set(x, kRow, i < message.size() ? static_cast<uint8_t>(message[i]) : ' ', attr);
+  }
+  con.Present();
+  if (con.ReadKey() == 0) con.ReadKey();
+
+  std::copy(saved.begin(), saved.end(), cells.bytes.begin() + offset);
+  con.Present();
+}
+
+}  // namespace editor

@@ -43,6 +43,9 @@ void MouseStatus(uint16_t button, uint16_t& buttons, uint16_t& column, uint16_t&
 void SetHelpFileName(std::string_view name);  // bound at start-up; default "vs6.hlp"
 void ShowHelp(uint16_t topic);
 
+// Forgets every saved screen and box (ToolkitStart and ToolkitDone do it).
+void ResetScreenServices();
+
 void VideoInit();
 void VideoDone();
 void ToolkitStart();

@@ -1,0 +1,73 @@
+// The colour editor's screen: five buttons on the left, and on the right a
+// sample of the item in its own colours with the names of the four colours.
+#include <string>
+
+#include "platform/console.h"
+#include "toolkit/colour_names.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/screen_parts.h"
+#include "toolkit/video_writer.h"
+
+namespace toolkit {
+namespace {
+
+struct ColourButton {
+  uint8_t y;
+  std::string_view caption;
+};
+constexpr ColourButton kButtons[] = {
+    {3, "Foreground Colour"}, {6, "Background Colour"}, {9, "Line Colour"},
+    {12, "Header Colour"},    {15, "Quit"},
+};
+
+// The sample's place on the screen.
+constexpr int kLeft = 31, kRight = 78, kTop = 4, kBottom = 15;
+
+}  // namespace
+
+void DrawColourScreen() {
+  using namespace parts;
+  ShowTitleLine("Press F, B, L or H to change a colour, Q to finish");
+  FillRows(3, 24, CellAttr(7, 0));
+  StatusLine({{"F B L H", "Pick a colour"}, {"F1", "Help"}, {"Q", "Finish"}});
+  platform::Con().Window(1, 3, 80, 24);
+  for (const ColourButton& b : kButtons) DrawButton(4, b.y, 22, 0, 7, 0, 8, b.caption);
+}
+
+void ShowColourSample(const common::NewsItem& item) {
+  using namespace parts;
+  const uint8_t bg = item.BackColour & 0x07;
+  const uint8_t text = item.TextColour & 0x0F;
+  const uint8_t line = item.LineColour & 0x0F;
+  const uint8_t header = item.HeaderColour & 0x0F;
+  DrawFilledFrame(kLeft - 1, kTop - 1, kRight + 1, kBottom + 1, 7, 0, 1);
+  PutCentred(kLeft, kRight, kTop - 1, CellAttr(11, 0), " Sample ");
+  ClearArea(kLeft, kTop, kRight, kBottom, 7, bg);
+  const int width = kRight - kLeft + 1;
+  const std::string headerText = item.Header.empty() ? std::string("The item's header") : item.Header.str();
+  Put(kLeft + 1, kTop + 1, CellAttr(header, bg), headerText.substr(0, static_cast<size_t>(width - 2)));
+  Put(kLeft + 1, kTop + 2, CellAttr(line, bg), std::string(static_cast<size_t>(width - 2), kHorizontal));
+  int row = kTop + 4;
+  for (const auto& stored : item.Lines) {
+    if (row > kBottom - 1) break;
+    if (stored.empty()) continue;
+    Put(kLeft + 1, row++, CellAttr(text, bg), stored.str().substr(0, static_cast<size_t>(width - 2)));
+  }
+  if (row == kTop + 4) Put(kLeft + 1, row, CellAttr(text, bg), "The text of the item");
+  // The colours by name below the sample.
+  struct Named {
+    std::string_view label;
+    uint8_t colour;
+  };
+  const Named names[] = {{"Foreground", text}, {"Background", bg}, {"Line", line}, {"Header", header}};
+  int y = kBottom + 3;
+  for (const Named& n : names) {
+    ClearArea(kLeft - 1, y, 80, y, 7, 0);
+    Put(kLeft - 1, y, kLabelAttr, Join({n.label, ":"}));
+    Put(kLeft + 11, y, SwatchAttr(n.colour), std::string(3, SwatchChar(n.colour)));
+    Put(kLeft + 15, y, CellAttr(7, 0), Join({ColourName(n.colour), " (", Decimal(n.colour), ")"}));
+    ++y;
+  }
+}
+
+}  // namespace toolkit

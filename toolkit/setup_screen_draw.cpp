@@ -1,0 +1,84 @@
+// The setup screen: the nine settings, each with its numbered button, its label
+// and its current value where its editor reads the new one, and the Quit button.
+// The title line is the setup flow's own and is left as it stands.
+#include <string>
+
+#include "platform/console.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/screen_parts.h"
+#include "toolkit/video_writer.h"
+
+namespace toolkit {
+namespace {
+
+constexpr uint8_t kValueAttr = 0x07;  // the editors type their values in light grey on black
+
+struct SettingRow {
+  uint8_t buttonX, y;  // window cells
+  uint8_t fieldX;
+  std::string_view caption;
+  std::string_view label;
+};
+
+constexpr SettingRow kSettings[] = {
+    {4, 3, 30, "1", "Line character"},   {4, 5, 30, "2", "Prompt"},
+    {4, 7, 30, "3", "Justification"},    {4, 9, 30, "4", "Ezycom BBS"},
+    {4, 11, 30, "5", "ANSI file name"},  {4, 13, 30, "6", "ASCII file name"},
+    {4, 15, 30, "7", "AVATAR file name"}, {45, 12, 66, "8", "History file"},
+    {45, 14, 66, "9", "Printer output"},
+};
+
+std::string YesNo(uint8_t v) { return v == 1 ? "Yes" : v == 0 ? "No" : parts::Decimal(v); }
+std::string OnOff(uint8_t v) { return v == 1 ? "On" : v == 0 ? "Off" : parts::Decimal(v); }
+
+std::string JustificationText(uint8_t v) {
+  switch (v) {
+    case 1: return "1 = Left";
+    case 2: return "2 = Center";
+    case 3: return "3 = Right";
+    default: return parts::Decimal(v);
+  }
+}
+
+std::string ValueText(int k, const common::ConfigRecord& c) {
+  switch (k) {
+    case 1: return std::string(1, static_cast<char>(c.LineChar));
+    case 2: return c.Prompt.str();
+    case 3: return JustificationText(c.Justification);
+    case 4: return YesNo(c.EzycomMode);
+    case 5: return c.AnsiFileName.str();
+    case 6: return c.AsciiFileName.str();
+    case 7: return c.AvatarFileName.str();
+    case 8: return OnOff(c.HistoryOn);
+    case 9: return YesNo(c.PrinterOutput);
+  }
+  return {};
+}
+
+}  // namespace
+
+void DrawSetupScreen(const common::ConfigRecord& config) {
+  using namespace parts;
+  FillRows(3, 24, CellAttr(7, 0));
+  DrawFrame(2, 3, 79, 24, 3, 0, 1);
+  PutCentred(2, 79, 3, CellAttr(11, 0), " Settings ");
+  StatusLine({{"1-9", "Change a setting"}, {"F1", "Help"}, {"Q", "Back to the main menu"}});
+  platform::Con().Window(1, 3, 80, 24);
+  for (size_t i = 0; i < std::size(kSettings); ++i) {
+    const SettingRow& s = kSettings[i];
+    const int k = static_cast<int>(i) + 1;
+    DrawButton(s.buttonX, s.y, 3, 0, 7, 0, 8, s.caption);
+    const int labelX = ScreenX(s.buttonX + 5);
+    const int row = ScreenY(s.y);
+    Put(labelX, row, kLabelAttr, Join({s.label, ":"}));
+    Put(ScreenX(s.fieldX), row, kValueAttr, ValueText(k, config));
+    if (k == 1) {
+      // A sample run of the character, as it will draw the bulletin's lines.
+      Put(ScreenX(s.fieldX + 3), row, kDimAttr,
+          Join({"code ", Decimal(config.LineChar), "  ", std::string(10, static_cast<char>(config.LineChar))}));
+    }
+  }
+  DrawButton(4, 18, 6, 0, 7, 0, 8, "Quit");
+}
+
+}  // namespace toolkit

@@ -1,0 +1,23 @@
+// The editor's summary of its switches, printed on the console so that it also
+// shows in a batch run.
+#include "platform/console.h"
+#include "toolkit/dialogs.h"
+
+namespace toolkit {
+
+void ShowUsage() {
+  platform::Console& con = platform::Con();
+  con.WriteLn("Vestamar 6.22 - news bulletin editor");
+  con.WriteLn();
+  con.WriteLn("Usage: VS6 [switches]     (a switch may also start with -)");
+  con.WriteLn();
+  con.WriteLn("  /L<file>  work on the news database <file> instead of VS6.DAT");
+  con.WriteLn("  /?        show this summary");
+  con.WriteLn("  /W        write the ANSI, AVATAR and ASCII bulletin files, then end");
+  con.WriteLn("  /V        view the news items, then end");
+  con.WriteLn("  /D        delete all news items (after a question), then end");
+  con.WriteLn();
+  con.WriteLn("Without /W, /V or /D the editor's menus start.");
+}
+
+}  // namespace toolkit

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs every benchmark against a build folder. Benchmarks measure; they never
+# decide whether the test suite passes.
+set -u
+build=${1:-build}
+build=$(cd "$build" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+status=0
+for b in "$here"/*.sh; do
+  [ "$(basename "$b")" = run_all.sh ] && continue
+  echo "== $(basename "$b")"
+  bash "$b" "$build" || status=1
+  echo
+done
+exit $status

@@ -60,6 +60,10 @@ class Backend {
   virtual void ConsoleText(std::string_view cp437, uint8_t attr) = 0;
   virtual void Delay(int milliseconds) = 0;
 
+  // True once input has ended for good (the line backend at the end of stdin):
+  // the code just read stands for no key, and nothing more will come.
+  virtual bool InputAtEnd() const { return false; }
+
   virtual bool IsFullScreen() const = 0;
   // The line backend stops copying console text to stdout once the run has gone
   // full screen without a terminal.

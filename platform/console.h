@@ -64,6 +64,10 @@ class Console {
   bool KeyPressed();
   uint8_t ReadKey();
   void Delay(int milliseconds);
+  // True once the backend's input has ended for good (stdin at its end in line
+  // mode, where every further key reads as Esc): a loop that waits for a
+  // particular key must stop then.
+  bool InputAtEnd() const { return backend_->InputAtEnd(); }
 
   // Line input at the cursor: codes 32 and above are echoed and kept, up to 126;
   // Backspace removes the last, Esc removes all, Enter ends the line and moves the
@@ -72,6 +76,8 @@ class Console {
   // Whole-number input: lines are read until one holds a word; that first word is
   // read as a signed decimal number, the rest of the line discarded. nullopt when
   // the word is not a whole number (the caller clears its field and asks again).
+  // At the end of input ReadLine returns what was typed so far; ReadNumber,
+  // finding no word there, throws InputEnded rather than ask for ever.
   std::optional<long> ReadNumber();
 
   // Display state beyond the cells.

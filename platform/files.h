@@ -26,7 +26,10 @@ constexpr int kInvalidHandle = 6;
 constexpr int kDiskReadError = 100;
 constexpr int kDiskWriteError = 101;
 }  // namespace dos
+// An error of an unknown kind counts as a disk read error; the two-argument
+// form makes it (and EIO) a disk write error when the failed call was a write.
 int DosErrorFromErrno(int err);
+int DosErrorFromErrno(int err, bool writing);
 // A short English reason for a DOS error number ("disk write error").
 std::string DosErrorText(int code);
 

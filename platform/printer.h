@@ -15,7 +15,8 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // Sends bytes; false when the write failed (no `lp` on PATH, `lp` gone).
+  // Sends bytes; false when the write failed (no `lp` on PATH, `lp` gone). Once
+  // a job has failed, its later writes fail too, until EndJob.
   bool Write(std::string_view bytes);
   // Ends the print job in progress (closes `lp`'s input and waits for it);
   // false when `lp` reported a failure. The next Write starts a new job.
@@ -25,6 +26,9 @@ class Printer {
   bool Start();
   pid_t pid_ = -1;
   int fd_ = -1;
+  bool failed_ = false;  // the job in progress has lost bytes
+  bool reaped_ = false;  // lp has ended and its status is in status_
+  int status_ = 0;
 };
 
 // The printer of the process.

@@ -35,8 +35,12 @@ class ScriptedBackend : public Backend {
   const std::string& Transcript() const { return transcript_; }
 
   // Backend. Mouse steps at the head of the queue take effect when the program
-  // next polls the keyboard or the mouse. KeyWaiting() on an empty queue, or
-  // ReadKeyCode() with no key left, throws InputEnded.
+  // next polls the keyboard or the mouse, one step per poll (so a press and its
+  // release are two moments); a KeyWaiting() that takes a mouse step finds no
+  // key. ReadKeyCode() passes pauses and mouse steps on its way to the next key.
+  // KeyWaiting() on an empty queue, or ReadKeyCode() with no key left, throws
+  // InputEnded; so does Mouse() when polled 100000 times on an empty queue (a
+  // wait for a mouse change that will never come).
   bool KeyWaiting() override;
   uint8_t ReadKeyCode() override;
   MouseState Mouse() override;
@@ -57,6 +61,7 @@ class ScriptedBackend : public Backend {
   uint16_t mouseColumnQueued_ = 0, mouseRowQueued_ = 0;
   long totalDelay_ = 0;
   int presents_ = 0;
+  int idleMousePolls_ = 0;
   DisplayState lastDisplay_;
   std::string transcript_;
 };

@@ -1,0 +1,12 @@
+// The factory that RegisterFullScreenBackend (platform/backend.h) keeps, for the
+// console to start when a run first needs the full screen.
+#pragma once
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// Null until a program registers one.
+FullScreenFactory RegisteredFullScreenBackend();
+
+}  // namespace platform

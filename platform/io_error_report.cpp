@@ -1,0 +1,19 @@
+#include "platform/io_error_report.h"
+
+#include <string>
+
+#include "platform/console.h"
+
+namespace platform {
+
+int ReportIoError(const IoError& error) {
+  Console& con = Con();
+  con.TextColor(12);
+  con.WriteLn();
+  con.WriteLn("ERROR!");
+  con.TextColor(7);
+  con.WriteLn("Runtime error " + std::to_string(error.code) + ": " + DosErrorText(error.code) + " (" + error.file + ")");
+  return error.code;
+}
+
+}  // namespace platform

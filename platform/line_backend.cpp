@@ -1,0 +1,264 @@
+// The backend of runs without a full screen, and of full-screen runs without a
+// terminal: keys come from stdin one at a time, console text goes to stdout as
+// plain lines. It needs no terminal description, so it works from cron, with
+// TERM unset and with output to a file.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/terminal_mode.h"
+
+namespace platform {
+
+namespace {
+
+// How long the rest of a key's escape sequence or UTF-8 character may take to
+// arrive after its first byte.
+constexpr int kSequenceWaitMs = 30;
+// An empty poll sleeps this long, so a polling menu costs no CPU.
+constexpr int kIdlePollMs = 5;
+
+// PC colours count blue, green, red from bit 0; ANSI counts red, green, blue.
+int AnsiColour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+
+std::string Sgr(uint8_t attr) {
+  if (attr == 0x07) return "\x1b[0m";
+  const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+  char buf[32];
+  int n = std::snprintf(buf, sizeof buf, "\x1b[0;%d", (fg & 8 ? 90 : 30) + AnsiColour(fg & 7));
+  if (bg != 0) n += std::snprintf(buf + n, sizeof buf - n, ";%d", 40 + AnsiColour(bg));
+  if (attr & 0x80) n += std::snprintf(buf + n, sizeof buf - n, ";5");
+  std::snprintf(buf + n, sizeof buf - n, "m");
+  return buf;
+}
+
+class LineBackend : public Backend {
+ public:
+  LineBackend() : stdinTerminal_(isatty(STDIN_FILENO)), stdoutTerminal_(isatty(STDOUT_FILENO)) {}
+  ~LineBackend() override {
+    Flush();
+    LeaveKeyMode();
+  }
+
+  bool KeyWaiting() override {
+    Flush();
+    if (pending_.empty() && !eof_) Fill(kIdlePollMs);
+    if (!pending_.empty()) return true;
+    if (eof_ && fullScreen_) throw InputEnded();
+    return eof_;  // at the end of input the next read gives Esc at once
+  }
+
+  uint8_t ReadKeyCode() override {
+    Flush();
+    while (pending_.empty() && !eof_) Fill(-1);
+    if (!pending_.empty()) {
+      const uint8_t code = pending_.front();
+      pending_.pop_front();
+      return code;
+    }
+    if (fullScreen_) throw InputEnded();
+    endReported_ = true;
+    return keys::kEsc;
+  }
+
+  MouseState Mouse() override { return {}; }
+  bool MousePresent() override { return false; }
+  void Present(const CellBuffer&, const DisplayState&) override {}
+
+  void ConsoleText(std::string_view cp437, uint8_t attr) override {
+    if (fullScreen_) return;
+    for (const char c : cp437) {
+      const uint8_t ch = static_cast<uint8_t>(c);
+      if (ch == '\n') {
+        if (stdoutTerminal_ && shownAttr_ != 0x07) {
+          out_ += Sgr(0x07);
+          shownAttr_ = 0x07;
+        }
+        out_ += '\n';
+        Flush();
+      } else if (ch == '\r' || ch == '\b') {
+        if (stdoutTerminal_) {
+          out_ += static_cast<char>(ch);
+        } else if (ch == '\b' && !out_.empty()) {
+          out_.pop_back();  // a file gets the line as it ends up, not the keystrokes
+        }
+      } else if (stdoutTerminal_) {
+        if (attr != shownAttr_) {
+          out_ += Sgr(attr);
+          shownAttr_ = attr;
+        }
+        out_ += Cp437ToUtf8(std::string_view(&c, 1));
+      } else {
+        out_ += c;
+      }
+    }
+  }
+
+  void Delay(int milliseconds) override {
+    Flush();
+    if (milliseconds <= 0) return;
+    timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+  }
+
+  bool InputAtEnd() const override { return endReported_; }
+  bool IsFullScreen() const override { return fullScreen_; }
+  void EnterFullScreen() override {
+    Flush();
+    fullScreen_ = true;
+  }
+
+ private:
+  void Flush() {
+    if (out_.empty()) return;
+    std::fwrite(out_.data(), 1, out_.size(), stdout);
+    std::fflush(stdout);
+    out_.clear();
+  }
+
+  // One byte of stdin, waiting at most timeoutMs (-1: for ever). False when
+  // none came in time; sets eof_ when input has ended.
+  bool ReadByte(int timeoutMs, uint8_t& byte) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&p, 1, timeoutMs);
+    if (ready == 0) return false;
+    if (ready < 0) {
+      if (errno == EINTR) return false;
+      eof_ = true;
+      return false;
+    }
+    const ssize_t n = read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return true;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    eof_ = true;  // end of file, or stdin unusable (closed, a directory, ...)
+    return false;
+  }
+
+  void Fill(int timeoutMs) {
+    KeyModeScope keyMode(stdinTerminal_);
+    uint8_t byte;
+    if (!ReadByte(timeoutMs, byte)) return;
+    if (stdinTerminal_)
+      DecodeTyped(byte);
+    else
+      DecodeRaw(byte);
+  }
+
+  // Bytes from a pipe or file are CP437 codes; only line ends are translated,
+  // so a script's "30\n" or "30\r\n" is one Enter.
+  void DecodeRaw(uint8_t byte) {
+    const bool afterCr = lastWasCr_;
+    lastWasCr_ = byte == '\r';
+    if (byte == '\n') {
+      if (!afterCr) pending_.push_back(keys::kEnter);
+    } else if (byte == '\r') {
+      pending_.push_back(keys::kEnter);
+    } else {
+      pending_.push_back(byte);
+    }
+  }
+
+  void PushExtended(uint8_t scan) {
+    pending_.push_back(keys::kExtended);
+    pending_.push_back(scan);
+  }
+
+  // Keys typed at a terminal: UTF-8 characters, and the escape sequences of
+  // the cursor and function keys decoded to the PC's two-code keys.
+  void DecodeTyped(uint8_t byte) {
+    if (byte == keys::kEsc) {
+      DecodeEscape();
+    } else if (byte == 127 || byte == 8) {
+      pending_.push_back(keys::kBackspace);
+    } else if (byte == '\n' || byte == '\r') {
+      pending_.push_back(keys::kEnter);
+    } else if (byte >= 0xC0) {
+      DecodeUtf8(byte);
+    } else if (byte < 0x80) {
+      pending_.push_back(byte);
+    }  // a stray continuation byte is dropped
+  }
+
+  void DecodeUtf8(uint8_t lead) {
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t ch = lead & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+      uint8_t next;
+      if (!ReadByte(kSequenceWaitMs, next)) return;
+      if ((next & 0xC0) != 0x80) {
+        DecodeTyped(next);
+        return;
+      }
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    if (const auto code = UnicodeToCp437(ch)) pending_.push_back(*code);
+  }
+
+  void DecodeEscape() {
+    uint8_t intro;
+    if (!ReadByte(kSequenceWaitMs, intro)) {
+      pending_.push_back(keys::kEsc);
+      return;
+    }
+    if (intro != '[' && intro != 'O') {
+      pending_.push_back(keys::kEsc);
+      DecodeTyped(intro);
+      return;
+    }
+    std::string params;
+    uint8_t last = 0;
+    for (int i = 0; i < 16; ++i) {
+      uint8_t b;
+      if (!ReadByte(kSequenceWaitMs, b)) return;
+      if (intro == '[' && params.empty() && b == '[') {  // the Linux console's F1 is ESC [ [ A
+        if (ReadByte(kSequenceWaitMs, b) && b == 'A') PushExtended(keys::kF1);
+        return;
+      }
+      if (b >= 0x40 && b <= 0x7E) {
+        last = b;
+        break;
+      }
+      params += static_cast<char>(b);
+    }
+    switch (last) {
+      case 'A': PushExtended(keys::kUp); return;
+      case 'B': PushExtended(keys::kDown); return;
+      case 'C': PushExtended(keys::kRight); return;
+      case 'D': PushExtended(keys::kLeft); return;
+      case 'H': PushExtended(keys::kHome); return;
+      case 'F': PushExtended(keys::kEnd); return;
+      case 'P': PushExtended(keys::kF1); return;
+      case '~': break;
+      default: return;  // a key this program has no use for
+    }
+    const std::string number = params.substr(0, params.find(';'));
+    if (number == "1" || number == "7") PushExtended(keys::kHome);
+    else if (number == "2") PushExtended(keys::kIns);
+    else if (number == "3") PushExtended(keys::kDel);
+    else if (number == "4" || number == "8") PushExtended(keys::kEnd);
+    else if (number == "5") PushExtended(keys::kPgUp);
+    else if (number == "6") PushExtended(keys::kPgDn);
+    else if (number == "11") PushExtended(keys::kF1);
+  }
+
+  const bool stdinTerminal_, stdoutTerminal_;
+  std::deque<uint8_t> pending_;
+  bool eof_ = false, endReported_ = false, fullScreen_ = false, lastWasCr_ = false;
+  std::string out_;
+  uint8_t shownAttr_ = 0x07;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeLineBackend() { return std::make_unique<LineBackend>(); }
+
+}  // namespace platform

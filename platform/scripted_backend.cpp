@@ -1,0 +1,107 @@
+#include "platform/scripted_backend.h"
+
+namespace platform {
+
+namespace {
+// A program that polls only the mouse, waiting for a change that the script
+// never brings, would spin for ever; after this many such polls the script
+// counts as run out.
+constexpr int kIdleMousePollLimit = 100000;
+}  // namespace
+
+ScriptedBackend& ScriptedBackend::Keys(std::string_view codes) {
+  for (const char c : codes) steps_.emplace_back(static_cast<uint8_t>(c));
+  return *this;
+}
+
+ScriptedBackend& ScriptedBackend::Key(uint8_t code) {
+  steps_.emplace_back(code);
+  return *this;
+}
+
+ScriptedBackend& ScriptedBackend::Extended(uint8_t scan) {
+  steps_.emplace_back(uint8_t{0});
+  steps_.emplace_back(scan);
+  return *this;
+}
+
+ScriptedBackend& ScriptedBackend::MouseAt(uint16_t column, uint16_t row, uint16_t buttons) {
+  steps_.emplace_back(MouseStep{MouseState{buttons, column, row}});
+  mouseColumnQueued_ = column;
+  mouseRowQueued_ = row;
+  return *this;
+}
+
+ScriptedBackend& ScriptedBackend::Pause(int polls) {
+  if (polls > 0) steps_.emplace_back(PauseStep{polls});
+  return *this;
+}
+
+// Each poll takes one mouse step, so that a press and the release after it are
+// seen as two moments: the program sees the button held, then let go.
+void ScriptedBackend::ApplyMouseSteps() {
+  if (steps_.empty()) return;
+  if (const auto* step = std::get_if<MouseStep>(&steps_.front())) {
+    mouse_ = step->state;
+    steps_.pop_front();
+  }
+}
+
+bool ScriptedBackend::KeyWaiting() {
+  idleMousePolls_ = 0;
+  if (steps_.empty()) throw InputEnded();
+  if (std::holds_alternative<MouseStep>(steps_.front())) {
+    ApplyMouseSteps();
+    return false;  // the mouse moved in this moment; no key yet
+  }
+  if (auto* pause = std::get_if<PauseStep>(&steps_.front())) {
+    if (--pause->polls <= 0) steps_.pop_front();
+    return false;
+  }
+  return true;
+}
+
+uint8_t ScriptedBackend::ReadKeyCode() {
+  idleMousePolls_ = 0;
+  // A read waits: pauses pass and the mouse goes where the script takes it.
+  while (!steps_.empty()) {
+    Step& head = steps_.front();
+    if (const auto* key = std::get_if<uint8_t>(&head)) {
+      const uint8_t code = *key;
+      steps_.pop_front();
+      return code;
+    }
+    if (const auto* step = std::get_if<MouseStep>(&head)) mouse_ = step->state;
+    steps_.pop_front();
+  }
+  throw InputEnded();
+}
+
+MouseState ScriptedBackend::Mouse() {
+  if (steps_.empty()) {
+    if (++idleMousePolls_ > kIdleMousePollLimit) throw InputEnded();
+  } else {
+    idleMousePolls_ = 0;
+    ApplyMouseSteps();
+  }
+  return mouse_;
+}
+
+void ScriptedBackend::Present(const CellBuffer&, const DisplayState& display) {
+  ++presents_;
+  lastDisplay_ = display;
+}
+
+// Kept as the line backend prints to a file: plain text, line ends as "\n",
+// a backspace taking back the character before it.
+void ScriptedBackend::ConsoleText(std::string_view cp437, uint8_t) {
+  for (const char c : cp437) {
+    if (c == '\b') {
+      if (!transcript_.empty() && transcript_.back() != '\n') transcript_.pop_back();
+    } else if (c != '\r') {
+      transcript_ += c;
+    }
+  }
+}
+
+}  // namespace platform

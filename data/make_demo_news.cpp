@@ -1,0 +1,160 @@
+// Builds the demo board's news database (vs6.dat) from its readable source
+// (data/demo_news.txt). Lines are stored as the editor stores them: a blank
+// line is empty, a line as typed fills the 76-column text area, trailing
+// spaces included, and centred or right-aligned lines are placed as the
+// editor's justification places them when an item is saved.
+//
+//   make_demo_news demo_news.txt vs6.dat
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "common/news_file.h"
+
+namespace {
+
+constexpr size_t kLineWidth = 76;
+
+struct BadInput {
+  std::string message;
+};
+
+std::string Trim(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  const size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+// A text line as it stands on the editor's screen: `mark` is "|" (as typed),
+// "^" (centred) or ">" (right-aligned).
+std::string PlacedLine(char mark, const std::string& text) {
+  std::string raw = text;
+  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  if (raw.size() > kLineWidth) throw BadInput{"a text line is longer than 76 characters"};
+  if (raw.find_first_not_of(' ') == std::string::npos) return {};
+  for (unsigned char c : raw)
+    if (c < 32) throw BadInput{"a text line holds a control character (a tab?)"};
+  if (mark == '|') {
+    raw.resize(kLineWidth, ' ');
+    return raw;
+  }
+  // Placed lines keep no trailing spaces, as the editor's justification leaves them.
+  const size_t first = raw.find_first_not_of(' ');
+  const std::string core = raw.substr(first, raw.find_last_not_of(' ') - first + 1);
+  const size_t fill = mark == '^' ? (kLineWidth - core.size()) / 2 : kLineWidth - core.size();
+  return std::string(fill, ' ') + core;
+}
+
+int Number(const std::string& word, int low, int high, const char* what) {
+  if (word.empty() || word.size() > 4 || word.find_first_not_of("0123456789") != std::string::npos)
+    throw BadInput{std::string(what) + " must be a number, not \"" + word + "\""};
+  const int n = std::stoi(word);
+  if (n < low || n > high)
+    throw BadInput{std::string(what) + " must be from " + std::to_string(low) + " to " + std::to_string(high)};
+  return n;
+}
+
+void SetColours(common::NewsItem& item, const std::string& value) {
+  std::istringstream in(value);
+  std::string h, l, t, b, extra;
+  if (!(in >> h >> l >> t >> b) || (in >> extra))
+    throw BadInput{"Colours takes four numbers: header, line, text, background"};
+  item.HeaderColour = static_cast<uint8_t>(Number(h, 0, 15, "the header colour"));
+  item.LineColour = static_cast<uint8_t>(Number(l, 0, 15, "the line colour"));
+  item.TextColour = static_cast<uint8_t>(Number(t, 0, 15, "the text colour"));
+  item.BackColour = static_cast<uint8_t>(Number(b, 0, 7, "the background colour"));
+}
+
+void SetDate(common::NewsItem& item, const std::string& value) {
+  const size_t a = value.find('/');
+  const size_t b = a == std::string::npos ? a : value.find('/', a + 1);
+  if (b == std::string::npos) throw BadInput{"Date is day/month/year"};
+  item.Day = static_cast<uint16_t>(Number(value.substr(0, a), 1, 31, "the day"));
+  item.Month = static_cast<uint16_t>(Number(value.substr(a + 1, b - a - 1), 1, 12, "the month"));
+  item.Year = static_cast<uint16_t>(Number(value.substr(b + 1), 1980, 2099, "the year"));
+}
+
+common::NewsTable Parse(std::istream& in, const std::string& sourceName) {
+  common::NewsTable table;
+  std::string line;
+  int number = 0;
+  int textLines = 0;
+  bool hasDate = false;
+  auto finishItem = [&] {
+    if (table.ItemCount > 0 && !hasDate) throw BadInput{"item " + std::to_string(table.ItemCount) + " has no Date"};
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    try {
+      if (!line.empty() && (line[0] == '|' || line[0] == '^' || line[0] == '>')) {
+        if (table.ItemCount == 0) throw BadInput{"a text line before the first @item"};
+        if (textLines == common::NewsItem::kLineCount) throw BadInput{"an item holds at most 18 text lines"};
+        table.Item(table.ItemCount).Lines[static_cast<size_t>(textLines++)] = PlacedLine(line[0], line.substr(1));
+        continue;
+      }
+      const std::string t = Trim(line);
+      if (t.empty() || t[0] == '#') continue;
+      if (t == "@item") {
+        finishItem();
+        if (table.ItemCount == common::NewsTable::kSlots) throw BadInput{"the table holds at most 30 items"};
+        ++table.ItemCount;
+        textLines = 0;
+        hasDate = false;
+        continue;
+      }
+      const size_t colon = t.find(':');
+      if (colon == std::string::npos) throw BadInput{"expected Header:, Colours:, Date: or a text line"};
+      if (table.ItemCount == 0) throw BadInput{"a setting before the first @item"};
+      common::NewsItem& item = table.Item(table.ItemCount);
+      const std::string key = t.substr(0, colon);
+      const std::string value = Trim(t.substr(colon + 1));
+      if (key == "Header") {
+        if (value.size() > 70) throw BadInput{"a header holds at most 70 characters"};
+        item.Header = value;
+      } else if (key == "Colours") {
+        SetColours(item, value);
+      } else if (key == "Date") {
+        SetDate(item, value);
+        hasDate = true;
+      } else {
+        throw BadInput{"unknown setting \"" + key + "\""};
+      }
+    } catch (const BadInput& e) {
+      throw BadInput{sourceName + ":" + std::to_string(number) + ": " + e.message};
+    }
+  }
+  try {
+    finishItem();
+  } catch (const BadInput& e) {
+    throw BadInput{sourceName + ": " + e.message};
+  }
+  return table;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: make_demo_news demo_news.txt vs6.dat\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::cerr << "make_demo_news: cannot read " << argv[1] << "\n";
+    return 1;
+  }
+  try {
+    const common::NewsTable table = Parse(in, argv[1]);
+    const std::string error = common::SaveNewsTable(argv[2], table);
+    if (!error.empty()) {
+      std::cerr << "make_demo_news: " << error << "\n";
+      return 1;
+    }
+  } catch (const BadInput& e) {
+    std::cerr << "make_demo_news: " << e.message << "\n";
+    return 1;
+  }
+  return 0;
+}

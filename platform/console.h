@@ -51,8 +51,9 @@ class Console {
   void SetTextAttr(uint8_t attr) { attr_ = attr; }
 
   // Output at the cursor in the current attribute. Every byte is stored as a
-  // character, except CR (column 1), LF (next row, scrolling the window up at its
-  // bottom), BS (one column left) and BEL (ignored). Output wraps at the window's
+  // character, except CR (column 1), LF (a line end: column 1 of the next row,
+  // scrolling the window up at its bottom), BS (one column left, not past the
+  // window's edge) and BEL (ignored). Output wraps at the window's
   // right edge and scrolls at its bottom.
   void Write(std::string_view cp437);
   void Write(long number);

@@ -76,7 +76,9 @@ HistoryLock::HistoryLock(std::string_view fileName) {
     do {
       rc = flock(fd_, LOCK_EX);
     } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    // A file system without flock support still takes the record: losing a
+    // save's history entry would be worse than an unguarded append.
+    if (rc != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
       const int err = errno;
       close(fd_);
       fd_ = -1;

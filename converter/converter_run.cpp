@@ -1,0 +1,89 @@
+#include "converter/converter_run.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/news_file.h"
+#include "converter/legacy_item.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/io_error_report.h"
+
+namespace converter {
+namespace {
+
+constexpr uint8_t kLightGrey = 7;
+constexpr uint8_t kDarkGrey = 8;
+constexpr uint8_t kLightRed = 12;
+
+void Line(uint8_t colour, std::string_view text) {
+  platform::Con().TextColor(colour);
+  platform::Con().WriteLn(text);
+}
+
+void ShowBanner() {
+  Line(kDarkGrey, "VS5TO6 - converts Vestamar 0.520 news to Vestamar 6.0 beta - Vestamar for Unix");
+  Line(kDarkGrey, "Reads vs5.dat and writes vs6.dat in the current directory.");
+  Line(kDarkGrey, "");
+  Line(kLightRed, "ERROR!!!");
+  Line(kLightRed, "");
+}
+
+void ShowMissingFileReport() {
+  ShowBanner();
+  Line(kLightGrey, "The file VS5.DAT was not found in the current directory.");
+  Line(kLightGrey, "Please make sure the file is present before running the program.");
+}
+
+bool AskOverwrite() {
+  ShowBanner();
+  Line(kLightGrey, "The file VS6.DAT already exists in the current directory.");
+  Line(kLightGrey, "Do you wish to : ");
+  Line(kLightGrey, "   O - overwrite the file");
+  Line(kLightGrey, "   C - cancel conversion");
+  platform::Con().Write("   ");
+  // Read without echo; at the end of input the console gives Esc, a cancel.
+  const uint8_t key = platform::Con().ReadKey();
+  return key == 'O' || key == 'o';
+}
+
+}  // namespace
+
+int RunConverter() {
+  if (!platform::FileExists(kLegacyFileName)) {
+    ShowMissingFileReport();
+    return kLegacyMissing;
+  }
+  if (platform::FileExists(kNewsFileName) && !AskOverwrite()) return kCancelled;
+
+  platform::RecordReader legacy(kLegacyFileName, LegacyNewsItem::kSize);
+  platform::AtomicFile news(kNewsFileName);
+  const uint64_t count = legacy.RecordCount();
+  const uint64_t converted = std::min<uint64_t>(count, common::NewsTable::kSlots);
+  std::string record(LegacyNewsItem::kSize, '\0');
+  for (uint64_t i = 0; i < converted && legacy.Next(reinterpret_cast<uint8_t*>(record.data())); ++i) {
+    const common::NewsItem::Bytes bytes = ConvertLegacyItem(reinterpret_cast<const uint8_t*>(record.data())).Encode();
+    news.Put(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  news.Commit();
+
+  if (count > converted) {
+    // The editor loads no more than 30 items, so the rest would be lost there.
+    platform::Con().TextColor(kLightGrey);
+    const uint64_t leftOut = count - converted;
+    platform::Con().WriteLn("vs5.dat holds " + std::to_string(count) + " items: the first " +
+                            std::to_string(converted) + " were converted, " + std::to_string(leftOut) +
+                            (leftOut == 1 ? " was" : " were") + " left out (vs6 keeps at most 30).");
+  }
+  return kConverted;
+}
+
+int ConverterMain() {
+  try {
+    return RunConverter();
+  } catch (const platform::IoError& error) {
+    return platform::ReportIoError(error);
+  }
+}
+
+}  // namespace converter

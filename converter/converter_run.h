@@ -1,0 +1,27 @@
+// The converter's run: vs5.dat in the current directory becomes vs6.dat.
+#pragma once
+
+#include <string_view>
+
+namespace converter {
+
+constexpr std::string_view kLegacyFileName = "vs5.dat";
+constexpr std::string_view kNewsFileName = "vs6.dat";
+
+// Exit codes.
+constexpr int kConverted = 0;
+constexpr int kLegacyMissing = 1;
+constexpr int kCancelled = 2;
+
+// The run: the missing-file report, the overwrite question (one key, not
+// echoed; O or o goes on, any other key or the end of input cancels), then the
+// conversion of up to 30 items. vs6.dat is replaced whole once the new one is
+// complete, so a failure leaves the old one as it was. A failed file operation
+// throws platform::IoError.
+int RunConverter();
+
+// The run as the program makes it: a failed file operation ends it with the
+// one-line report, and its DOS error number is the exit code.
+int ConverterMain();
+
+}  // namespace converter

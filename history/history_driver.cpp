@@ -1,0 +1,57 @@
+#include "history/history_driver.h"
+
+#include "common/history_file.h"
+#include "history/history_listings.h"
+#include "history/history_messages.h"
+#include "history/history_printing.h"
+#include "history/history_purge.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/io_error_report.h"
+#include "platform/printer.h"
+
+namespace history {
+namespace {
+
+constexpr int32_t kShortestLimit = 10;
+constexpr int32_t kLongestLimit = 360;
+
+}  // namespace
+
+int RunHistoryProcessor(const common::Switches& switches, HistoryState& state) {
+  // The printer channel: the spooler is started only when something is printed.
+  platform::Printer& printer = platform::Lpt1();
+  platform::Con().ClrScr();
+
+  if (switches.words().empty()) ShowHistoryUsage();
+  for (const char letter : kUsageLetters) {
+    if (switches.SwitchPresent(letter)) ShowHistoryUsage();
+  }
+
+  const std::string_view historyName = common::kHistoryFileName;
+  if (!platform::FileExists(historyName)) return ShowHistoryError(2);
+  {
+    // Reading must work before any job starts; each job then opens it afresh.
+    platform::RecordReader check(historyName, common::HistoryEntry::kSize);
+  }
+
+  if (switches.SwitchPresent('D')) {
+    state.PurgeLimit = switches.SwitchNumber('D');
+    if (state.PurgeLimit < kShortestLimit || state.PurgeLimit > kLongestLimit) return ShowHistoryError(1);
+    MarkOldEntries(state.PurgeLimit, historyName, common::kHistoryTempName);
+  }
+  if (switches.SwitchPresent('W')) WriteHistoryListings(state.Ansi, historyName);
+  if (switches.SwitchPresent('P')) PrintHistory(printer, historyName);
+  return 0;
+}
+
+int HistoryProcessorMain(const common::Switches& switches) {
+  HistoryState state;
+  try {
+    return RunHistoryProcessor(switches, state);
+  } catch (const platform::IoError& error) {
+    return platform::ReportIoError(error);
+  }
+}
+
+}  // namespace history

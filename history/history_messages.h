@@ -1,0 +1,22 @@
+// What the history processor tells the operator: the usage text and its three
+// error boxes, written on the console in their colours.
+#pragma once
+
+#include <string_view>
+
+namespace history {
+
+// The usage text, shown for no parameter at all and once for every usage
+// letter given.
+void ShowHistoryUsage();
+
+// Errors 1 (bad /D value) and 2 (no history file) end the run: the result is
+// the exit code to end with. Error 3 (a printer write failed) only tells, and
+// the run goes on: the result is 0.
+int ShowHistoryError(int code);
+
+// The letters that ask for the usage text, in the order they are looked for:
+// every letter but D, P and W, and "?".
+constexpr std::string_view kUsageLetters = "?HABCEFGIJKLMNOQRSTUVXYZ";
+
+}  // namespace history

@@ -1,0 +1,30 @@
+// The /Dxx job: every record whose date lies more than xx days before today
+// is removed from the history file.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace history {
+
+// Older than the limit: an age equal to it keeps the record, and so does a
+// negative age (a record dated after today).
+inline bool IsTooOld(int64_t age, int32_t purgeLimit) { return age > purgeLimit; }
+
+// The whole job, with the history file locked against the editor's appends
+// from start to end. The first pass shows the age of every record and counts
+// the old ones; when there are any, PurgeMarked rebuilds the file without
+// them. Throws platform::IoError.
+void MarkOldEntries(int32_t purgeLimit, std::string_view historyName, std::string_view scratchName);
+
+// The second pass: shows "Size : " and the number of whole records, writes
+// every record that is not too old to the scratch file in file order, byte for
+// byte, and puts the scratch file in the history file's place. A partial
+// record at the end is dropped. `today` is the date the first pass used, so
+// both passes decide alike. Throws platform::IoError.
+void PurgeMarked(int32_t purgeLimit, const platform::Date& today, std::string_view historyName,
+                 std::string_view scratchName);
+
+}  // namespace history

@@ -1,0 +1,104 @@
+#include "history/scratch_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace history {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 20;
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The file that a rename must replace: the name itself, or the final target
+// when the name is a symlink, so that the link stays a link.
+std::string ReplacedPath(const std::string& path) {
+  struct stat st{};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char real[PATH_MAX];
+  if (realpath(path.c_str(), real) == nullptr) return path;
+  return real;
+}
+
+void SyncFolder(const std::string& path) {
+  const int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  fsync(dir);
+  close(dir);
+}
+
+}  // namespace
+
+ScratchFile::ScratchFile(std::string_view name) : name_(name), path_(platform::ResolveName(name)) {
+  fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) throw platform::IoError(platform::DosErrorFromErrno(errno), name_);
+  buffer_.reserve(kBufferSize);
+}
+
+ScratchFile::~ScratchFile() {
+  if (fd_ >= 0) close(fd_);
+  if (!replaced_) unlink(path_.c_str());
+}
+
+void ScratchFile::Fail(int err, std::string_view name) {
+  throw platform::IoError(platform::DosErrorFromErrno(err), std::string(name));
+}
+
+void ScratchFile::Put(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > kBufferSize) FlushBuffer();
+  if (bytes.size() >= kBufferSize) {
+    buffer_.assign(bytes);
+    FlushBuffer();
+    return;
+  }
+  buffer_.append(bytes);
+}
+
+void ScratchFile::FlushBuffer() {
+  const char* data = buffer_.data();
+  size_t left = buffer_.size();
+  while (left > 0) {
+    const ssize_t n = write(fd_, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, name_);
+    }
+    if (n == 0) Fail(ENOSPC, name_);
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void ScratchFile::ReplaceFile(std::string_view targetName) {
+  FlushBuffer();
+  const std::string target = ReplacedPath(platform::ResolveName(targetName));
+  struct stat st{};
+  if (stat(target.c_str(), &st) == 0) {
+    // The new history is the old file's successor: same permissions, and the
+    // same owner where we may set it (a purge run as root from cron).
+    if (fchmod(fd_, st.st_mode & 07777) != 0) Fail(errno, name_);
+    if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
+      // Not permitted for an ordinary user on another's file; the mode is kept.
+    }
+  }
+  if (fsync(fd_) != 0) Fail(errno, name_);
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) Fail(errno, name_);
+  if (rename(path_.c_str(), target.c_str()) != 0) Fail(errno, targetName);
+  replaced_ = true;
+  SyncFolder(target);
+}
+
+}  // namespace history

@@ -1,0 +1,172 @@
+// /W and /P as a whole program: the listing files on disk, the printer through
+// the spooler, and the order of the jobs.
+#include <gtest/gtest.h>
+
+#include "history_records.h"
+#include "program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vstest::HistoryRecord;
+using vstest::RunOptions;
+
+const std::string kCrLf = "\r\n";
+const std::string kHead = "Vestamar History Processor - Vestamar for Unix\r\nDate        News Event\r\n" +
+                          std::string(61, '\xC4') + "\r\n";
+const char kPrinterError[] =
+    "\nERROR!\n\nPlease check the printer, make sure it is connected properly,\n"
+    "that there is enough paper, and that it is on and on-line.\n\n";
+
+class Vs6hisJobs : public vstest::ProgramTest {
+ protected:
+  // A spooler that keeps what it is sent, one file per job, and notes which
+  // listing files were there when the job began.
+  void RecordingLp() const {
+    Tool("lp",
+         "n=$(ls " + vstest::Quote((base_ / "jobs").string()) + " 2>/dev/null | wc -l)\n"
+         "mkdir -p " + vstest::Quote((base_ / "jobs").string()) + "\n"
+         "ls NEWSHIS.* > " + vstest::Quote((base_ / "listings_at_print").string()) + " 2>/dev/null\n"
+         "cat > " + vstest::Quote((base_ / "jobs").string()) + "/job$n\n");
+  }
+  RunOptions WithTools() const {
+    return RunOptions{.date = "1995-03-15 12:00:00", .path = Tools().string() + ":/usr/bin:/bin"};
+  }
+  std::vector<std::string> Jobs() const {
+    std::vector<std::string> jobs;
+    if (!fs::exists(base_ / "jobs")) return jobs;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(base_ / "jobs")) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) jobs.push_back(vstest::ReadFile(f));
+    return jobs;
+  }
+};
+
+TEST_F(Vs6hisJobs, ListingFilesOfAnEmptyHistory) {
+  Write("vs6his.dat", "");
+  const auto r = Run("vs6his", "/W");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "") << "the listings say nothing";
+  const std::string ansiHead = "\x1B[1;30mVestamar History Processor - Vestamar for Unix\r\n\x1B[37mDate        News Event\r\n\x1B[31m" +
+                               std::string(61, '\xC4') + "\r\n";
+  EXPECT_EQ(Read("NEWSHIS.ANS"), ansiHead + "\x1B[0;40;37m ");
+  EXPECT_EQ(Read("NEWSHIS.AVT"), "\x16\x01\x08Vestamar History Processor - Vestamar for Unix\r\n"
+                                 "\x16\x01\x0F" "Date        News Event\r\n\x16\x01\x0C" +
+                                     std::string(61, '\xC4') + "\r\n\x16\x01\x07 ");
+  EXPECT_EQ(Read("NEWSHIS.ASC"), kHead);
+}
+
+TEST_F(Vs6hisJobs, ListingFilesByteForByte) {
+  Write("vs6his.dat", HistoryRecord(5, 3, 1995, "Files area reorganised", '!') + HistoryRecord(15, 12, 1995, "") +
+                          HistoryRecord(1, 1, 2000, "\xC9\xCD\xBB cp437"));
+  ASSERT_EQ(Run("vs6his", "/W").exitCode, 0);
+  EXPECT_EQ(Read("NEWSHIS.ASC"), kHead + " 5- 3-1995  Files area reorganised\r\n15-12-1995  \r\n 1- 1-2000  \xC9\xCD\xBB cp437\r\n");
+  const std::string grey = "\x1B[0;40;37m", yellow = "\x1B[1;33m";
+  EXPECT_EQ(Read("NEWSHIS.ANS").substr(Read("NEWSHIS.ANS").find("\r\n\x1B[0;40;37m") + 2),
+            grey + " 5- 3-1995" + yellow + "  Files area reorganised\r\n" + grey + "15-12-1995" + yellow + "  \r\n" +
+                grey + " 1- 1-2000" + yellow + "  \xC9\xCD\xBB cp437\r\n" + grey + " ");
+  const std::string avt = Read("NEWSHIS.AVT");
+  EXPECT_EQ(avt.substr(avt.find("\x16\x01\x07")),
+            "\x16\x01\x07 5- 3-1995\x16\x01\x0E  Files area reorganised\r\n\x16\x01\x07" "15-12-1995\x16\x01\x0E  \r\n"
+            "\x16\x01\x07 1- 1-2000\x16\x01\x0E  \xC9\xCD\xBB cp437\r\n\x16\x01\x07 ");
+}
+
+TEST_F(Vs6hisJobs, ListingTwiceIsIdenticalAndReplacesOldFiles) {
+  Write("vs6his.dat", HistoryRecord(5, 3, 1995, "a") + HistoryRecord(6, 3, 1995, "b"));
+  Write("newshis.asc", "an old listing in lower case, much longer than the new one ...............");
+  ASSERT_EQ(Run("vs6his", "/W").exitCode, 0);
+  const std::string ans = Read("NEWSHIS.ANS"), avt = Read("NEWSHIS.AVT"), asc = Read("newshis.asc");
+  EXPECT_EQ(asc, kHead + " 5- 3-1995  a\r\n 6- 3-1995  b\r\n");
+  ASSERT_EQ(Run("vs6his", "-w").exitCode, 0);
+  EXPECT_EQ(Read("NEWSHIS.ANS"), ans);
+  EXPECT_EQ(Read("NEWSHIS.AVT"), avt);
+  EXPECT_EQ(Read("newshis.asc"), asc);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NEWSHIS.ANS", "NEWSHIS.AVT", "newshis.asc", "vs6his.dat"}));
+}
+
+TEST_F(Vs6hisJobs, AFailedListingStopsTheRunAndLeavesTheOldFileWhole) {
+  std::string history;
+  for (int i = 0; i < 300; ++i) history += HistoryRecord(5, 3, 1995, std::string(60, 'e'));
+  Write("vs6his.dat", history);
+  Write("NEWSHIS.ANS", "old ans");
+  RunOptions o;
+  o.fileSizeLimitKb = 8;  // the ANSI listing needs some 26 KB
+  const auto r = Run("vs6his", "/W /P", o);
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_LT(r.exitCode, 128);
+  EXPECT_NE(r.out.find("NEWSHIS.ANS"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(std::to_string(r.exitCode)), std::string::npos) << r.out;
+  EXPECT_EQ(Read("NEWSHIS.ANS"), "old ans");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NEWSHIS.ANS", "vs6his.dat"})) << "no temporary left, no AVT or ASC";
+}
+
+TEST_F(Vs6hisJobs, ListingThatCannotBeReplacedGivesItsDosError) {
+  Write("vs6his.dat", HistoryRecord(5, 3, 1995, "a"));
+  fs::create_directory(File("NEWSHIS.AVT"));
+  const auto r = Run("vs6his", "/W");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.out.find("NEWSHIS.AVT"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << "ERROR! and one line:\n" << r.out;
+  EXPECT_TRUE(Exists("NEWSHIS.ANS")) << "written before the failure";
+  EXPECT_FALSE(Exists("NEWSHIS.ASC"));
+}
+
+TEST_F(Vs6hisJobs, PrintoutIsTheAsciiListingInOneJob) {
+  RecordingLp();
+  Write("vs6his.dat", HistoryRecord(5, 3, 1995, "Files area reorganised", '!') + HistoryRecord(15, 12, 1995, ""));
+  const auto r = Run("vs6his", "/P", WithTools());
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.out, "");
+  const auto jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0], kHead + " 5- 3-1995  Files area reorganised\r\n15-12-1995  \r\n") << "no page eject";
+}
+
+TEST_F(Vs6hisJobs, PrintoutOfAnEmptyHistoryIsTheHead) {
+  RecordingLp();
+  Write("vs6his.dat", "");
+  ASSERT_EQ(Run("vs6his", "/P", WithTools()).exitCode, 0);
+  EXPECT_EQ(Jobs(), std::vector<std::string>{kHead});
+}
+
+TEST_F(Vs6hisJobs, NoPrinterShowsTheMessageForEveryWrite) {
+  // No lp on PATH at all: every one of the 3 + 4 x 2 writes fails.
+  Write("vs6his.dat", HistoryRecord(5, 3, 1995, "a") + HistoryRecord(6, 3, 1995, "b"));
+  const auto r = Run("vs6his", "/P /W", RunOptions{.path = Tools().string()});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.Count(kPrinterError), 11) << r.out;
+  EXPECT_TRUE(Exists("NEWSHIS.ASC"));
+}
+
+TEST_F(Vs6hisJobs, SpoolerThatFailsAtOnceIsReportedAndPrintingGoesOn) {
+  Tool("lp", "exit 1\n");
+  std::string history;
+  for (int i = 0; i < 2000; ++i) history += HistoryRecord(5, 3, 1995, "event " + std::to_string(i));
+  Write("vs6his.dat", history);
+  const auto r = Run("vs6his", "/P", WithTools());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_GE(r.Count(kPrinterError), 1) << r.out;
+  EXPECT_LE(r.Count(kPrinterError), 3 + 4 * 2000);
+  EXPECT_EQ(r.out.size() % (sizeof(kPrinterError) - 1), 0u) << "nothing but whole printer messages";
+}
+
+TEST_F(Vs6hisJobs, JobsRunInTheirOrderWhateverTheSwitches) {
+  RecordingLp();
+  const std::string old1 = HistoryRecord(1, 1, 1995, "old one"), young = HistoryRecord(10, 3, 1995, "young");
+  for (const char* args : {"/P /W /D30", "/D30 /P /W", "/W /D30 /P"}) {
+    fs::remove_all(base_ / "jobs");
+    for (const char* f : {"NEWSHIS.ANS", "NEWSHIS.AVT", "NEWSHIS.ASC"}) fs::remove(File(f));
+    Write("vs6his.dat", old1 + young);
+    const auto r = Run("vs6his", args, WithTools());
+    EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.out;
+    EXPECT_EQ(r.out, "The # of days inbetween is = 73\nThe # of days inbetween is = 5\nSize : 2\n") << args;
+    const std::string asc = Read("NEWSHIS.ASC");
+    EXPECT_EQ(asc, kHead + "10- 3-1995  young\r\n") << "the listing shows what the purge kept: " << args;
+    EXPECT_EQ(Jobs(), std::vector<std::string>{asc}) << args;
+    EXPECT_EQ(vstest::ReadFile(base_ / "listings_at_print"), "NEWSHIS.ANS\nNEWSHIS.ASC\nNEWSHIS.AVT\n")
+        << "printing comes after the listings: " << args;
+  }
+}
+
+}  // namespace

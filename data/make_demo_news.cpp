@@ -91,7 +91,10 @@ common::NewsTable Parse(std::istream& in, const std::string& sourceName) {
       if (!line.empty() && (line[0] == '|' || line[0] == '^' || line[0] == '>')) {
         if (table.ItemCount == 0) throw BadInput{"a text line before the first @item"};
         if (textLines == common::NewsItem::kLineCount) throw BadInput{"an item holds at most 18 text lines"};
-        table.Item(table.ItemCount).Lines[static_cast<size_t>(textLines++)] = PlacedLine(line[0], line.substr(1));
+        // The mark and one blank after it are not part of the line.
+        std::string text = line.substr(1);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        table.Item(table.ItemCount).Lines[static_cast<size_t>(textLines++)] = PlacedLine(line[0], text);
         continue;
       }
       const std::string t = Trim(line);

@@ -74,7 +74,11 @@ AtomicFile::AtomicFile(std::string_view name) : name_(name) {
   const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   std::string pattern = dir + "/." + base + ".XXXXXX";
   fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) throw IoError(DosErrorFromErrno(errno, true), name_);
+  if (fd_ < 0) {
+    // The file itself need not exist, so a missing name here is a missing folder.
+    const int err = errno;
+    throw IoError(err == ENOENT ? dos::kPathNotFound : DosErrorFromErrno(err, true), name_);
+  }
   temp_ = pattern;
   if (exists && fchown(fd_, st.st_uid, st.st_gid) != 0) {
     // Only the superuser may give the file to its old owner; others keep it as theirs.

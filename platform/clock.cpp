@@ -10,6 +10,7 @@ std::optional<Date> fixedDate;
 
 Date Today() {
   if (fixedDate) return *fixedDate;
+  tzset();  // a run that lasts over a change of the zone rules still gets the local date
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   if (localtime_r(&now, &local) == nullptr) return Date{};

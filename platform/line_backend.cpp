@@ -87,8 +87,15 @@ class LineBackend : public Backend {
       } else if (ch == '\r' || ch == '\b') {
         if (stdoutTerminal_) {
           out_ += static_cast<char>(ch);
-        } else if (ch == '\b' && !out_.empty()) {
-          out_.pop_back();  // a file gets the line as it ends up, not the keystrokes
+        } else if (ch == '\b') {
+          // What is still held is taken back, so a file gets the line as it
+          // ended up; what is out already can only be backspaced over.
+          if (takeable_ > 0) {
+            out_.pop_back();
+            --takeable_;
+          } else {
+            out_ += '\b';
+          }
         }
       } else if (stdoutTerminal_) {
         if (attr != shownAttr_) {
@@ -98,6 +105,7 @@ class LineBackend : public Backend {
         out_ += Cp437ToUtf8(std::string_view(&c, 1));
       } else {
         out_ += c;
+        ++takeable_;
       }
     }
   }
@@ -123,6 +131,7 @@ class LineBackend : public Backend {
     std::fwrite(out_.data(), 1, out_.size(), stdout);
     std::fflush(stdout);
     out_.clear();
+    takeable_ = 0;
   }
 
   // One byte of stdin, waiting at most timeoutMs (-1: for ever). False when
@@ -254,6 +263,7 @@ class LineBackend : public Backend {
   std::deque<uint8_t> pending_;
   bool eof_ = false, endReported_ = false, fullScreen_ = false, lastWasCr_ = false;
   std::string out_;
+  size_t takeable_ = 0;  // characters at the end of out_ that a backspace may take back
   uint8_t shownAttr_ = 0x07;
 };
 

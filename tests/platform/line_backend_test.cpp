@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
+
+#include <chrono>
+#include <thread>
+
+#include "child_run.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+
+namespace platform::testing {
+namespace {
+
+std::string Codes(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += std::to_string(Con().ReadKey()) + " ";
+  return s;
+}
+
+std::string Lines(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += Con().ReadLine() + "|";
+  return s;
+}
+
+TEST(LineBackend, EndOfInputGivesEscAndEndsALine) {
+  struct Case {
+    const char* name;
+    std::string input;
+    bool devNull;
+    std::function<std::string()> body;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"lines", "30\nabc\n", false,
+       [] { return Lines(3); }, "30|abc||"},
+      {"no line end at the end", "abc", false, [] { return Con().ReadLine(); }, "abc"},
+      {"CR LF is one Enter", "a\r\nb\r\n", false, [] { return Lines(2); },
+       "a|b|"},
+      {"null device", "", true,
+       [] {
+         const bool waiting = Con().KeyPressed();
+         const int key = Con().ReadKey();
+         return std::to_string(waiting) + " " + std::to_string(key) + " " + std::to_string(Con().InputAtEnd());
+       },
+       "1 27 1"},
+      {"Esc for ever", "x", false, [] { return Codes(4); }, "120 27 27 27 "},
+      {"bytes are CP437 codes", "\xc4\x01\t\x7f", false, [] { return Codes(4); }, "196 1 9 127 "},
+      {"number after blank lines", "\n  \n-12 rest\n", false,
+       [] { return std::to_string(Con().ReadNumber().value_or(999)); }, "-12"},
+      {"number at the end of input", "7", false, [] { return std::to_string(Con().ReadNumber().value_or(999)); },
+       "7"},
+      {"no number before the end", "\n\n", false,
+       [] { return std::to_string(Con().ReadNumber().value_or(999)); }, "<InputEnded>"},
+      {"full screen: key read at the end", "k", false,
+       [] {
+         Con().EnterFullScreen();
+         std::string r = std::to_string(Con().IsFullScreen()) + " ";
+         try {
+           r += std::to_string(Con().ReadKey()) + " ";
+           r += std::to_string(Con().ReadKey());
+         } catch (const InputEnded&) {
+           r += "<InputEnded>";
+         }
+         return r;
+       },
+       "1 107 <InputEnded>"},
+      {"full screen: polling at the end", "", true,
+       [] {
+         Con().EnterFullScreen();
+         for (;;) Con().KeyPressed();
+         return std::string("spun");
+       },
+       "<InputEnded>"},
+  };
+  for (const Case& c : cases) {
+    std::string partial;
+    const ChildOutcome o = RunWithStdin(c.input, c.devNull, [&] { return c.body(); });
+    EXPECT_EQ(o.exitCode, 0) << c.name;
+    EXPECT_EQ(o.result, c.result) << c.name;
+  }
+}
+
+TEST(LineBackend, ConsoleTextGoesToStdoutAsPlainLines) {
+  const ChildOutcome o = RunWithStdin("30\n", false, [] {
+    Console& con = Con();
+    con.TextColor(12);
+    con.WriteLn();
+    con.WriteLn("ERROR!");
+    con.TextColor(7);
+    con.Write("Days: ");
+    con.ReadLine();
+    con.Write(std::string("\xc9\xcd\xbb\x01", 4));
+    con.WriteLn();
+    con.Write("no line end");
+    return std::string();
+  });
+  // No colour codes into a pipe, CP437 bytes raw, the typed answer echoed.
+  EXPECT_EQ(o.out, "\nERROR!\nDays: 30\n\xc9\xcd\xbb\x01\nno line end");
+}
+
+TEST(LineBackend, BackspaceInOutputToAFile) {
+  // Held text is taken back; text already out (each echo goes out before the
+  // next key is read) is backspaced over, so the file shows the line as typed.
+  const ChildOutcome o = RunWithStdin("12\b3\x1b" "45\n", false, [] { return Con().ReadLine(); });
+  EXPECT_EQ(o.result, "45");
+  EXPECT_EQ(o.out, "12\b3\b\b45\n");
+  const ChildOutcome held = RunWithStdin("", true, [] {
+    Con().Write("abc\b\bX");
+    Con().WriteLn();
+    return std::string();
+  });
+  EXPECT_EQ(held.out, "aX\n");
+}
+
+TEST(LineBackend, FullScreenWithoutATerminalShowsNothing) {
+  const ChildOutcome o = RunWithStdin("", true, [] {
+    Con().WriteLn("before");
+    Con().EnterFullScreen();
+    Con().WriteLn("after");
+    Con().EnterFullScreen();  // a second call changes nothing
+    return std::to_string(Con().IsFullScreen());
+  });
+  EXPECT_EQ(o.result, "1");
+  EXPECT_EQ(o.out, "before\n");
+}
+
+TEST(LineBackend, HasNoMouseAndDelaysReally) {
+  const ChildOutcome o = RunWithStdin("", true, [] {
+    const MouseState m = Con().backend().Mouse();
+    const auto start = std::chrono::steady_clock::now();
+    Con().Delay(30);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::to_string(Con().backend().MousePresent()) + std::to_string(m.buttons + m.column + m.row) +
+           (ms >= 30 ? " slept" : " did not sleep");
+  });
+  EXPECT_EQ(o.result, "00 slept");
+}
+
+// A pseudo terminal as stdin and stdout of the child.
+struct Pty {
+  int master = -1;
+  std::string slaveName;
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    slaveName = ptsname(master);
+  }
+  ~Pty() {
+    if (master >= 0) close(master);
+  }
+  termios Mode() const {
+    termios t{};
+    tcgetattr(master, &t);
+    return t;
+  }
+  // Waits until the child has switched the terminal to single keys.
+  bool WaitForKeyMode() const {
+    for (int i = 0; i < 2000; ++i) {
+      if (!(Mode().c_lflag & ICANON)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  void Type(std::string_view keys) const {
+    if (write(master, keys.data(), keys.size()) < 0) ADD_FAILURE() << "cannot type";
+  }
+};
+
+pid_t StartOnPty(const Pty& pty, int resultFd, const std::function<std::string()>& body) {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(20);
+    const int slave = open(pty.slaveName.c_str(), O_RDWR | O_NOCTTY);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    close(slave);
+    close(pty.master);
+    Con().SetBackend(MakeLineBackend());
+    Con().Reset();
+    std::string r = body();
+    Con().SetBackend(MakeLineBackend());
+    if (write(resultFd, r.data(), r.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(resultFd);
+  return pid;
+}
+
+std::string ModeFlags() {
+  termios t{};
+  tcgetattr(0, &t);
+  return std::string(t.c_lflag & ICANON ? "canon" : "keys") + (t.c_lflag & ECHO ? "+echo" : "-echo");
+}
+
+TEST(LineBackendOnATerminal, SingleKeysWithoutEnterAndTheModeRestored) {
+  Pty pty;
+  ASSERT_GE(pty.master, 0);
+  int res[2];
+  ASSERT_EQ(pipe(res), 0);
+  const pid_t pid = StartOnPty(pty, res[1], [] {
+    std::string r = ModeFlags() + " ";
+    for (int i = 0; i < 5; ++i) r += std::to_string(Con().ReadKey()) + " ";
+    return r + ModeFlags();
+  });
+  ASSERT_TRUE(pty.WaitForKeyMode());
+  EXPECT_FALSE(pty.Mode().c_lflag & ECHO);
+  pty.Type("a");  // no Enter after it
+  ASSERT_TRUE(pty.WaitForKeyMode());
+  pty.Type("\x1b[A");
+  ASSERT_TRUE(pty.WaitForKeyMode());
+  pty.Type("\xc3\xa9");  // é, typed as UTF-8, is CP437 130
+  ASSERT_TRUE(pty.WaitForKeyMode());
+  pty.Type("\x7f");
+  const ChildOutcome o = Collect(pid, -1, res[0]);
+  EXPECT_EQ(o.result, "canon+echo 97 0 72 130 8 canon+echo");
+}
+
+TEST(LineBackendOnATerminal, EscapeSequencesBecomeTwoCodeKeys) {
+  struct Case {
+    std::string typed;
+    uint8_t scan;
+  };
+  const Case cases[] = {
+      {"\x1b[B", keys::kDown},   {"\x1b[C", keys::kRight}, {"\x1b[D", keys::kLeft}, {"\x1bOH", keys::kHome},
+      {"\x1b[F", keys::kEnd},    {"\x1b[1~", keys::kHome}, {"\x1b[2~", keys::kIns}, {"\x1b[3~", keys::kDel},
+      {"\x1b[4~", keys::kEnd},   {"\x1b[5~", keys::kPgUp}, {"\x1b[6~", keys::kPgDn}, {"\x1bOP", keys::kF1},
+      {"\x1b[11~", keys::kF1},   {"\x1b[[A", keys::kF1},
+  };
+  for (const Case& c : cases) {
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    int res[2];
+    ASSERT_EQ(pipe(res), 0);
+    const pid_t pid = StartOnPty(pty, res[1], [] {
+      const int a = Con().ReadKey();
+      const int b = Con().ReadKey();
+      return std::to_string(a) + " " + std::to_string(b);
+    });
+    ASSERT_TRUE(pty.WaitForKeyMode());
+    pty.Type(c.typed);
+    pty.Type("\r");  // Enter, 13, follows the sequence as its own key
+    const ChildOutcome o = Collect(pid, -1, res[0]);
+    EXPECT_EQ(o.result, "0 " + std::to_string(c.scan)) << c.typed.substr(1);
+  }
+}
+
+TEST(LineBackendOnATerminal, ColoursAndGlyphsOnATerminal) {
+  Pty pty;
+  ASSERT_GE(pty.master, 0);
+  int res[2];
+  ASSERT_EQ(pipe(res), 0);
+  const pid_t pid = StartOnPty(pty, res[1], [] {
+    Con().TextColor(12);  // light red: bright ANSI red
+    Con().Write("E");
+    Con().TextColor(1);  // blue is ANSI 4
+    Con().TextBackground(4);  // red background is ANSI 1
+    Con().Write(std::string("\xc4\x01", 2));
+    Con().TextColor(7);
+    Con().TextBackground(0);
+    Con().WriteLn("g");
+    return std::string();
+  });
+  const ChildOutcome o = Collect(pid, -1, res[0]);
+  // The child has gone; what it wrote waits on the master side.
+  std::string out;
+  char buf[512];
+  pollfd p{pty.master, POLLIN, 0};
+  while (poll(&p, 1, 100) > 0) {
+    const ssize_t n = read(pty.master, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(out, "\x1b[0;91mE\x1b[0;34;41m\xe2\x94\x80\xe2\x98\xba\x1b[0mg\r\n");
+}
+
+TEST(LineBackendOnATerminal, ASignalPutsTheTerminalBack) {
+  Pty pty;
+  ASSERT_GE(pty.master, 0);
+  int res[2];
+  ASSERT_EQ(pipe(res), 0);
+  const pid_t pid = StartOnPty(pty, res[1], [] { return std::to_string(Con().ReadKey()); });
+  ASSERT_TRUE(pty.WaitForKeyMode());
+  kill(pid, SIGTERM);
+  const ChildOutcome o = Collect(pid, -1, res[0]);
+  EXPECT_EQ(o.signal, SIGTERM);  // the signal still ends the program
+  EXPECT_TRUE(pty.Mode().c_lflag & ICANON);
+  EXPECT_TRUE(pty.Mode().c_lflag & ECHO);
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -77,6 +77,7 @@ void ColourMenu(Vs6State& state, int n) {
         toolkit::ShowMouse();
       }
       in.LastKey = detail::UpCase(in.LastKey);
+      if (con.InputAtEnd()) in.LastKey = 'Q';
     }
     for (const auto& b : kButtons) {
       if (!Fires(in, b)) continue;

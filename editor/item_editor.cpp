@@ -57,6 +57,7 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, uint16_t helpTopic, uint8_t
       saved = false;
     }
     if (saved) return true;
+    if (platform::Con().InputAtEnd()) return false;
 
     // The save failed and has been reported; the text is still on the screen,
     // the only copy of it. Back to it, where the operator left it.

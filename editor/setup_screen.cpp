@@ -93,6 +93,7 @@ void ReadYesNo(uint8_t& field, int x, int y) {
     Go(x, y);
     con.ClrEol();
     const uint8_t key = detail::UpCase(con.ReadKey());
+    if (con.InputAtEnd()) return;
     if (key == 'Y' || key == keys::kEnter) {
       field = 1;
       return;
@@ -107,6 +108,7 @@ void ReadYesNo(uint8_t& field, int x, int y) {
 void EditLineChar(Vs6State& state) {
   Go(30, 3);
   const uint8_t key = platform::Con().ReadKey();
+  if (platform::Con().InputAtEnd()) return;
   // Codes 9 to 30 (Tab, Enter, Esc among them) would make no line.
   if (key < 9 || key > 30) {
     detail::WriteCells(std::string(1, static_cast<char>(key)));
@@ -138,6 +140,7 @@ void EditHistoryOption(Vs6State& state) {
     Go(66, 12);
     con.ClrEol();
     const uint8_t key = detail::UpCase(con.ReadKey());
+    if (con.InputAtEnd()) return;
     if (key == 'Y' || key == keys::kEnter) {
       SwitchHistoryOn(state);
       return;
@@ -173,6 +176,7 @@ void SetupMenu(Vs6State& state) {
         toolkit::ShowMouse();
       }
       in.LastKey = detail::UpCase(in.LastKey);
+      if (con.InputAtEnd()) in.LastKey = 'Q';
     }
     for (size_t i = 0; i < kButtons.size(); ++i) {
       const SetupButton& b = kButtons[i];

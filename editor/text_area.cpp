@@ -205,6 +205,8 @@ bool AskSave(Vs6State& state) {
     Go(22, 22);
     con.ClrEol();
     const uint8_t key = con.ReadKey();
+    // With the input gone for good the text would be lost unasked; keep it.
+    if (con.InputAtEnd()) return true;
     state.input.LastKey = key;
     PutChar(key);
     const uint8_t answer = detail::UpCase(key);

@@ -1,0 +1,152 @@
+// Helpers for the flow tests of the item editor, deletion, colour and setup
+// screens: a scripted backend that can run test code at a chosen key (to change
+// the world in the middle of a flow), keys written as small lists, and the
+// database and history files read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/history_file.h"
+#include "common/news_file.h"
+#include "editor/vs6_state.h"
+#include "flow_fixture.h"
+#include "platform/cells.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/scripted_backend.h"
+
+namespace editor::testing {
+
+// A key of a script: an ordinary code below 256, or kX + scan for a two-code key.
+constexpr int kX = 256;
+constexpr int kF1 = kX + platform::keys::kF1;
+constexpr int kHome = kX + platform::keys::kHome;
+constexpr int kUp = kX + platform::keys::kUp;
+constexpr int kPgUp = kX + platform::keys::kPgUp;
+constexpr int kLeft = kX + platform::keys::kLeft;
+constexpr int kRight = kX + platform::keys::kRight;
+constexpr int kEnd = kX + platform::keys::kEnd;
+constexpr int kDown = kX + platform::keys::kDown;
+constexpr int kPgDn = kX + platform::keys::kPgDn;
+constexpr int kIns = kX + platform::keys::kIns;
+constexpr int kDel = kX + platform::keys::kDel;
+constexpr int kTab = platform::keys::kTab;
+constexpr int kBs = platform::keys::kBackspace;
+constexpr int kEnter = platform::keys::kEnter;
+constexpr int kEsc = platform::keys::kEsc;
+
+inline void Queue(platform::ScriptedBackend& s, const std::vector<int>& keys) {
+  for (int k : keys) {
+    if (k >= kX) {
+      s.Extended(static_cast<uint8_t>(k - kX));
+    } else {
+      s.Key(static_cast<uint8_t>(k));
+    }
+  }
+}
+
+// Runs hooks[k] just before the k-th key code (from 1) is handed out, so a test
+// can make a file unwritable, or look at the screen, at a given moment.
+class HookedBackend : public platform::ScriptedBackend {
+ public:
+  uint8_t ReadKeyCode() override {
+    ++reads_;
+    if (beforeEachRead) beforeEachRead();
+    if (auto it = hooks.find(reads_); it != hooks.end()) it->second();
+    return ScriptedBackend::ReadKeyCode();
+  }
+  int reads() const { return reads_; }
+  std::map<int, std::function<void()>> hooks;
+  std::function<void()> beforeEachRead;
+
+ private:
+  int reads_ = 0;
+};
+
+// The flow fixture with the hooked backend in place of the plain one.
+class ItemFlowTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    Fresh();
+  }
+  // A fresh screen, console, script and state in the same folder, for the next
+  // case of a table.
+  void Fresh() {
+    platform::VideoMemory() = platform::CellBuffer{};
+    auto backend = std::make_unique<HookedBackend>();
+    hooked_ = backend.get();
+    script_ = backend.get();
+    platform::Con().SetBackend(std::move(backend));
+    platform::Con().Reset();
+    state = Vs6State{};
+    state.config.Justification = 1;
+  }
+  HookedBackend& hooked() { return *hooked_; }
+  void Keys(const std::vector<int>& keys) { Queue(script(), keys); }
+  void Text(const std::string& text) { script().Keys(text); }
+
+  static char At(int x, int y) { return static_cast<char>(platform::VideoMemory().Char(x, y)); }
+
+  HookedBackend* hooked_ = nullptr;
+};
+
+inline common::NewsItem MakeItem(const std::string& header, std::initializer_list<std::string> lines = {},
+                                 uint8_t colourSeed = 0) {
+  common::NewsItem item;
+  item.Header.Set(header);
+  size_t i = 0;
+  for (const auto& l : lines) item.Lines[i++].Set(l);
+  item.HeaderColour = static_cast<uint8_t>(colourSeed % 16);
+  item.LineColour = static_cast<uint8_t>((colourSeed + 1) % 16);
+  item.TextColour = static_cast<uint8_t>((colourSeed + 2) % 16);
+  item.BackColour = static_cast<uint8_t>(colourSeed % 8);
+  item.Day = 1;
+  item.Month = 2;
+  item.Year = 1995;
+  return item;
+}
+
+// A table of count items headed "Item 1", "Item 2", ...
+inline void FillTable(common::NewsTable& table, int count) {
+  for (int n = 1; n <= count; ++n) {
+    table.Item(n) = MakeItem("Item " + std::to_string(n), {"text of " + std::to_string(n)}, static_cast<uint8_t>(n));
+  }
+  table.ItemCount = static_cast<int16_t>(count);
+}
+
+inline std::vector<common::NewsItem> ReadNews(const std::string& name = "vs6.dat") {
+  std::vector<common::NewsItem> items;
+  const auto bytes = platform::ReadWholeFile(name);
+  if (!bytes) return items;
+  for (size_t at = 0; at + common::NewsItem::kSize <= bytes->size(); at += common::NewsItem::kSize) {
+    items.push_back(common::NewsItem::Decode(bytes->data() + at));
+  }
+  return items;
+}
+
+inline std::vector<common::HistoryEntry> ReadHistory(const std::string& name = "vs6his.dat") {
+  std::vector<common::HistoryEntry> entries;
+  const auto bytes = platform::ReadWholeFile(name);
+  if (!bytes) return entries;
+  for (size_t at = 0; at + common::HistoryEntry::kSize <= bytes->size(); at += common::HistoryEntry::kSize) {
+    entries.push_back(common::HistoryEntry::Decode(bytes->data() + at));
+  }
+  return entries;
+}
+
+inline std::string RightTrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace editor::testing

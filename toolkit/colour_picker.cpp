@@ -92,22 +92,8 @@ uint8_t PickColour(uint8_t kind) {
   int selected = 0;
   DrawSelection(layout, selected);
   ShowMouse();
+  // Each pass polls the mouse, then the keyboard, as the menus do.
   for (;;) {
-    if (Con().KeyPressed()) {
-      const uint8_t key = Con().ReadKey();
-      if (key == keys::kExtended) {
-        const int next = Moved(layout, selected, Con().ReadKey());
-        if (next != selected) {
-          selected = next;
-          HideMouse();
-          DrawSelection(layout, selected);
-          ShowMouse();
-        }
-      } else if (key == keys::kEnter || key == keys::kEsc) {
-        break;
-      }
-      continue;
-    }
     uint16_t buttons = 0, column = 0, row = 0;
     MouseStatus(0, buttons, column, row);
     if (buttons > 0) {
@@ -116,6 +102,17 @@ uint8_t PickColour(uint8_t kind) {
         selected = hit;
         break;
       }
+    }
+    if (!Con().KeyPressed()) continue;
+    const uint8_t key = Con().ReadKey();
+    if (key == keys::kEnter || key == keys::kEsc) break;
+    if (key != keys::kExtended) continue;
+    const int next = Moved(layout, selected, Con().ReadKey());
+    if (next != selected) {
+      selected = next;
+      HideMouse();
+      DrawSelection(layout, selected);
+      ShowMouse();
     }
   }
   // The pointer goes back to the state the caller left it in: its hide before

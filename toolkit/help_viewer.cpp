@@ -177,40 +177,36 @@ void ShowHelp(uint16_t topicNumber) {
   // The caller hid the pointer; it shows while help is up and is hidden again
   // when help goes.
   ShowMouse();
+  // Each pass polls the mouse, then the keyboard, as the menus do.
   for (;;) {
-    if (Con().KeyPressed()) {
-      const uint8_t key = Con().ReadKey();
-      if (key == keys::kEsc || key == keys::kEnter) break;
-      if (key != keys::kExtended) continue;
-      int next = top;
-      switch (Con().ReadKey()) {
-        case keys::kUp: next = top - 1; break;
-        case keys::kDown: next = top + 1; break;
-        case keys::kPgUp: next = top - kTextRows; break;
-        case keys::kPgDn: next = top + kTextRows; break;
-        case keys::kHome: next = 0; break;
-        case keys::kEnd: next = maxTop; break;
-        default: break;
-      }
-      next = std::clamp(next, 0, maxTop);
-      if (next != top) {
-        top = next;
-        HideMouse();
-        DrawPage(topic, top);
-        ShowMouse();
-      }
-      continue;
-    }
     uint16_t buttons = 0, column = 0, row = 0;
     MouseStatus(0, buttons, column, row);
     if (buttons > 0 && OnCloseMark(column, row)) {
       // Let the button go before the screen below gets the mouse back; a key
       // ends the wait too.
-      while (!Con().KeyPressed()) {
-        MouseStatus(0, buttons, column, row);
-        if (buttons == 0) break;
-      }
+      while (buttons > 0 && !Con().KeyPressed()) MouseStatus(0, buttons, column, row);
       break;
+    }
+    if (!Con().KeyPressed()) continue;
+    const uint8_t key = Con().ReadKey();
+    if (key == keys::kEsc || key == keys::kEnter) break;
+    if (key != keys::kExtended) continue;
+    int next = top;
+    switch (Con().ReadKey()) {
+      case keys::kUp: next = top - 1; break;
+      case keys::kDown: next = top + 1; break;
+      case keys::kPgUp: next = top - kTextRows; break;
+      case keys::kPgDn: next = top + kTextRows; break;
+      case keys::kHome: next = 0; break;
+      case keys::kEnd: next = maxTop; break;
+      default: break;
+    }
+    next = std::clamp(next, 0, maxTop);
+    if (next != top) {
+      top = next;
+      HideMouse();
+      DrawPage(topic, top);
+      ShowMouse();
     }
   }
   HideMouse();

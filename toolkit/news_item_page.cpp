@@ -15,7 +15,9 @@ namespace {
 constexpr int kPageTop = 3;
 constexpr int kPageBottom = 22;  // the buttons take row 23
 constexpr int kButtonRow = 23;
-constexpr int kOverflowRow = 24;  // the prompt line of an item too long for the page
+// The prompt line of an item too long for the page goes on the bottom row, in
+// place of the key help: row 24 takes the buttons' shadows.
+constexpr int kOverflowRow = 25;
 
 std::string Run(int count, uint8_t ch) {
   return count > 0 ? std::string(static_cast<size_t>(count), static_cast<char>(ch)) : std::string();
@@ -78,7 +80,7 @@ void DrawButtons() {
 
 void ShowNewsItem(const common::NewsTable& table, const common::ConfigRecord& config, int n) {
   using namespace parts;
-  FillRows(kButtonRow, kOverflowRow, CellAttr(7, 0));
+  FillRows(kButtonRow, kButtonRow + 1, CellAttr(7, 0));
   StatusLine({{"\x1B \x1A", "Previous, next"}, {"Tab", "Four on"}, {"Home End", "First, last"}, {"F1", "Help"},
               {"Q", "Quit"}});
   if (n < 1 || n > common::NewsTable::kSlots) {
@@ -91,9 +93,9 @@ void ShowNewsItem(const common::NewsTable& table, const common::ConfigRecord& co
   FillRows(kPageTop, kPageBottom, CellAttr(7, bg));
 
   const int last = LastLine(item);
-  // The page holds 20 rows; the two spacer rows of the bulletin give way first
-  // when the text is long, and a full 18-line item puts its prompt line below
-  // the buttons.
+  // The page holds 20 rows; the two spacer rows of the bulletin give way (the
+  // one before the prompt first) when the text is long, and a full 18-line item
+  // puts its prompt line below the buttons.
   int room = (kPageBottom - kPageTop + 1) - (3 + last);
   const bool spacerAfterDate = room-- > 0;
   const bool spacerBeforePrompt = room-- > 0;

@@ -1,0 +1,351 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "temp_dir.h"
+
+namespace platform::testing {
+namespace {
+
+using Files = TempDirTest;
+namespace fs = std::filesystem;
+
+TEST_F(Files, ResolveName) {
+  fs::create_directory("sub");
+  fs::create_directory("Data");
+  WriteFile("CONFIG.DAT", "a");
+  WriteFile("Config.dat", "b");
+  WriteFile("VS6.DAT", "c");
+  WriteFile("sub/Vs6His.Dat", "d");
+  WriteFile("Data/news.ans", "e");
+  struct Case {
+    std::string name, path;
+  };
+  const Case cases[] = {
+      {"Config.dat", "Config.dat"},          // the exact name first
+      {"config.dat", "CONFIG.DAT"},          // else the first match in sorted order
+      {"vs6.dat", "VS6.DAT"},
+      {"VS6.DAT", "VS6.DAT"},
+      {"sub/VS6HIS.DAT", "sub/Vs6His.Dat"},  // the last component folded...
+      {"SUB/vs6his.dat", "SUB/vs6his.dat"},  // ...the folder part taken as written
+      {"data/NEWS.ANS", "data/NEWS.ANS"},
+      {"Data/NEWS.ANS", "Data/news.ans"},
+      {"./vs6.dat", "./VS6.DAT"},
+      {"new.dat", "new.dat"},  // none there: the name as given
+      {"vs6", "vs6"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveName(c.name), c.path) << c.name;
+  EXPECT_EQ(ResolveName((dir_ / "vs6.dat").string()), (dir_ / "VS6.DAT").string());
+}
+
+TEST_F(Files, ExistsSizeReadDelete) {
+  WriteFile("VS6HIS.DAT", std::string("\x00\x01\xff", 3));
+  fs::create_directory("folder");
+  fs::create_symlink("nowhere", "dangling");
+  EXPECT_TRUE(FileExists("vs6his.dat"));
+  EXPECT_FALSE(FileExists("folder"));
+  EXPECT_FALSE(FileExists("dangling"));
+  EXPECT_FALSE(FileExists("missing.dat"));
+  EXPECT_EQ(FileSize("vs6his.dat"), 3u);
+  EXPECT_EQ(FileSize("missing.dat"), std::nullopt);
+  EXPECT_EQ(FileSize("folder"), std::nullopt);
+  EXPECT_EQ(ReadWholeFile("Vs6his.dat"), (std::vector<uint8_t>{0, 1, 255}));
+  EXPECT_EQ(ReadWholeFile("missing.dat"), std::nullopt);
+
+  int err = 0;
+  EXPECT_FALSE(DeleteFile("missing.dat", &err));
+  EXPECT_EQ(err, dos::kFileNotFound);
+  EXPECT_FALSE(DeleteFile("folder", &err));
+  EXPECT_EQ(err, dos::kAccessDenied);
+  EXPECT_FALSE(DeleteFile("nofolder/x.dat"));
+  EXPECT_TRUE(DeleteFile("vs6his.dat", &err));
+  EXPECT_FALSE(fs::exists("VS6HIS.DAT"));
+}
+
+TEST_F(Files, ReadWholeFileOfSeveralChunks) {
+  std::string big(200000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  WriteFile("big", big);
+  const auto bytes = ReadWholeFile("big");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), big);
+}
+
+TEST(DosErrors, FromErrno) {
+  struct Case {
+    int err;
+    int read, write;
+  };
+  const Case cases[] = {
+      {ENOENT, 2, 2},     {ENOTDIR, 3, 3},    {ENAMETOOLONG, 3, 3}, {EMFILE, 4, 4},    {ENFILE, 4, 4},
+      {EACCES, 5, 5},     {EPERM, 5, 5},      {EROFS, 5, 5},        {EISDIR, 5, 5},    {EBADF, 6, 6},
+      {ENOSPC, 101, 101}, {EFBIG, 101, 101},  {EDQUOT, 101, 101},   {EIO, 100, 101},   {EINVAL, 100, 101},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DosErrorFromErrno(c.err), c.read) << c.err;
+    EXPECT_EQ(DosErrorFromErrno(c.err, false), c.read) << c.err;
+    EXPECT_EQ(DosErrorFromErrno(c.err, true), c.write) << c.err;
+  }
+}
+
+TEST(DosErrors, TextAndIoError) {
+  EXPECT_EQ(DosErrorText(2), "file not found");
+  EXPECT_EQ(DosErrorText(3), "path not found");
+  EXPECT_EQ(DosErrorText(5), "file access denied");
+  EXPECT_EQ(DosErrorText(100), "disk read error");
+  EXPECT_EQ(DosErrorText(101), "disk write error");
+  EXPECT_FALSE(DosErrorText(999).empty());
+  const IoError e(101, "NEWSHIS.ANS");
+  EXPECT_EQ(e.code, 101);
+  EXPECT_EQ(e.file, "NEWSHIS.ANS");
+  EXPECT_STREQ(e.what(), "Runtime error 101: disk write error (NEWSHIS.ANS)");
+}
+
+using Atomic = TempDirTest;
+
+mode_t ModeOf(const std::string& name) {
+  struct stat st;
+  stat(name.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST_F(Atomic, ReplacesTheFileOnlyAtCommit) {
+  WriteFile("vs6.dat", "old contents");
+  {
+    AtomicFile f("vs6.dat");
+    f.Put("new ");
+    f.Put('c');
+    f.Put(std::string_view("ontents\0x", 9));
+    EXPECT_EQ(ReadFile("vs6.dat"), "old contents");
+    f.Commit();
+    EXPECT_EQ(f.name(), "vs6.dat");
+  }
+  EXPECT_EQ(ReadFile("vs6.dat"), std::string("new contents\0x", 14));
+  EXPECT_EQ(Listing(), "vs6.dat");  // no temporary left behind
+}
+
+TEST_F(Atomic, AbandonedRewriteLeavesNothing) {
+  WriteFile("vs6.dat", "old");
+  {
+    AtomicFile f("vs6.dat");
+    f.Put("half");
+  }
+  EXPECT_EQ(ReadFile("vs6.dat"), "old");
+  EXPECT_EQ(Listing(), "vs6.dat");
+  {
+    AtomicFile f("fresh.dat");
+    f.Put("x");
+  }
+  EXPECT_EQ(Listing(), "vs6.dat");
+}
+
+TEST_F(Atomic, LargeOutputPassesTheBuffer) {
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += static_cast<char>('a' + i % 26);
+  AtomicFile f("big.dat");
+  f.Put(big.substr(0, 10));
+  f.Put(big.substr(10, 70000));  // larger than the buffer in one piece
+  for (size_t i = 70010; i < big.size(); ++i) f.Put(big[i]);
+  f.Commit();
+  EXPECT_EQ(ReadFile("big.dat"), big);
+}
+
+TEST_F(Atomic, CaseFoldedNameRewritesTheFileThere) {
+  WriteFile("CONFIG.DAT", "old");
+  AtomicFile f("config.dat");
+  f.Put("new");
+  f.Commit();
+  EXPECT_EQ(Listing(), "CONFIG.DAT");
+  EXPECT_EQ(ReadFile("CONFIG.DAT"), "new");
+}
+
+TEST_F(Atomic, KeepsPermissionsAndNewFilesFollowTheUmask) {
+  WriteFile("kept.dat", "old");
+  chmod("kept.dat", 0640);
+  {
+    AtomicFile f("kept.dat");
+    f.Commit();
+  }
+  EXPECT_EQ(ModeOf("kept.dat"), 0640u);
+  const mode_t old = umask(027);
+  {
+    AtomicFile f("new.dat");
+    f.Commit();
+  }
+  umask(old);
+  EXPECT_EQ(ModeOf("new.dat"), 0640u);
+  EXPECT_EQ(ReadFile("new.dat"), "");
+}
+
+TEST_F(Atomic, ThroughASymlinkTheTargetIsReplaced) {
+  fs::create_directory("real");
+  WriteFile("real/VS6.DAT", "old");
+  fs::create_symlink("real/VS6.DAT", "vs6.dat");
+  fs::create_symlink("nowhere/new.dat", "dangling");
+  {
+    AtomicFile f("vs6.dat");
+    f.Put("new");
+    f.Commit();
+  }
+  EXPECT_TRUE(fs::is_symlink("vs6.dat"));
+  EXPECT_EQ(ReadFile("real/VS6.DAT"), "new");
+  EXPECT_EQ(Listing("real"), "VS6.DAT");
+  // A link into a folder that does not exist: path not found, the link stays.
+  try {
+    AtomicFile f("dangling");
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code, dos::kPathNotFound);
+    EXPECT_EQ(e.file, "dangling");
+  }
+  EXPECT_TRUE(fs::is_symlink("dangling"));
+}
+
+TEST_F(Atomic, ReadOnlyTargetIsRefusedWithAccessDenied) {
+  WriteFile("VS6.DAT", "old");
+  chmod("VS6.DAT", 0444);
+  try {
+    AtomicFile f("vs6.dat");
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code, dos::kAccessDenied);
+    EXPECT_EQ(e.file, "vs6.dat");
+  }
+  EXPECT_EQ(ReadFile("VS6.DAT"), "old");
+  EXPECT_EQ(Listing(), "VS6.DAT");
+}
+
+TEST_F(Atomic, FolderOrTargetThatCannotTakeIt) {
+  fs::create_directory("VS6.DAT");
+  struct Case {
+    std::string name;
+    int code;
+  };
+  for (const Case& c : {Case{"vs6.dat", dos::kAccessDenied}, Case{"nofolder/x.dat", dos::kPathNotFound}}) {
+    try {
+      AtomicFile f(c.name);
+      ADD_FAILURE() << c.name;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code, c.code) << c.name;
+    }
+  }
+}
+
+// A write that the disk refuses (a file size limit stands in for a full disk):
+// the old file stays whole and no temporary is left.
+TEST_F(Atomic, FailedWriteLeavesTheOldFileWhole) {
+  const std::string old(5000, 'o');
+  WriteFile("vs6his.dat", old);
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 0;
+    try {
+      AtomicFile f("vs6his.dat");
+      for (int i = 0; i < 100; ++i) f.Put(std::string(1000, 'n'));
+      f.Commit();
+    } catch (const IoError& e) {
+      code = e.code;
+    }
+    _exit(code == 101 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with 101";
+  EXPECT_EQ(ReadFile("vs6his.dat"), old);
+  EXPECT_EQ(Listing(), "vs6his.dat");
+}
+
+TEST_F(Atomic, FailureAtCommitLeavesTheOldFileWhole) {
+  // The last bytes stay in the buffer until Commit, which must report them.
+  WriteFile("vs6.dat", "old");
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{10, 10};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 0;
+    try {
+      AtomicFile f("vs6.dat");
+      f.Put("more than ten bytes");
+      f.Commit();
+    } catch (const IoError& e) {
+      code = e.code;
+    }
+    _exit(code == 101 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadFile("vs6.dat"), "old");
+  EXPECT_EQ(Listing(), "vs6.dat");
+}
+
+using Records = TempDirTest;
+
+TEST_F(Records, StreamsWholeRecordsAndIgnoresAPartialTail) {
+  std::string bytes;
+  for (int r = 0; r < 3; ++r) bytes += std::string(77, static_cast<char>('A' + r));
+  bytes += std::string(40, 'Z');  // a record cut short
+  WriteFile("VS6HIS.DAT", bytes);
+  RecordReader reader("vs6his.dat", 77);
+  EXPECT_EQ(reader.RecordCount(), 3u);
+  uint8_t rec[77];
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int r = 0; r < 3; ++r) {
+      ASSERT_TRUE(reader.Next(rec));
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(rec), 77), std::string(77, static_cast<char>('A' + r)));
+    }
+    EXPECT_FALSE(reader.Next(rec));
+    EXPECT_FALSE(reader.Next(rec));
+    reader.Rewind();
+  }
+}
+
+TEST_F(Records, EmptyAndMissingFiles) {
+  WriteFile("empty.dat", "");
+  RecordReader empty("empty.dat", 1469);
+  uint8_t rec[1469];
+  EXPECT_EQ(empty.RecordCount(), 0u);
+  EXPECT_FALSE(empty.Next(rec));
+  fs::create_directory("folder");
+  struct Case {
+    std::string name;
+    int code;
+  };
+  for (const Case& c : {Case{"missing.dat", 2}, Case{"nofolder/x.dat", 2}, Case{"folder", 5}}) {
+    try {
+      RecordReader r(c.name, 77);
+      ADD_FAILURE() << c.name;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code, c.code) << c.name;
+      EXPECT_EQ(e.file, c.name);
+    }
+  }
+}
+
+TEST_F(Records, FileCutShortWhileReading) {
+  WriteFile("h.dat", std::string(77 * 4, 'x'));
+  RecordReader reader("h.dat", 77);
+  truncate("h.dat", 77);
+  uint8_t rec[77];
+  EXPECT_TRUE(reader.Next(rec));
+  EXPECT_FALSE(reader.Next(rec));
+  EXPECT_FALSE(reader.Next(rec));
+}
+
+}  // namespace
+}  // namespace platform::testing

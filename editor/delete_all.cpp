@@ -23,12 +23,12 @@ void DeleteAllItems(Vs6State& state) {
   uint8_t answer = 0;
   while (answer == 0) {
     const uint8_t key = UpperCase(con.ReadKey());
-    if (key == 'Y' || key == 'N' || key == keys::kEnter) {
-      answer = key;
-    } else if (key == keys::kEsc) {
-      // A batch run's input that has ended reads as Esc; waiting for a Y or N
-      // that cannot come would hang the run, so it counts as no.
+    if (con.InputAtEnd()) {
+      // A batch run whose input has ended can give no answer; waiting for one
+      // would hang it, so the end of input counts as no.
       answer = 'N';
+    } else if (key == 'Y' || key == 'N' || key == keys::kEnter) {
+      answer = key;
     } else if (key == keys::kExtended) {
       con.ReadKey();  // the second code of a two-code key is no answer either
     }

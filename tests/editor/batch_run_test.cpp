@@ -1,0 +1,392 @@
+// The vs6 program as a board's event script runs it: no terminal, stdin from a
+// file or /dev/null, stdout into a file, in a board folder of its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/config_file.h"
+#include "common/news_file.h"
+#include "editor/bulletin_writer.h"
+#include "platform/console.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+template <size_t N>
+std::string Bytes(const std::array<uint8_t, N>& a) {
+  return std::string(reinterpret_cast<const char*>(a.data()), a.size());
+}
+
+common::NewsItem MakeItem(const std::string& header) {
+  common::NewsItem item;
+  item.HeaderColour = 14;
+  item.LineColour = 9;
+  item.TextColour = 7;
+  item.BackColour = 1;
+  item.Header = header;
+  item.Day = 20;
+  item.Month = 11;
+  item.Year = 1995;
+  item.Lines[0] = "The text of " + header;
+  return item;
+}
+
+std::string Records(const std::vector<std::string>& headers) {
+  std::string s;
+  for (const auto& h : headers) s += Bytes(MakeItem(h).Encode());
+  return s;
+}
+
+// Item-end rows; the AVATAR colour codes hold 01h bytes of their own.
+size_t Pages(const std::string& bulletin) {
+  size_t n = 0;
+  for (size_t at = bulletin.find("\x01\r\n"); at != std::string::npos; at = bulletin.find("\x01\r\n", at + 3)) ++n;
+  return n;
+}
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+class BatchRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vs6batchXXXXXX";
+    root_ = mkdtemp(tmpl);
+    board_ = root_ / "board";
+    fs::create_directory(board_);
+    config_.LineChar = 0xC4;
+    config_.Justification = 1;
+    config_.Prompt = "Press ENTER";
+    config_.AnsiFileName = "NEWS.ANS";
+    config_.AvatarFileName = "NEWS.AVT";
+    config_.AsciiFileName = "NEWS.ASC";
+    config_.HistoryOn = 0;
+    config_.PrinterOutput = 0;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void WriteConfig(const std::string& name = "config.dat") { Spit(board_ / name, Bytes(config_.Encode())); }
+  void WriteHelp(const std::string& name = "vs6.hlp") { Spit(board_ / name, "help\n"); }
+  void WriteNews(const std::vector<std::string>& headers, const std::string& name = "vs6.dat") {
+    Spit(board_ / name, Records(headers));
+  }
+  void StandardBoard(const std::vector<std::string>& headers) {
+    WriteConfig();
+    WriteHelp();
+    if (!headers.empty()) WriteNews(headers);
+  }
+  fs::path B(const std::string& name) const { return board_ / name; }
+
+  // Runs vs6 in the board folder. input: stdin's bytes, or /dev/null when none.
+  // prefix: shell commands run first (a ulimit, say).
+  Outcome Vs6(const std::string& args, const std::optional<std::string>& input = std::nullopt,
+              const std::string& prefix = "") {
+    std::string in = "/dev/null";
+    if (input) {
+      Spit(root_ / "in", *input);
+      in = (root_ / "in").string();
+    }
+    const std::string script = "cd '" + board_.string() + "' || exit 99\n" + prefix + "\n" +
+                               "exec timeout 20 '" VS_BIN_DIR "/vs6' " + args + " < '" + in + "' > '" +
+                               (root_ / "out").string() + "' 2> '" + (root_ / "err").string() + "'\n";
+    Spit(root_ / "run.sh", script);
+    const int status = std::system(("bash '" + (root_ / "run.sh").string() + "'").c_str());
+    Outcome o;
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.out = Slurp(root_ / "out");
+    o.err = Slurp(root_ / "err");
+    return o;
+  }
+
+  // Names in the board folder, hidden ones (temporaries) included.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(board_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  common::ConfigRecord config_;
+  fs::path root_, board_;
+};
+
+TEST_F(BatchRunTest, StartupFailuresTellWhyAndEnd) {
+  // History on, so that a run that went too far would leave vs6his.dat behind.
+  config_.HistoryOn = 1;
+  const std::string whole = Bytes(config_.Encode());
+  struct Case {
+    const char* name;
+    std::optional<std::string> config;  // config.dat's bytes, or no file
+    bool help;
+    std::string output;
+  };
+  const std::string missingConfig = "\nERROR!\n\nConfig.dat configuration file not found!\n";
+  const Case cases[] = {
+      {"config missing", std::nullopt, true, missingConfig},
+      {"config and help missing: the config is looked at first", std::nullopt, false, missingConfig},
+      {"config damaged", std::string(40, '\x01'), true,
+       "\nERROR!\n\nConfig.dat configuration file is damaged (40 bytes, 116 needed)!\n"},
+      {"config empty", std::string(), true,
+       "\nERROR!\n\nConfig.dat configuration file is damaged (0 bytes, 116 needed)!\n"},
+      {"help missing", whole, false,
+       "\nERROR!\n\nThe Help file was not found!!!\nVS6.HLP is needed to run the program.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* args : {"/W", ""}) {
+      SCOPED_TRACE(std::string("args: ") + args);
+      fs::remove_all(board_);
+      fs::create_directory(board_);
+      if (c.config) Spit(B("config.dat"), *c.config);
+      if (c.help) WriteHelp();
+      WriteNews({"One"});
+      const Outcome o = Vs6(args);
+      EXPECT_EQ(o.code, 1);
+      EXPECT_EQ(o.out, c.output);
+      EXPECT_FALSE(fs::exists(B("NEWS.ASC")));
+      EXPECT_FALSE(fs::exists(B("vs6his.dat")));
+      EXPECT_EQ(Slurp(B("vs6.dat")), Records({"One"}));
+    }
+  }
+}
+
+TEST_F(BatchRunTest, WriteWithAnEmptyTableWritesNothing) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> database;
+  };
+  const Case cases[] = {
+      {"no vs6.dat", std::nullopt}, {"empty vs6.dat", std::string()}, {"less than one record", std::string(1000, 'x')}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(board_);
+    fs::create_directory(board_);
+    StandardBoard({});
+    if (c.database) Spit(B("vs6.dat"), *c.database);
+    const std::vector<std::string> before = Listing();
+    const Outcome o = Vs6("/W");
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(Listing(), before);
+    if (c.database) {
+      EXPECT_EQ(Slurp(B("vs6.dat")), *c.database);
+    }
+  }
+}
+
+// The binary writes what the writer writes for the same board.
+TEST_F(BatchRunTest, WriteMakesTheThreeBulletins) {
+  StandardBoard({"First", "Second"});
+  const Outcome o = Vs6("/W");
+  ASSERT_EQ(o.code, 0) << o.out << o.err;
+  EXPECT_EQ(o.out, "");
+
+  const fs::path expected = root_ / "expected";
+  fs::create_directory(expected);
+  editor::Vs6State state;
+  state.config = config_;
+  state.table.ItemCount = 2;
+  state.table.Item(1) = MakeItem("First");
+  state.table.Item(2) = MakeItem("Second");
+  const fs::path here = fs::current_path();
+  fs::current_path(expected);
+  editor::WriteBulletinFiles(state, 1);
+  fs::current_path(here);
+  for (const char* f : {"NEWS.ANS", "NEWS.AVT", "NEWS.ASC"}) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(Slurp(B(f)), Slurp(expected / f));
+  }
+  EXPECT_EQ(Pages(Slurp(B("NEWS.ASC"))), 2u);
+  // A batch run does not save the table.
+  EXPECT_EQ(Slurp(B("vs6.dat")), Records({"First", "Second"}));
+}
+
+// A board copied from a DOS disk: every name in upper case.
+TEST_F(BatchRunTest, UpperCaseDosNamesAreFound) {
+  config_.AnsiFileName = "news.ans";
+  config_.AvatarFileName = "news.avt";
+  config_.AsciiFileName = "news.asc";
+  WriteConfig("CONFIG.DAT");
+  WriteHelp("VS6.HLP");
+  WriteNews({"From DOS"}, "VS6.DAT");
+  Spit(B("NEWS.ASC"), "old bulletin");
+  const Outcome o = Vs6("/W");
+  ASSERT_EQ(o.code, 0) << o.out << o.err;
+  const std::vector<std::string> expected = {"CONFIG.DAT", "NEWS.ASC", "VS6.DAT", "VS6.HLP", "news.ans", "news.avt"};
+  EXPECT_EQ(Listing(), expected);
+  EXPECT_NE(Slurp(B("NEWS.ASC")).find("From DOS"), std::string::npos);
+}
+
+TEST_F(BatchRunTest, LoadSwitchPicksTheDatabase) {
+  struct Case {
+    const char* args;
+    std::vector<std::string> headers;
+  };
+  const Case cases[] = {
+      {"/Lother.dat /W", {"Other"}},
+      {"/W /LOTHER.DAT", {"Other"}},
+      {"/W -lother.dat", {"Other"}},
+      {"/W /Lmissing.dat", {"One", "Two"}},
+      {"/W /L", {"One", "Two"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove_all(board_);
+    fs::create_directory(board_);
+    StandardBoard({"One", "Two"});
+    WriteNews({"Other"}, "other.dat");
+    const Outcome o = Vs6(c.args);
+    ASSERT_EQ(o.code, 0) << o.out << o.err;
+    const std::string asc = Slurp(B("NEWS.ASC"));
+    EXPECT_EQ(Pages(asc), c.headers.size());
+    for (const auto& h : c.headers) EXPECT_NE(asc.find("\r\n" + h + "\r\n"), std::string::npos) << h;
+  }
+}
+
+TEST_F(BatchRunTest, DeleteAllAsksFirst) {
+  const std::string question = "Are you sure you wish to delete all  (Y/n) ??\n";
+  struct Case {
+    const char* name;
+    std::string args;
+    std::optional<std::string> input;
+    const char* removed;  // the file that goes, or null
+    std::string output;
+  };
+  const Case cases[] = {
+      {"y", "/D", "y", "vs6.dat", question + "Deleting all!!\n\n"},
+      {"Enter", "/D", "\r", "vs6.dat", question + "Deleting all!!\n\n"},
+      {"other keys, then Y", "/D", "x7 Y", "vs6.dat", question + "Deleting all!!\n\n"},
+      {"n", "/D", "n", nullptr, question + "Aborted!\n"},
+      {"end of input", "/D", std::nullopt, nullptr, question + "Aborted!\n"},
+      {"other keys only", "/D", "xq", nullptr, question + "Aborted!\n"},
+      {"the /L file", "/Lother.dat /D", "y", "other.dat", question + "Deleting all!!\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(board_);
+    fs::create_directory(board_);
+    StandardBoard({"One"});
+    WriteNews({"Other"}, "other.dat");
+    const Outcome o = Vs6(c.args, c.input);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.out, c.output);
+    for (const char* f : {"vs6.dat", "other.dat"})
+      EXPECT_EQ(fs::exists(B(f)), c.removed == nullptr || std::string(f) != c.removed) << f;
+  }
+}
+
+TEST_F(BatchRunTest, DeleteAllWithAnEmptyTableAsksNothing) {
+  StandardBoard({});
+  const Outcome o = Vs6("/D", "y");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "");
+}
+
+TEST_F(BatchRunTest, WriteAndViewTogetherInEitherOrder) {
+  for (const char* args : {"/W /V", "/V /W"}) {
+    SCOPED_TRACE(args);
+    fs::remove_all(board_);
+    fs::create_directory(board_);
+    StandardBoard({"One", "Two"});
+    const Outcome o = Vs6(args);
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_EQ(Pages(Slurp(B("NEWS.ASC"))), 2u);
+    EXPECT_EQ(Slurp(B("vs6.dat")), Records({"One", "Two"}));  // no save after the switches
+  }
+}
+
+// A bulletin that cannot be replaced stops the run with the DOS error, and the
+// old file stays whole; the bulletins after it are not written.
+TEST_F(BatchRunTest, ReadOnlyBulletinStopsTheRun) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> written, absent;
+  };
+  const Case cases[] = {
+      {"NEWS.ANS", {}, {"NEWS.AVT", "NEWS.ASC"}},
+      {"NEWS.AVT", {"NEWS.ANS"}, {"NEWS.ASC"}},
+      {"NEWS.ASC", {"NEWS.ANS", "NEWS.AVT"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(board_);
+    fs::create_directory(board_);
+    StandardBoard({"One"});
+    Spit(B(c.file), "the old bulletin");
+    fs::permissions(B(c.file), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Outcome o = Vs6("/W");
+    EXPECT_EQ(o.code, 5);
+    EXPECT_NE(o.out.find("ERROR!"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("5"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find(c.file), std::string::npos) << o.out;
+    EXPECT_EQ(Slurp(B(c.file)), "the old bulletin");
+    for (const auto& f : c.written) EXPECT_EQ(Pages(Slurp(B(f))), 1u) << f;
+    for (const auto& f : c.absent) EXPECT_FALSE(fs::exists(B(f))) << f;
+    for (const auto& name : Listing()) EXPECT_NE(name[0], '.') << "temporary left: " << name;
+  }
+}
+
+// The save at the start of an interactive run, on a disk that fills up: the
+// run is told and goes on, and the old file stays as it was. A file of 31
+// records would be saved as 30, so a file cut short or replaced would show.
+TEST_F(BatchRunTest, FullDiskDuringTheStartupSaveKeepsTheOldFile) {
+  StandardBoard({});
+  std::vector<std::string> headers;
+  for (int i = 1; i <= 31; ++i) headers.push_back("Item " + std::to_string(i));
+  WriteNews(headers);
+  const std::string old = Slurp(B("vs6.dat"));
+
+  const Outcome full = Vs6("", "k", "ulimit -f 20");  // 20 KiB: less than the 30 records
+  EXPECT_EQ(full.code, 0) << full.out << full.err;
+  EXPECT_EQ(Slurp(B("vs6.dat")), old);
+  for (const auto& name : Listing()) EXPECT_NE(name[0], '.') << "temporary left: " << name;
+
+  // With room, the same run saves the 30 items it loaded.
+  const Outcome roomy = Vs6("");
+  EXPECT_EQ(roomy.code, 0);
+  EXPECT_EQ(fs::file_size(B("vs6.dat")), 30u * 1469u);
+}
+
+TEST_F(BatchRunTest, UsageNamesEverySwitch) {
+  StandardBoard({});
+  for (const char* args : {"/?", "/? /W"}) {
+    SCOPED_TRACE(args);
+    const Outcome o = Vs6(args);
+    EXPECT_EQ(o.code, 0);
+    for (const char* sw : {"/L", "/?", "/W", "/V", "/D"}) EXPECT_NE(o.out.find(sw), std::string::npos) << sw;
+  }
+}
+
+TEST_F(BatchRunTest, HistoryFileOnlyWhenTheOptionIsOn) {
+  for (uint8_t on : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(on));
+    fs::remove_all(board_);
+    fs::create_directory(board_);
+    config_.HistoryOn = on;
+    StandardBoard({"One"});
+    const Outcome o = Vs6("");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_EQ(fs::exists(B("vs6his.dat")), on == 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The writer called from the main menu: the same files, then the information
+// box, which waits for one key; and the printout that follows when the printer
+// option is on.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "editor/bulletin_writer.h"
+#include "flow_fixture.h"
+#include "platform/keys.h"
+
+namespace editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Keeps the picture that was on the screen when the program read each key.
+class SnapshotBackend : public platform::ScriptedBackend {
+ public:
+  void Present(const platform::CellBuffer& cells, const platform::DisplayState& display) override {
+    shown = cells;
+    ScriptedBackend::Present(cells, display);
+  }
+  uint8_t ReadKeyCode() override {
+    atKey.push_back(shown);
+    return ScriptedBackend::ReadKeyCode();
+  }
+  platform::CellBuffer shown;
+  std::vector<platform::CellBuffer> atKey;
+};
+
+std::string RowOf(const platform::CellBuffer& cells, int y, int x1, int x2) {
+  std::string s;
+  for (int x = x1; x <= x2; ++x) s += static_cast<char>(cells.Char(x, y));
+  return s;
+}
+
+class InteractiveWriterTest : public testing::FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    auto backend = std::make_unique<SnapshotBackend>();
+    snap_ = backend.get();
+    script_ = backend.get();
+    platform::Con().SetBackend(std::move(backend));
+    auto& c = state.config;
+    c.LineChar = '-';
+    c.Prompt = "Press ENTER";
+    c.AnsiFileName = "NEWS.ANS";
+    c.AvatarFileName = "NEWS.AVT";
+    c.AsciiFileName = "NEWS.ASC";
+    state.table.ItemCount = 2;
+    for (int n = 1; n <= 2; ++n) {
+      auto& item = state.table.Item(n);
+      item.HeaderColour = 14;
+      item.LineColour = 9;
+      item.TextColour = 7;
+      item.BackColour = 1;
+      item.Header = "Header " + std::to_string(n);
+      item.Day = 20;
+      item.Month = 11;
+      item.Year = 1995;
+      item.Lines[0] = "Line one of item " + std::to_string(n);
+    }
+  }
+  SnapshotBackend* snap_ = nullptr;
+};
+
+TEST_F(InteractiveWriterTest, SameFilesAsSilentModeThenTheBoxWaitsForOneKey) {
+  WriteBulletinFiles(state, 1);
+  const std::string ans = Slurp("NEWS.ANS"), avt = Slurp("NEWS.AVT"), asc = Slurp("NEWS.ASC");
+  EXPECT_TRUE(snap_->atKey.empty());  // silent mode waits for nothing
+  for (const auto& f : {"NEWS.ANS", "NEWS.AVT", "NEWS.ASC"}) fs::remove(f);
+
+  state.ansi = {};
+  script().Keys("x");
+  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, 0); }));
+  EXPECT_TRUE(script().Exhausted());
+  EXPECT_EQ(Slurp("NEWS.ANS"), ans);
+  EXPECT_EQ(Slurp("NEWS.AVT"), avt);
+  EXPECT_EQ(Slurp("NEWS.ASC"), asc);
+
+  // What the operator saw while the key was awaited.
+  ASSERT_EQ(snap_->atKey.size(), 1u);
+  const platform::CellBuffer& box = snap_->atKey[0];
+  EXPECT_EQ(RowOf(box, 5, 17, 31), "[ Information ]");
+  EXPECT_EQ(box.Attr(17, 5) & 0x0F, 9);
+  EXPECT_EQ(RowOf(box, 7, 18, 61), "ASCII, ANSI and AVATAR files have been saved");
+  EXPECT_EQ(box.Attr(18, 7) & 0x0F, 7);
+  EXPECT_EQ(RowOf(box, 9, 23, 47), "           Press a key...");
+  // The frame's corners, in yellow on black.
+  for (auto [x, y] : {std::pair{15, 5}, {65, 5}, {15, 12}, {65, 12}}) {
+    EXPECT_NE(box.Char(x, y), ' ') << x << "," << y;
+    EXPECT_EQ(box.Attr(x, y), 0x0E) << x << "," << y;
+  }
+  // Afterwards the main screen is back, without the box, and the cursor hidden.
+  EXPECT_NE(Row(7, 18, 61), "ASCII, ANSI and AVATAR files have been saved");
+  EXPECT_FALSE(platform::Con().display().cursorVisible);
+  EXPECT_EQ(platform::Con().WindowTop(), 6);  // the main screen's window
+}
+
+TEST_F(InteractiveWriterTest, TwoCodeKeyIsTakenWhole) {
+  script().Extended(platform::keys::kF1);
+  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, 0); }));
+  EXPECT_TRUE(script().Exhausted());
+}
+
+// Printing: a stand-in `lp` on PATH keeps what it was sent.
+class PrintTest : public InteractiveWriterTest {
+ protected:
+  void SetUp() override {
+    InteractiveWriterTest::SetUp();
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "";
+    fs::create_directory(dir_ / "bin");
+    InstallLp("cat >> \"" + (dir_ / "printed").string() + "\"; echo job >> \"" + (dir_ / "jobs").string() + "\"");
+  }
+  void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
+    InteractiveWriterTest::TearDown();
+  }
+  void InstallLp(const std::string& body) {
+    const fs::path lp = dir_ / "bin" / "lp";
+    std::ofstream(lp) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(lp, fs::perms::owner_all);
+    setenv("PATH", ((dir_ / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+  }
+  std::string oldPath_;
+};
+
+TEST_F(PrintTest, PrintsThePlainItemsWithFormFeedsAsOneJob) {
+  state.config.PrinterOutput = 1;
+  state.config.EzycomMode = 1;
+  WriteBulletinFiles(state, 1);
+  const std::string asc = Slurp("NEWS.ASC");
+  // The plain bulletin without the board codes: no Ezycom rows, no item-end
+  // byte (its row stays, empty), and a form feed between the two items.
+  const std::string item1 = asc.substr(3, asc.find('\x01') - 3);
+  const size_t second = asc.find('\x01') + 3;
+  const std::string item2 = asc.substr(second, asc.find('\x01', second) - second);
+  EXPECT_EQ(Slurp(dir_ / "printed"), item1 + "\r\n" + "\f" + item2 + "\r\n");
+  EXPECT_EQ(Slurp(dir_ / "jobs"), "job\n");
+}
+
+TEST_F(PrintTest, InteractiveModePrintsAfterTheBox) {
+  state.config.PrinterOutput = 1;
+  script().Keys("x");
+  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, 0); }));
+  EXPECT_TRUE(script().Exhausted());
+  EXPECT_EQ(Slurp(dir_ / "jobs"), "job\n");
+  EXPECT_NE(Slurp(dir_ / "printed").find("Header 2"), std::string::npos);
+}
+
+TEST_F(PrintTest, PrinterOffPrintsNothing) {
+  state.config.PrinterOutput = 0;
+  WriteBulletinFiles(state, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "printed"));
+}
+
+// A printer that fails is told once, on the bottom row, and the run goes on.
+TEST_F(PrintTest, FailedPrinterIsReportedOnce) {
+  struct Case {
+    const char* name;
+    std::string lp;  // empty: no lp on PATH at all
+  };
+  for (const Case& c : {Case{"lp fails", "cat > /dev/null; exit 1"}, Case{"no lp", ""}}) {
+    SCOPED_TRACE(c.name);
+    if (c.lp.empty()) {
+      fs::remove(dir_ / "bin" / "lp");
+      setenv("PATH", (dir_ / "bin").string().c_str(), 1);
+    } else {
+      InstallLp(c.lp);
+    }
+    snap_->atKey.clear();
+    script().Keys("k");
+    ASSERT_TRUE(Run([&] { PrintBulletin(state); }));
+    EXPECT_TRUE(script().Exhausted());
+    ASSERT_EQ(snap_->atKey.size(), 1u);
+    const std::string bottom = RowOf(snap_->atKey[0], 25, 1, 80);
+    EXPECT_NE(bottom.find("print"), std::string::npos) << bottom;
+    EXPECT_EQ(snap_->atKey[0].Attr(1, 25), 12);
+  }
+}
+
+}  // namespace
+}  // namespace editor

@@ -132,6 +132,9 @@ void MainMenu(Vs6State& state) {
         extendedKey = 0;
       }
       in.LastKey = UpperCase(in.LastKey);
+      // Input that has ended for good (stdin in line mode) reads as Esc for
+      // ever; take it as leaving rather than poll on.
+      if (con.InputAtEnd()) in.LastKey = 'Q';
     }
 
     for (const MenuButton& b : kButtons) {

@@ -58,6 +58,8 @@ void ViewBulletins(Vs6State& state, uint8_t mode) {
 
     if (con.KeyPressed()) {
       in.LastKey = UpperCase(con.ReadKey());
+      // Input that has ended for good reads as Esc for ever: leave instead.
+      if (con.InputAtEnd()) in.LastKey = 'Q';
       if (in.LastKey == platform::keys::kTab) {
         // Four on, but straight to the last item once it is within four.
         if (current + 4 < count) current = static_cast<int16_t>(current + 4);

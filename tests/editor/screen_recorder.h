@@ -1,0 +1,115 @@
+// A scripted backend that also keeps the screen as it was at the moments a flow
+// shows it to the operator: at every key read and at every delay (the 40 ms
+// after a button's press animation). The menus redraw between those moments,
+// so these are the only screens worth asserting on mid-flow.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cells.h"
+#include "platform/scripted_backend.h"
+#include "tests/editor/flow_fixture.h"
+
+namespace editor::testing {
+
+class RecordingBackend : public platform::ScriptedBackend {
+ public:
+  struct KeyRead {
+    uint8_t code;
+    platform::CellBuffer screen;
+  };
+  std::vector<KeyRead> keyReads;
+  std::vector<platform::CellBuffer> delayScreens;
+  // Runs once, at the flow's first mouse poll: the screen is drawn by then.
+  std::function<void()> atFirstMousePoll;
+
+  uint8_t ReadKeyCode() override {
+    const platform::CellBuffer screen = platform::VideoMemory();
+    const uint8_t code = ScriptedBackend::ReadKeyCode();
+    keyReads.push_back({code, screen});
+    return code;
+  }
+  platform::MouseState Mouse() override {
+    if (atFirstMousePoll) {
+      auto hook = std::move(atFirstMousePoll);
+      atFirstMousePoll = nullptr;
+      hook();
+    }
+    return ScriptedBackend::Mouse();
+  }
+  void Delay(int milliseconds) override {
+    delayScreens.push_back(platform::VideoMemory());
+    ScriptedBackend::Delay(milliseconds);
+  }
+};
+
+// The text of screen row y, columns x1 to x2, of a recorded screen.
+inline std::string RowOf(const platform::CellBuffer& cells, int y, int x1 = 1, int x2 = platform::kScreenColumns) {
+  std::string s;
+  for (int x = x1; x <= x2; ++x) s += static_cast<char>(cells.Char(x, y));
+  return s;
+}
+
+inline bool ScreenHolds(const platform::CellBuffer& cells, std::string_view text) {
+  for (int y = 1; y <= platform::kScreenRows; ++y)
+    if (RowOf(cells, y).find(text) != std::string::npos) return true;
+  return false;
+}
+
+// A press held over one poll, then let go: every menu sees it as one click.
+inline void Click(platform::ScriptedBackend& script, uint16_t column, uint16_t row) {
+  script.Press(column, row).Pause().Release();
+}
+
+class RecordedFlowTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    Fresh();
+  }
+
+  // A fresh screen, console, script and state, in the same folder with only its
+  // help file left, so that one test can run a table of cases.
+  void Fresh() {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      if (entry.path().filename() != "vs6.hlp") std::filesystem::remove_all(entry.path());
+    platform::VideoMemory() = platform::CellBuffer{};
+    auto backend = std::make_unique<RecordingBackend>();
+    recorder_ = backend.get();
+    script_ = backend.get();
+    platform::Con().SetBackend(std::move(backend));
+    platform::Con().Reset();
+    state = Vs6State{};
+  }
+
+  RecordingBackend& recorder() { return *recorder_; }
+
+  // The screens seen at the start of each key: a two-code key counts once.
+  std::vector<platform::CellBuffer> KeyScreens() const {
+    std::vector<platform::CellBuffer> screens;
+    bool second = false;
+    for (const auto& read : recorder_->keyReads) {
+      if (!second) screens.push_back(read.screen);
+      second = !second && read.code == 0;
+    }
+    return screens;
+  }
+  // How many of the screens at key reads hold the text.
+  int KeyScreensHolding(std::string_view text) const {
+    int n = 0;
+    for (const auto& s : KeyScreens()) n += ScreenHolds(s, text) ? 1 : 0;
+    return n;
+  }
+
+  void Click(uint16_t column, uint16_t row) { testing::Click(script(), column, row); }
+
+ private:
+  RecordingBackend* recorder_ = nullptr;
+};
+
+}  // namespace editor::testing

@@ -1,0 +1,26 @@
+#include "console_fixture.h"
+#include "platform/io_error_report.h"
+
+namespace platform::testing {
+namespace {
+
+using IoErrorReport = ConsoleTest;
+
+TEST_F(IoErrorReport, NamesTheFileAndTheNumberInTheConventionsColours) {
+  con().GotoXY(1, 4);
+  con().SetTextAttr(0x1F);
+  EXPECT_EQ(ReportIoError(IoError(101, "NEWSHIS.ANS")), 101);
+  EXPECT_EQ(script().Transcript(), "\nERROR!\nRuntime error 101: disk write error (NEWSHIS.ANS)\n");
+  EXPECT_EQ(Row(5, 1, 6), "ERROR!");
+  EXPECT_EQ(AttrAt(1, 5) & 0x0F, 12);
+  EXPECT_EQ(Row(6, 1, 49), "Runtime error 101: disk write error (NEWSHIS.ANS)");
+  EXPECT_EQ(AttrAt(1, 6) & 0x0F, 7);
+  EXPECT_EQ(con().WhereY(), 7);
+}
+
+TEST_F(IoErrorReport, ReturnsTheErrorNumber) {
+  for (const int code : {2, 3, 5, 100}) EXPECT_EQ(ReportIoError(IoError(code, "f")), code);
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -9,6 +9,7 @@
 #include "child_run.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/scripted_backend.h"
 
 namespace platform::testing {
 namespace {
@@ -290,6 +291,54 @@ TEST(LineBackendOnATerminal, ASignalPutsTheTerminalBack) {
   EXPECT_EQ(o.signal, SIGTERM);  // the signal still ends the program
   EXPECT_TRUE(pty.Mode().c_lflag & ICANON);
   EXPECT_TRUE(pty.Mode().c_lflag & ECHO);
+}
+
+}  // namespace
+}  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+int factoryCalls = 0;
+std::unique_ptr<Backend> StandInTerminal() {
+  ++factoryCalls;
+  return std::make_unique<ScriptedBackend>();
+}
+std::unique_ptr<Backend> TerminalThatCannotStart() {
+  ++factoryCalls;
+  return nullptr;
+}
+
+std::string EnterAndDescribe(FullScreenFactory factory) {
+  factoryCalls = 0;
+  RegisterFullScreenBackend(factory);
+  Con().EnterFullScreen();
+  Con().EnterFullScreen();
+  const bool scripted = dynamic_cast<ScriptedBackend*>(&Con().backend()) != nullptr;
+  RegisterFullScreenBackend(nullptr);
+  return std::to_string(factoryCalls) + (scripted ? " started" : " line") +
+         (Con().IsFullScreen() ? " full" : " not full");
+}
+
+TEST(EnterFullScreen, StartsTheRegisteredBackendOnATerminal) {
+  struct Case {
+    FullScreenFactory factory;
+    std::string result;
+  };
+  for (const Case& c : {Case{StandInTerminal, "1 started full"}, Case{TerminalThatCannotStart, "1 line full"},
+                        Case{nullptr, "0 line full"}}) {
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    int res[2];
+    ASSERT_EQ(pipe(res), 0);
+    const pid_t pid = StartOnPty(pty, res[1], [&] { return EnterAndDescribe(c.factory); });
+    EXPECT_EQ(Collect(pid, -1, res[0]).result, c.result);
+  }
+}
+
+TEST(EnterFullScreen, WithoutATerminalStaysOnTheLineBackend) {
+  const ChildOutcome o = RunWithStdin("", true, [] { return EnterAndDescribe(StandInTerminal); });
+  EXPECT_EQ(o.result, "0 line full");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ volatile sig_atomic_t reading = 0;    // a key read is under way (key mode wante
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
 struct sigaction previous[NSIG];
 bool installed = false;
+volatile sig_atomic_t stopLent = 0;  // SIGTSTP went to its default action to stop us
 
 void ApplyKeyMode() {
   termios keyMode = savedMode;
@@ -51,13 +52,17 @@ void OnSignal(int sig, siginfo_t* info, void* context) {
   const int savedErrno = errno;
   RestoreMode();
   const struct sigaction& before = previous[sig];
-  if (sig == SIGCONT) Install(SIGTSTP);
+  if (sig == SIGCONT && stopLent) {
+    stopLent = 0;
+    Install(SIGTSTP);
+  }
   if (before.sa_flags & SA_SIGINFO) {
     if (before.sa_sigaction != nullptr) before.sa_sigaction(sig, info, context);
   } else if (before.sa_handler == SIG_DFL) {
     if (sig != SIGCONT) {
       // Runs once this handler returns (the signal is blocked until then); a
       // stopped process comes back through SIGCONT, which reinstalls us.
+      if (sig == SIGTSTP) stopLent = 1;
       signal(sig, SIG_DFL);
       raise(sig);
       errno = savedErrno;

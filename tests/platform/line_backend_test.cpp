@@ -293,6 +293,25 @@ TEST(LineBackendOnATerminal, ASignalPutsTheTerminalBack) {
   EXPECT_TRUE(pty.Mode().c_lflag & ECHO);
 }
 
+TEST(LineBackendOnATerminal, StoppedAndContinuedTheReadGoesOn) {
+  Pty pty;
+  ASSERT_GE(pty.master, 0);
+  int res[2];
+  ASSERT_EQ(pipe(res), 0);
+  const pid_t pid = StartOnPty(pty, res[1], [] { return std::to_string(Con().ReadKey()); });
+  ASSERT_TRUE(pty.WaitForKeyMode());
+  kill(pid, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(pty.Mode().c_lflag & ICANON);  // the shell gets its terminal back
+  EXPECT_TRUE(pty.Mode().c_lflag & ECHO);
+  kill(pid, SIGCONT);
+  ASSERT_TRUE(pty.WaitForKeyMode());
+  pty.Type("z");
+  EXPECT_EQ(Collect(pid, -1, res[0]).result, "122");
+}
+
 }  // namespace
 }  // namespace platform::testing
 

@@ -78,7 +78,9 @@ int Moved(const PickerLayout& layout, int selected, uint8_t scan) {
 
 }  // namespace
 
-uint8_t PickColour(uint8_t kind) {
+uint8_t PickColour(uint8_t kind) { return PickColourFrom(kind, 0); }
+
+uint8_t PickColourFrom(uint8_t kind, uint8_t start) {
   using namespace parts;
   const PickerLayout layout{kind == 1 ? 16 : 8, kind == 1 ? 2 : 1};
   const bool cursorWasVisible = Con().display().cursorVisible;
@@ -89,7 +91,7 @@ uint8_t PickColour(uint8_t kind) {
   PutCentred(kBoxLeft, kBoxRight, layout.BoxBottom(), CellAttr(7, 0),
              std::string(" ") + static_cast<char>(0x1B) + static_cast<char>(0x1A) + static_cast<char>(0x18) +
                  static_cast<char>(0x19) + " move   Enter or click picks ");
-  int selected = 0;
+  int selected = start < layout.count ? start : 0;
   DrawSelection(layout, selected);
   ShowMouse();
   // Each pass polls the mouse, then the keyboard, as the menus do.

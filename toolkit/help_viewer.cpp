@@ -27,8 +27,8 @@ using platform::Con;
 namespace keys = platform::keys;
 
 constexpr int kTextWidth = 76;
-constexpr int kBoxLeft = 2, kBoxRight = 79, kBoxTop = 3, kBoxBottom = 24;
-constexpr int kTextLeft = kBoxLeft + 1;
+constexpr int kBoxLeft = 1, kBoxRight = 80, kBoxTop = 3, kBoxBottom = 24;
+constexpr int kTextLeft = kBoxLeft + 2;  // a blank column inside each side of the frame
 constexpr int kTextTop = kBoxTop + 1;
 constexpr int kTextRows = kBoxBottom - kBoxTop - 1;
 constexpr int kCloseMarkX = kBoxLeft + 3;  // "[" at +2, the mark, "]" at +4
@@ -138,7 +138,7 @@ void DrawFrameAndTitle(const HelpTopic& topic) {
 }
 
 void DrawPage(const HelpTopic& topic, int top) {
-  ClearArea(kTextLeft, kTextTop, kBoxRight - 1, kBoxBottom - 1, 15, kBg);
+  ClearArea(kBoxLeft + 1, kTextTop, kBoxRight - 1, kBoxBottom - 1, 15, kBg);
   for (int r = 0; r < kTextRows; ++r) {
     const size_t i = static_cast<size_t>(top + r);
     if (i >= topic.lines.size()) break;

@@ -70,8 +70,8 @@ long CellOffset(uint8_t columns, uint8_t x, uint8_t y, size_t index) {
 
 bool Storable(const Bounds& bounds, const uint8_t* target, long offset) {
   if (bounds.begin == nullptr) return true;
-  const uint8_t* cell = target + offset;
-  return offset >= -(target - bounds.begin) && cell + 1 < bounds.end;
+  const long at = static_cast<long>(target - bounds.begin) + offset;
+  return at >= 0 && at + 1 < static_cast<long>(bounds.end - bounds.begin);
 }
 
 template <class Store>

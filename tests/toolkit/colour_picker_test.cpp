@@ -84,6 +84,23 @@ TEST_F(ColourPickerTest, TheResultIsAlwaysInRange) {
   }
 }
 
+TEST_F(ColourPickerTest, TheSelectionMayStartOnAGivenColour) {
+  struct Case {
+    uint8_t kind, start;
+    bool right;
+    uint8_t expected;
+  };
+  const Case cases[] = {{1, 9, false, 9}, {1, 9, true, 10}, {1, 15, true, 15}, {0, 7, false, 7},
+                        {0, 12, false, 0}, {1, 16, false, 0}};
+  for (const Case& c : cases) {
+    if (c.right) script().Extended(keys::kRight);
+    script().Key(keys::kEnter);
+    uint8_t got = 255;
+    ASSERT_TRUE(Run([&] { got = PickColourFrom(c.kind, c.start); }));
+    EXPECT_EQ(got, c.expected) << int(c.kind) << " from " << int(c.start);
+  }
+}
+
 TEST_F(ColourPickerTest, AClickOnASwatchPicksItsColour) {
   for (uint8_t colour : {uint8_t{12}, uint8_t{3}, uint8_t{15}, uint8_t{8}}) {
     const auto [x, y] = SwatchCell(1, colour);

@@ -63,12 +63,12 @@ TEST_F(HelpViewerTest, ShowsTheTopicInABoxAndEscLeaves) {
   EXPECT_NE(Row(3).find("The main menu"), std::string::npos) << "the title on the frame";
   EXPECT_FALSE(ScreenHas("comment"));
   EXPECT_FALSE(ScreenHas("Topic two"));
-  EXPECT_EQ(CharAt(2, 3), 0xC9);
-  EXPECT_EQ(CharAt(79, 24), 0xBC);
+  EXPECT_EQ(CharAt(1, 3), 0xC9);
+  EXPECT_EQ(CharAt(80, 24), 0xBC);
+  EXPECT_EQ(CharAt(2, 4), ' ');
   EXPECT_EQ(Row(1), std::string(80, '#')) << "the title line stays";
   EXPECT_EQ(Row(2), std::string(80, '#'));
   EXPECT_EQ(Row(25), std::string(80, '#'));
-  EXPECT_EQ(Row(10, 1, 1), "#");
   // Only the keys up to Esc were taken.
   ASSERT_TRUE(platform::Con().KeyPressed());
   EXPECT_EQ(platform::Con().ReadKey(), 'X');
@@ -122,7 +122,8 @@ TEST_F(HelpViewerTest, LinesAreCutAt76ColumnsAndEveryByteIsACharacter) {
   script().Key(keys::kEsc);
   ASSERT_TRUE(Run([] { ShowHelp(3); }));
   EXPECT_EQ(TextRow(1), std::string(76, 'A'));
-  EXPECT_EQ(CharAt(79, 4), 0xBA) << "the frame is not overwritten";
+  EXPECT_EQ(CharAt(79, 4), ' ') << "the margin is kept";
+  EXPECT_EQ(CharAt(80, 4), 0xBA);
   EXPECT_FALSE(ScreenHas("BBB"));
   EXPECT_EQ(Row(5, 3, 10), std::string("\x07\x1B\x09\x0C\x7F") + "end");
   EXPECT_EQ(Trimmed(TextRow(3)), "@topicnot a topic line") << "only \"@topic \" opens a topic";
@@ -139,7 +140,7 @@ TEST_F(HelpViewerTest, AMissingTopicIsSaidInTheBox) {
   ASSERT_TRUE(Run([] { ShowHelp(6); }));
   EXPECT_TRUE(ScreenHas("no help"));
   EXPECT_TRUE(ScreenHas("topic 6"));
-  EXPECT_EQ(CharAt(2, 3), 0xC9);
+  EXPECT_EQ(CharAt(1, 3), 0xC9);
 }
 
 TEST_F(HelpViewerTest, AMissingFileIsSaidInTheBox) {

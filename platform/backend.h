@@ -45,8 +45,10 @@ class Backend {
   virtual bool KeyWaiting() = 0;
   // The next key code, waiting for one (screen brought up to date first). A
   // two-code key arrives as 0, then its scan code on the next call. At the end of
-  // input the line backend gives Esc (27) in line mode; in full-screen mode it
-  // throws InputEnded, as the scripted backend does when its script runs out.
+  // input the line backend gives Esc (27) in line mode (and InputAtEnd() turns
+  // true), but throws InputEnded after 1000 of them, since a loop that ignores
+  // Esc would otherwise spin for ever; in full-screen mode it throws InputEnded
+  // at once, as the scripted backend does when its script runs out.
   virtual uint8_t ReadKeyCode() = 0;
   // The mouse as it is now; without a mouse, all zero.
   virtual MouseState Mouse() = 0;

@@ -23,6 +23,9 @@ namespace {
 // How long the rest of a key's escape sequence or UTF-8 character may take to
 // arrive after its first byte.
 constexpr int kSequenceWaitMs = 30;
+// A question that ignores Esc would ask for ever once stdin has ended; after
+// this many Esc codes at the end of input the run counts as stuck.
+constexpr int kEscapesAtEnd = 1000;
 // An empty poll sleeps this long, so a polling menu costs no CPU.
 constexpr int kIdlePollMs = 5;
 
@@ -64,7 +67,7 @@ class LineBackend : public Backend {
       pending_.pop_front();
       return code;
     }
-    if (fullScreen_) throw InputEnded();
+    if (fullScreen_ || ++escapesAtEnd_ > kEscapesAtEnd) throw InputEnded();
     endReported_ = true;
     return keys::kEsc;
   }
@@ -263,6 +266,7 @@ class LineBackend : public Backend {
   std::deque<uint8_t> pending_;
   bool eof_ = false, endReported_ = false, fullScreen_ = false, lastWasCr_ = false;
   std::string out_;
+  int escapesAtEnd_ = 0;
   size_t takeable_ = 0;  // characters at the end of out_ that a backspace may take back
   uint8_t shownAttr_ = 0x07;
 };

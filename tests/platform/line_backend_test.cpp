@@ -47,7 +47,17 @@ TEST(LineBackend, EndOfInputGivesEscAndEndsALine) {
          return std::to_string(waiting) + " " + std::to_string(key) + " " + std::to_string(Con().InputAtEnd());
        },
        "1 27 1"},
-      {"Esc for ever", "x", false, [] { return Codes(4); }, "120 27 27 27 "},
+      {"Esc at the end", "x", false, [] { return Codes(4); }, "120 27 27 27 "},
+      {"a question that ignores Esc", "", true,
+       [] {
+         int asked = 0;
+         for (;;) {
+           ++asked;
+           if (Con().ReadKey() == 'y') break;
+         }
+         return std::to_string(asked);
+       },
+       "<InputEnded>"},
       {"bytes are CP437 codes", "\xc4\x01\t\x7f", false, [] { return Codes(4); }, "196 1 9 127 "},
       {"number after blank lines", "\n  \n-12 rest\n", false,
        [] { return std::to_string(Con().ReadNumber().value_or(999)); }, "-12"},

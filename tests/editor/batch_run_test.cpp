@@ -98,16 +98,19 @@ class BatchRunTest : public ::testing::Test {
 
   // Runs vs6 in the board folder. input: stdin's bytes, or /dev/null when none.
   // prefix: shell commands run first (a ulimit, say).
+  // feeder: a shell command whose output is stdin instead (keys typed with pauses).
   Outcome Vs6(const std::string& args, const std::optional<std::string>& input = std::nullopt,
-              const std::string& prefix = "") {
+              const std::string& prefix = "", const std::string& feeder = "") {
     std::string in = "/dev/null";
     if (input) {
       Spit(root_ / "in", *input);
       in = (root_ / "in").string();
     }
+    const std::string outputs = " > '" + (root_ / "out").string() + "' 2> '" + (root_ / "err").string() + "'\n";
+    const std::string run = "timeout 20 '" VS_BIN_DIR "/vs6' " + args;
     const std::string script = "cd '" + board_.string() + "' || exit 99\n" + prefix + "\n" +
-                               "exec timeout 20 '" VS_BIN_DIR "/vs6' " + args + " < '" + in + "' > '" +
-                               (root_ / "out").string() + "' 2> '" + (root_ / "err").string() + "'\n";
+                               (feeder.empty() ? "exec " + run + " < '" + in + "'" : "{ " + feeder + "; } | " + run) +
+                               outputs;
     Spit(root_ / "run.sh", script);
     const int status = std::system(("bash '" + (root_ / "run.sh").string() + "'").c_str());
     Outcome o;
@@ -364,6 +367,21 @@ TEST_F(BatchRunTest, FullDiskDuringTheStartupSaveKeepsTheOldFile) {
   const Outcome roomy = Vs6("");
   EXPECT_EQ(roomy.code, 0);
   EXPECT_EQ(fs::file_size(B("vs6.dat")), 30u * 1469u);
+}
+
+// The same stop in the middle of an interactive run: the report still reaches
+// the operator, after the screen, with the DOS error as the exit code.
+TEST_F(BatchRunTest, UnwritableBulletinInAnInteractiveRunIsReported) {
+  StandardBoard({"One"});
+  Spit(B("NEWS.AVT"), "the old bulletin");
+  fs::permissions(B("NEWS.AVT"), fs::perms::owner_read);
+  // A key for the title screen, then W at the main menu (which drops keys typed
+  // before it is up).
+  const Outcome o = Vs6("", std::nullopt, "", "printf x; sleep 1; printf W");
+  EXPECT_EQ(o.code, 5);
+  EXPECT_NE(o.out.find("ERROR!\nRuntime error 5: "), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("(NEWS.AVT)"), std::string::npos) << o.out;
+  EXPECT_EQ(Slurp(B("NEWS.AVT")), "the old bulletin");
 }
 
 TEST_F(BatchRunTest, UsageNamesEverySwitch) {

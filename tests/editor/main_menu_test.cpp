@@ -73,25 +73,7 @@ class MainMenuTest : public RecordedFlowTest {
   // A fresh run on a board with n items.
   void Board(int n) {
     Fresh();
-    auto& c = state.config;
-    c.LineChar = '-';
-    c.Prompt = "Press ENTER";
-    c.AnsiFileName = "NEWS.ANS";
-    c.AvatarFileName = "NEWS.AVT";
-    c.AsciiFileName = "NEWS.ASC";
-    state.table.ItemCount = static_cast<int16_t>(n);
-    for (int i = 1; i <= n; ++i) {
-      auto& item = state.table.Item(i);
-      item.Header = "Header of item " + std::to_string(i);
-      item.Lines[0] = "First line of item " + std::to_string(i);
-      item.HeaderColour = 14;
-      item.LineColour = 9;
-      item.TextColour = 7;
-      item.BackColour = 1;
-      item.Day = 1;
-      item.Month = 2;
-      item.Year = 2025;
-    }
+    FillBoard(state, n);
   }
 
   // Once the main screen is up, every button's hit area is overwritten with
@@ -227,7 +209,7 @@ TEST_F(MainMenuTest, EveryButtonRunsItsFlow) {
       {'D', 2, "1\ry", "Choose the news item to delete or 0 to continue",
        [](const Vs6State& t) {
          ASSERT_EQ(t.table.ItemCount, 1);
-         EXPECT_EQ(t.table.Item(1).Header.str(), "Header of item 2");
+         EXPECT_EQ(t.table.Item(1).Header.str(), HeaderOf(2));
        }},
       {'E', 2, "1\r\r" + esc + "n", "Edit the Header. Press <ENTER> to start editing text.",
        [](const Vs6State& t) { EXPECT_EQ(t.table.ItemCount, 2); }},

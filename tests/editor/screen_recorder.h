@@ -61,6 +61,35 @@ inline bool ScreenHolds(const platform::CellBuffer& cells, std::string_view text
   return false;
 }
 
+// The header of item n on the test boards: unique on a screen ("News item 01"
+// is no prefix of "News item 10").
+inline std::string HeaderOf(int n) {
+  return std::string("News item ") + (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// A board of n items with the settings the bulletin writer needs.
+inline void FillBoard(Vs6State& state, int n) {
+  auto& c = state.config;
+  c.LineChar = '-';
+  c.Prompt = "Press ENTER";
+  c.AnsiFileName = "NEWS.ANS";
+  c.AvatarFileName = "NEWS.AVT";
+  c.AsciiFileName = "NEWS.ASC";
+  state.table.ItemCount = static_cast<int16_t>(n);
+  for (int i = 1; i <= n; ++i) {
+    auto& item = state.table.Item(i);
+    item.Header = HeaderOf(i);
+    item.Lines[0] = "First line of " + HeaderOf(i);
+    item.HeaderColour = 14;
+    item.LineColour = 9;
+    item.TextColour = 7;
+    item.BackColour = 1;
+    item.Day = 1;
+    item.Month = 2;
+    item.Year = 2025;
+  }
+}
+
 // A press held over one poll, then let go: every menu sees it as one click.
 inline void Click(platform::ScriptedBackend& script, uint16_t column, uint16_t row) {
   script.Press(column, row).Pause().Release();

@@ -1,0 +1,39 @@
+// "Button held" as the PC mouse driver reported it, rebuilt from the press,
+// release and motion reports of a terminal.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/backend.h"
+#include "platform/terminal/key_decoder.h"
+
+namespace platform::terminal {
+
+// The driver's button bits.
+constexpr uint16_t kLeftButton = 1;
+constexpr uint16_t kRightButton = 2;
+constexpr uint16_t kMiddleButton = 4;
+
+class MouseTracker {
+ public:
+  void Apply(const MouseReport& report);
+  void Press(uint16_t button, int column, int row);
+  void Release(uint16_t button, int column, int row);  // 0 lets go of every button
+  void Move(int column, int row);
+
+  // The state as a poll sees it. A button pressed and let go again before any
+  // poll looked (a quick click, or both reports arriving in one read) still
+  // shows as held to this one poll, so that no click is lost.
+  MouseState Poll();
+  // The state without counting as a poll.
+  MouseState Peek() const { return state_; }
+
+ private:
+  void Place(int column, int row);
+
+  MouseState state_;
+  uint16_t unseenPresses_ = 0;    // held buttons no poll has reported yet
+  uint16_t pendingReleases_ = 0;  // released, but to be shown held once more
+};
+
+}  // namespace platform::terminal

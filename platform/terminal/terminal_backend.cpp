@@ -1,0 +1,188 @@
+#include "platform/terminal/terminal_backend.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace platform {
+
+namespace {
+
+using terminal::TerminalInput;
+using terminal::TerminalScreen;
+
+// How long a poll that finds no key sleeps: short enough that a key feels
+// immediate, long enough that an idle menu costs nothing.
+constexpr int kIdlePollMs = 10;
+// A Mouse() call straight after another that found nothing waits this long,
+// for the loops that poll the mouse alone.
+constexpr int kIdleMousePollMs = 5;
+
+class TerminalBackend;
+TerminalBackend* active = nullptr;
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend()
+      : input_([this] { screen_.Resized(); }, [this] { return screen_.TooSmall(); }) {}
+  ~TerminalBackend() override { Shutdown(); }
+
+  bool Start();
+  // Gives the terminal back as it was; safe to call more than once.
+  void Shutdown();
+
+  bool KeyWaiting() override;
+  uint8_t ReadKeyCode() override;
+  MouseState Mouse() override;
+  bool MousePresent() override { return input_.MousePresent(); }
+  void Present(const CellBuffer& cells, const DisplayState& display) override;
+  void ConsoleText(std::string_view, uint8_t) override {}
+  void Delay(int milliseconds) override;
+  bool IsFullScreen() const override { return true; }
+
+ private:
+  void ActOnSignals();
+  void Pump(int timeoutMs);
+
+  SCREEN* term_ = nullptr;
+  bool running_ = false;
+  int idleMousePolls_ = 0;
+  TerminalScreen screen_;
+  TerminalInput input_;
+};
+
+void RestoreAtExit() {
+  if (active != nullptr) active->Shutdown();
+}
+
+std::terminate_handler previousTerminate = nullptr;
+
+[[noreturn]] void RestoreAtTerminate() {
+  RestoreAtExit();
+  if (previousTerminate != nullptr) previousTerminate();
+  std::abort();
+}
+
+void HookExitPaths() {
+  static bool hooked = false;
+  if (hooked) return;
+  hooked = true;
+  std::atexit(&RestoreAtExit);
+  previousTerminate = std::set_terminate(&RestoreAtTerminate);
+}
+
+bool TerminalBackend::Start() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  // Wide characters in and out need the user's character set; only the
+  // character type is taken from the environment, nothing else.
+  std::setlocale(LC_CTYPE, "");
+  terminal::InstallTerminalSignals();
+  // newterm, not initscr: initscr ends the program when the terminal
+  // description is missing, and this run must fall back instead.
+  term_ = newterm(nullptr, stdout, stdin);
+  if (term_ == nullptr) {
+    terminal::RemoveTerminalSignals();
+    return false;
+  }
+  running_ = true;
+  active = this;
+  HookExitPaths();
+  // cbreak, not raw: Ctrl-C stays SIGINT, the editor's break key.
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  screen_.Start();
+  input_.Start();
+  terminal::SetRestoreSequence(screen_.RestoreSequence());
+  return true;
+}
+
+void TerminalBackend::Shutdown() {
+  if (!running_) return;
+  running_ = false;
+  if (active == this) active = nullptr;
+  input_.Stop();
+  screen_.Stop();
+  endwin();
+  std::fflush(stdout);
+  delscreen(term_);
+  term_ = nullptr;
+  terminal::RemoveTerminalSignals();
+}
+
+void TerminalBackend::ActOnSignals() {
+  if (const int sig = terminal::PendingEndSignal(); sig != 0) {
+    Shutdown();
+    terminal::EndBySignal(sig);
+  }
+}
+
+void TerminalBackend::Pump(int timeoutMs) {
+  ActOnSignals();
+  input_.Pump(timeoutMs);
+  ActOnSignals();
+}
+
+bool TerminalBackend::KeyWaiting() {
+  idleMousePolls_ = 0;
+  if (!input_.KeyWaiting()) Pump(kIdlePollMs);
+  if (input_.KeyWaiting()) return true;
+  if (input_.Ended()) throw InputEnded();
+  return false;
+}
+
+uint8_t TerminalBackend::ReadKeyCode() {
+  idleMousePolls_ = 0;
+  while (!input_.KeyWaiting()) {
+    if (input_.Ended()) throw InputEnded();
+    Pump(-1);
+  }
+  return input_.TakeKey();
+}
+
+MouseState TerminalBackend::Mouse() {
+  Pump(idleMousePolls_ >= 1 ? kIdleMousePollMs : 0);
+  ++idleMousePolls_;
+  const MouseState before = input_.PollMouse();
+  return before;
+}
+
+void TerminalBackend::Present(const CellBuffer& cells, const DisplayState& display) {
+  ActOnSignals();
+  screen_.Present(cells, display);
+}
+
+void TerminalBackend::Delay(int milliseconds) {
+  // Keys typed meanwhile are kept; a size change is dealt with at once.
+  struct timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long end = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + milliseconds;
+  for (;;) {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long left = end - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+    if (left <= 0) break;
+    Pump(static_cast<int>(left));
+  }
+  ActOnSignals();
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeTerminalBackend() {
+  auto backend = std::make_unique<TerminalBackend>();
+  if (!backend->Start()) return nullptr;
+  return backend;
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// The full-screen backend on a real terminal, through ncursesw. The editor
+// registers it at start-up:
+//   platform::RegisterFullScreenBackend(&platform::MakeTerminalBackend);
+// and the console starts it when a run first needs the full screen.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// Null when the terminal cannot be taken (stdin or stdout not a terminal, no
+// usable terminal description).
+std::unique_ptr<Backend> MakeTerminalBackend();
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/terminal/terminal_signals.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::terminal {
+
+namespace {
+
+// A handler may wait this long for the program to reach its next wait.
+constexpr unsigned kGraceSeconds = 2;
+
+constexpr std::array<int, 2> kEndSignals = {SIGTERM, SIGHUP};
+constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What a handler needs, prepared beforehand: it may only write and tcsetattr.
+char restoreBytes[512];
+size_t restoreLength = 0;
+struct termios savedModes;
+bool haveSavedModes = false;
+volatile sig_atomic_t pending = 0;
+volatile sig_atomic_t installed = 0;
+
+struct Saved {
+  int sig;
+  struct sigaction previous;
+  bool replaced;
+};
+std::array<Saved, kEndSignals.size() + kCrashSignals.size() + 1> saved{};
+size_t savedCount = 0;
+
+void GiveTerminalBack() {
+  if (!installed) return;
+  installed = 0;
+  size_t done = 0;
+  while (done < restoreLength) {
+    const ssize_t n = write(STDOUT_FILENO, restoreBytes + done, restoreLength - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+}
+
+[[noreturn]] void DieNow(int sig) {
+  GiveTerminalBack();
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
+void OnEndSignal(int sig) {
+  if (pending != 0) DieNow(sig);  // asked twice: no more waiting
+  pending = sig;
+  alarm(kGraceSeconds);
+}
+
+void OnGraceOver(int) {
+  const int sig = pending != 0 ? static_cast<int>(pending) : SIGTERM;
+  DieNow(sig);
+}
+
+void OnCrash(int sig) { DieNow(sig); }
+
+void Catch(int sig, void (*handler)(int), bool onlyIfDefault) {
+  struct sigaction previous{};
+  sigaction(sig, nullptr, &previous);
+  Saved& s = saved[savedCount++];
+  s.sig = sig;
+  s.previous = previous;
+  s.replaced = false;
+  if (onlyIfDefault && previous.sa_handler != SIG_DFL) return;
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, &action, nullptr);
+  s.replaced = true;
+}
+
+}  // namespace
+
+void InstallTerminalSignals() {
+  restoreLength = 0;
+  haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;
+  pending = 0;
+  savedCount = 0;
+  // A program that handles SIGTERM or SIGHUP itself keeps its handler; one that
+  // ignores them (nohup) keeps ignoring them.
+  for (int sig : kEndSignals) Catch(sig, &OnEndSignal, true);
+  for (int sig : kCrashSignals) Catch(sig, &OnCrash, true);
+  Catch(SIGALRM, &OnGraceOver, true);
+  installed = 1;
+}
+
+void SetRestoreSequence(std::string_view restore) {
+  // Written in one go so that a handler never sees half of it.
+  installed = 0;
+  const size_t n = std::min(restore.size(), sizeof restoreBytes);
+  std::memcpy(restoreBytes, restore.data(), n);
+  restoreLength = n;
+  installed = 1;
+}
+
+void RemoveTerminalSignals() {
+  installed = 0;
+  alarm(0);
+  for (size_t i = 0; i < savedCount; ++i)
+    if (saved[i].replaced) sigaction(saved[i].sig, &saved[i].previous, nullptr);
+  savedCount = 0;
+}
+
+int PendingEndSignal() { return pending; }
+
+void EndBySignal(int sig) {
+  alarm(0);
+  DieNow(sig);
+}
+
+}  // namespace platform::terminal

@@ -1,10 +1,13 @@
 #include "history/history_listings.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/history_file.h"
 #include "history/chunk_sink.h"
 #include "history/listing_text.h"
+#include "history/record_stream.h"
 
 namespace history {
 namespace {
@@ -16,46 +19,128 @@ constexpr uint8_t kDateColour = 7;
 constexpr uint8_t kEventColour = 14;
 constexpr uint8_t kEndingColour = 7;
 
+// The bytes that select a colour in one kind of listing. The ANSI emitter's
+// choice depends only on its state and the colour, so each choice is made once
+// and its bytes reused: a listing uses a handful of them, a million times each.
+class ColourCodes {
+ public:
+  ColourCodes(ListingKind kind, common::AnsiState& ansi) : kind_(kind), ansi_(ansi) { memo_.reserve(kMemoSize); }
+
+  std::string_view For(uint8_t colour) {
+    if (kind_ == ListingKind::Ascii) return {};
+    for (const Memo& m : memo_) {
+      if (m.colour == colour && Same(m.before, ansi_)) {
+        ansi_ = m.after;
+        return m.bytes.text;
+      }
+    }
+    Memo m;
+    m.colour = colour;
+    m.before = ansi_;
+    if (kind_ == ListingKind::Ansi)
+      common::AnsiForeground(m.bytes, ansi_, colour);
+    else  // on background 0 the attribute is the colour itself
+      common::AvtSetAttribute(m.bytes, common::MakeAttribute(colour, 0));
+    m.after = ansi_;
+    if (memo_.size() < kMemoSize) {
+      memo_.push_back(std::move(m));
+      return memo_.back().bytes.text;
+    }
+    last_ = std::move(m.bytes.text);
+    return last_;
+  }
+
+  common::AnsiState& state() { return ansi_; }
+  static bool Same(const common::AnsiState& a, const common::AnsiState& b) {
+    return a.AnsiBack == b.AnsiBack && a.AnsiBright == b.AnsiBright && a.AnsiBlink == b.AnsiBlink;
+  }
+
+ private:
+  static constexpr size_t kMemoSize = 32;
+  struct Memo {
+    uint8_t colour = 0;
+    common::AnsiState before, after;
+    platform::StringSink bytes;
+  };
+
+  ListingKind kind_;
+  common::AnsiState& ansi_;
+  std::vector<Memo> memo_;
+  std::string last_;
+};
+
+// The text of one record row, made once and shared by the three listings.
+struct RowText {
+  explicit RowText(const common::HistoryEntry& entry)
+      : dateSize(static_cast<size_t>(PutDatePart(date, entry.Day, entry.Month, entry.Year) - date)),
+        event(reinterpret_cast<const char*>(entry.Event.chars.data()), entry.Event.size()) {}
+  char date[kLongestDatePart];
+  size_t dateSize;
+  std::string_view event;
+};
+
 class ListingWriter {
  public:
+  // Only the ANSI listing moves the run's ANSI state; the others keep a state
+  // of their own that nothing reads.
   ListingWriter(platform::ByteSink& out, ListingKind kind, common::AnsiState& ansi)
-      : out_(out), kind_(kind), ansi_(ansi) {}
+      : out_(out), kind_(kind), codes_(kind, kind == ListingKind::Ansi ? ansi : unused_) {}
+  ListingWriter(const ListingWriter&) = delete;
+  ListingWriter& operator=(const ListingWriter&) = delete;
 
-  void Colour(uint8_t colour) {
-    switch (kind_) {
-      case ListingKind::Ansi: common::AnsiForeground(out_, ansi_, colour); break;
-      // On background 0 the attribute is the colour itself.
-      case ListingKind::Avatar: common::AvtSetAttribute(out_, common::MakeAttribute(colour, 0)); break;
-      case ListingKind::Ascii: break;
-    }
+  void Head() {
+    Row(kTitleColour, kListingTitle);
+    Row(kHeadingColour, kListingHeading);
+    Row(kRuleColour, kListingRule);
   }
+  void Record(const RowText& row) {
+    // Every record row selects the same two colours; from the same state they
+    // cost the same bytes and leave the same state.
+    common::AnsiState& state = codes_.state();
+    if (!haveRowCodes_ || !ColourCodes::Same(state, rowBefore_)) {
+      rowBefore_ = state;
+      dateCode_ = codes_.For(kDateColour);
+      eventCode_ = codes_.For(kEventColour);
+      eventCode_.append(kDateGap);
+      rowAfter_ = state;
+      haveRowCodes_ = true;
+    } else {
+      state = rowAfter_;
+    }
+    char* p = out_.Reserve(dateCode_.size() + row.dateSize + eventCode_.size() + row.event.size() + kLineEnd.size());
+    p = Copy(p, dateCode_);
+    p = Copy(p, std::string_view(row.date, row.dateSize));
+    p = Copy(p, eventCode_);
+    p = Copy(p, row.event);
+    p = Copy(p, kLineEnd);
+    out_.Advance(p);
+  }
+  void Ending() {
+    if (kind_ != ListingKind::Ascii) {
+      out_.Put(codes_.For(kEndingColour));
+      out_.Put(' ');
+    }
+    out_.Flush();
+  }
+
+ private:
   void Row(uint8_t colour, std::string_view text) {
-    Colour(colour);
+    out_.Put(codes_.For(colour));
     out_.Put(text);
     out_.Put(kLineEnd);
   }
-  void Record(const uint8_t* bytes) {
-    const common::HistoryEntry entry = common::HistoryEntry::Decode(bytes);
-    Colour(kDateColour);
-    std::string& buf = out_.buffer();
-    AppendDatePart(buf, entry.Day, entry.Month, entry.Year);
-    Colour(kEventColour);
-    buf.append(kDateGap);
-    buf.append(reinterpret_cast<const char*>(entry.Event.chars.data()), entry.Event.size());
-    buf.append(kLineEnd);
-    if (buf.size() >= ChunkSink::kChunk) out_.Flush();
+  static char* Copy(char* p, std::string_view s) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
   }
-  void Ending() {
-    if (kind_ == ListingKind::Ascii) return;
-    Colour(kEndingColour);
-    out_.Put(' ');
-  }
-  void Flush() { out_.Flush(); }
 
- private:
   ChunkSink out_;
   ListingKind kind_;
-  common::AnsiState& ansi_;
+  common::AnsiState unused_;
+  ColourCodes codes_;
+  bool haveRowCodes_ = false;
+  common::AnsiState rowBefore_, rowAfter_;
+  std::string dateCode_, eventCode_;  // the event's code includes the gap before it
 };
 
 }  // namespace
@@ -63,30 +148,39 @@ class ListingWriter {
 void WriteListing(platform::ByteSink& out, ListingKind kind, common::AnsiState& ansi,
                   std::string_view historyName) {
   ListingWriter writer(out, kind, ansi);
-  writer.Row(kTitleColour, kListingTitle);
-  writer.Row(kHeadingColour, kListingHeading);
-  writer.Row(kRuleColour, kListingRule);
-  platform::RecordReader history(historyName, common::HistoryEntry::kSize);
-  common::HistoryEntry::Bytes record;
-  while (history.Next(record.data())) writer.Record(record.data());
+  writer.Head();
+  RecordStream history(historyName, common::HistoryEntry::kSize);
+  while (const uint8_t* record = history.Next()) {
+    const common::HistoryEntry entry = common::HistoryEntry::Decode(record);
+    writer.Record(RowText(entry));
+  }
   writer.Ending();
-  writer.Flush();
 }
 
 void WriteHistoryListings(common::AnsiState& ansi, std::string_view historyName) {
-  const struct {
-    std::string_view name;
-    ListingKind kind;
-  } listings[] = {
-      {kAnsiListingName, ListingKind::Ansi},
-      {kAvatarListingName, ListingKind::Avatar},
-      {kAsciiListingName, ListingKind::Ascii},
+  // The three are made in one pass over the history, so they always show the
+  // same records, and the history is read once instead of three times. Each
+  // file replaces its old one only once all three are complete, in the order
+  // ANS, AVT, ASC: a failure on the way leaves the old listings as they were.
+  platform::AtomicFile ansiFile(kAnsiListingName);
+  platform::AtomicFile avatarFile(kAvatarListingName);
+  platform::AtomicFile asciiFile(kAsciiListingName);
+  ListingWriter writers[] = {
+      ListingWriter(ansiFile, ListingKind::Ansi, ansi),
+      ListingWriter(avatarFile, ListingKind::Avatar, ansi),
+      ListingWriter(asciiFile, ListingKind::Ascii, ansi),
   };
-  for (const auto& listing : listings) {
-    platform::AtomicFile file(listing.name);
-    WriteListing(file, listing.kind, ansi, historyName);
-    file.Commit();
+  for (ListingWriter& w : writers) w.Head();
+  RecordStream history(historyName, common::HistoryEntry::kSize);
+  while (const uint8_t* record = history.Next()) {
+    const common::HistoryEntry entry = common::HistoryEntry::Decode(record);
+    const RowText row(entry);
+    for (ListingWriter& w : writers) w.Record(row);
   }
+  for (ListingWriter& w : writers) w.Ending();
+  ansiFile.Commit();
+  avatarFile.Commit();
+  asciiFile.Commit();
 }
 
 }  // namespace history

@@ -23,5 +23,8 @@ constexpr std::string_view kDateGap = "  ";
 // The date column of a record line: day in 2 positions, "-", month in 2, "-",
 // year in 4, each right-aligned with spaces; a wider number is written whole.
 void AppendDatePart(std::string& out, uint16_t day, uint16_t month, uint16_t year);
+// The same into a buffer with room for kLongestDatePart bytes; gives the end.
+constexpr size_t kLongestDatePart = 17;  // 65535-65535-65535
+char* PutDatePart(char* out, uint16_t day, uint16_t month, uint16_t year);
 
 }  // namespace history

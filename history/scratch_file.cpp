@@ -51,7 +51,7 @@ ScratchFile::~ScratchFile() {
 }
 
 void ScratchFile::Fail(int err, std::string_view name) {
-  throw platform::IoError(platform::DosErrorFromErrno(err), std::string(name));
+  throw platform::IoError(platform::DosErrorFromErrno(err, true), std::string(name));
 }
 
 void ScratchFile::Put(std::string_view bytes) {

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vstest {
@@ -55,10 +56,15 @@ inline void WriteFile(const fs::path& p, const std::string& bytes) {
 }
 
 struct RunOptions {
-  std::string date;        // "1995-03-15 12:00:00" for faketime; empty: the real clock
-  std::string input;       // stdin
-  std::string path;        // PATH for the program; empty: /usr/bin:/bin
+  std::string date;          // "1995-03-15 12:00:00" for faketime; empty: the real clock
+  std::string input;         // stdin
+  std::string path;          // PATH for the program; empty: /usr/bin:/bin
   long fileSizeLimitKb = 0;  // ulimit -f for the program alone (stdout goes through a pipe)
+
+  RunOptions& Date(std::string d) { date = std::move(d); return *this; }
+  RunOptions& Input(std::string i) { input = std::move(i); return *this; }
+  RunOptions& Path(std::string p) { path = std::move(p); return *this; }
+  RunOptions& FileSizeLimitKb(long kb) { fileSizeLimitKb = kb; return *this; }
 };
 
 class ProgramTest : public ::testing::Test {
@@ -106,7 +112,7 @@ class ProgramTest : public ::testing::Test {
     const std::string path = o.path.empty() ? "/usr/bin:/bin" : o.path;
     std::string script = "cd " + Quote(dir_.string()) + " || exit 99; export PATH=" + Quote(path) + "; ";
     if (o.fileSizeLimitKb > 0) {
-      script += "(ulimit -f " + std::to_string(o.fileSizeLimitKb) + "; exec " + command + ") < " +
+      script += std::string("(ulimit -f ") + std::to_string(o.fileSizeLimitKb) + "; exec " + command + ") < " +
                 Quote(in.string()) + " 2>&1 | cat > " + Quote(out.string()) + "; exit ${PIPESTATUS[0]}";
     } else {
       script += "exec " + command + " < " + Quote(in.string()) + " > " + Quote(out.string()) + " 2>&1";

@@ -30,7 +30,7 @@ class Vs6hisJobs : public vstest::ProgramTest {
          "cat > " + vstest::Quote((base_ / "jobs").string()) + "/job$n\n");
   }
   RunOptions WithTools() const {
-    return RunOptions{.date = "1995-03-15 12:00:00", .path = Tools().string() + ":/usr/bin:/bin"};
+    return RunOptions().Date("1995-03-15 12:00:00").Path(Tools().string() + ":/usr/bin:/bin");
   }
   std::vector<std::string> Jobs() const {
     std::vector<std::string> jobs;
@@ -103,13 +103,21 @@ TEST_F(Vs6hisJobs, AFailedListingStopsTheRunAndLeavesTheOldFileWhole) {
 
 TEST_F(Vs6hisJobs, ListingThatCannotBeReplacedGivesItsDosError) {
   Write("vs6his.dat", HistoryRecord(5, 3, 1995, "a"));
+  Write("NEWSHIS.ANS", "old ans");
   fs::create_directory(File("NEWSHIS.AVT"));
   const auto r = Run("vs6his", "/W");
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.out.find("NEWSHIS.AVT"), std::string::npos) << r.out;
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << "ERROR! and one line:\n" << r.out;
-  EXPECT_TRUE(Exists("NEWSHIS.ANS")) << "written before the failure";
+  std::vector<std::string> lines;
+  std::istringstream text(r.out);
+  for (std::string line; std::getline(text, line);)
+    if (!line.empty()) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u) << "ERROR! and one line:\n" << r.out;
+  EXPECT_EQ(lines[0], "ERROR!");
+  EXPECT_NE(lines[1].find(std::to_string(r.exitCode)), std::string::npos) << r.out;
+  EXPECT_EQ(Read("NEWSHIS.ANS"), "old ans") << "the three listings are replaced together or not at all";
   EXPECT_FALSE(Exists("NEWSHIS.ASC"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NEWSHIS.ANS", "NEWSHIS.AVT", "vs6his.dat"}));
 }
 
 TEST_F(Vs6hisJobs, PrintoutIsTheAsciiListingInOneJob) {
@@ -133,7 +141,7 @@ TEST_F(Vs6hisJobs, PrintoutOfAnEmptyHistoryIsTheHead) {
 TEST_F(Vs6hisJobs, NoPrinterShowsTheMessageForEveryWrite) {
   // No lp on PATH at all: every one of the 3 + 4 x 2 writes fails.
   Write("vs6his.dat", HistoryRecord(5, 3, 1995, "a") + HistoryRecord(6, 3, 1995, "b"));
-  const auto r = Run("vs6his", "/P /W", RunOptions{.path = Tools().string()});
+  const auto r = Run("vs6his", "/P /W", RunOptions().Path(Tools().string()));
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.Count(kPrinterError), 11) << r.out;
   EXPECT_TRUE(Exists("NEWSHIS.ASC"));
@@ -142,7 +150,7 @@ TEST_F(Vs6hisJobs, NoPrinterShowsTheMessageForEveryWrite) {
 TEST_F(Vs6hisJobs, SpoolerThatFailsAtOnceIsReportedAndPrintingGoesOn) {
   Tool("lp", "exit 1\n");
   std::string history;
-  for (int i = 0; i < 2000; ++i) history += HistoryRecord(5, 3, 1995, "event " + std::to_string(i));
+  for (int i = 0; i < 2000; ++i) history += HistoryRecord(5, 3, 1995, std::string("event ") + std::to_string(i));
   Write("vs6his.dat", history);
   const auto r = Run("vs6his", "/P", WithTools());
   EXPECT_EQ(r.exitCode, 0);

@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 using vstest::HistoryRecord;
 using vstest::RunOptions;
 
-const RunOptions k15March1995{.date = "1995-03-15 12:00:00"};
+const RunOptions k15March1995 = RunOptions().Date("1995-03-15 12:00:00");
 
-std::string AgeLine(long age) { return "The # of days inbetween is = " + std::to_string(age) + "\n"; }
+std::string AgeLine(long age) { return std::string("The # of days inbetween is = ") + std::to_string(age) + "\n"; }
 
 ino_t Inode(const fs::path& p) {
   struct stat st{};
@@ -73,7 +73,7 @@ TEST_F(Vs6hisPurge, AgesAcrossMonthEndsLeapDaysAndTheCentury) {
   };
   for (const Case& c : cases) {
     Write("vs6his.dat", HistoryRecord(c.day, c.month, c.year, "x"));
-    const auto r = Run("vs6his", "/D30", RunOptions{.date = c.today});
+    const auto r = Run("vs6his", "/D30", RunOptions().Date(c.today));
     EXPECT_EQ(r.exitCode, 0) << c.today;
     EXPECT_EQ(r.out.substr(0, AgeLine(c.age).size()), AgeLine(c.age)) << c.today << "\n" << r.out;
     // A record from 1999 seen in 2000 is purged only once it is old enough.
@@ -132,7 +132,7 @@ TEST_F(Vs6hisPurge, MoreThanAThousandOldRecords) {
   std::string history, kept;
   for (int i = 0; i < 2500; ++i) {
     const bool old = i % 5 != 4;
-    const std::string rec = HistoryRecord(old ? 1 : 14, old ? 1 : 3, 1995, "item " + std::to_string(i));
+    const std::string rec = HistoryRecord(old ? 1 : 14, old ? 1 : 3, 1995, std::string("item ") + std::to_string(i));
     history += rec;
     if (!old) kept += rec;
   }
@@ -166,7 +166,7 @@ TEST_F(Vs6hisPurge, FullDiskLeavesTheOldHistoryWhole) {
   // 200 kept records need 15,400 bytes of temp.dat; the program may write 8 KB.
   std::string history;
   for (int i = 0; i < 400; ++i)
-    history += HistoryRecord(i % 2 ? 10 : 1, i % 2 ? 3 : 1, 1995, "record number " + std::to_string(i), 'z');
+    history += HistoryRecord(i % 2 ? 10 : 1, i % 2 ? 3 : 1, 1995, std::string("record number ") + std::to_string(i), 'z');
   Write("vs6his.dat", history);
   RunOptions o = k15March1995;
   o.fileSizeLimitKb = 8;
@@ -184,7 +184,7 @@ TEST_F(Vs6hisPurge, FullTmpfsLeavesTheOldHistoryWhole) {
   if (geteuid() != 0 || mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "cannot mount a small tmpfs here";
   std::string history;
-  for (int i = 0; i < 600; ++i) history += HistoryRecord(i % 3 ? 10 : 1, i % 3 ? 3 : 1, 1995, "n" + std::to_string(i));
+  for (int i = 0; i < 600; ++i) history += HistoryRecord(i % 3 ? 10 : 1, i % 3 ? 3 : 1, 1995, std::string("n") + std::to_string(i));
   vstest::WriteFile(small / "vs6his.dat", history);  // 46,200 bytes; 30,800 of them kept
   const std::string script = "cd " + vstest::Quote(small.string()) + " && /usr/bin/faketime '1995-03-15 12:00:00' " +
                              vstest::Quote(std::string(VS_BIN_DIR) + "/vs6his") + " /D30 > /dev/null";

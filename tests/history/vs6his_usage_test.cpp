@@ -22,7 +22,7 @@ const char kBadDays[] =
 
 class Vs6hisUsage : public vstest::ProgramTest {
  protected:
-  RunOptions At1995() const { return RunOptions{.date = "1995-03-15 12:00:00"}; }
+  RunOptions At1995() const { return RunOptions().Date("1995-03-15 12:00:00"); }
 };
 
 TEST_F(Vs6hisUsage, UsageTextIsWholeAndPlain) {
@@ -96,7 +96,7 @@ TEST_F(Vs6hisUsage, PurgeLimitRange) {
     int exitCode;
   } cases[] = {
       {"/D9", 1},    {"/D10", 0},   {"/D360", 0}, {"/D361", 1},   {"/D", 1},     {"/Dabc", 1},
-      {"/D3x", 1},   {"/D-5", 1},   {"/D0", 1},   {"/D$1E", 0},   {"/d30", 0},   {"-D30", 0},
+      {"/D3x", 1},   {"/D-5", 1},   {"/D0", 1},   {"'/D$1E'", 0},   {"/d30", 0},   {"-D30", 0},
       {"/D+10", 0},  {"/D999999999999", 1},
   };
   for (const Case& c : cases) {

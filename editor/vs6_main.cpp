@@ -1,3 +1,10 @@
 #include "editor/startup.h"
+#include "platform/backend.h"
+#include "platform/terminal/terminal_backend.h"
 
-int main(int argc, char** argv) { return editor::RunVs6(argc, argv); }
+// The terminal is wired in here, not in the editor library, so that the flow
+// tests run the same editor without a terminal library.
+int main(int argc, char** argv) {
+  platform::RegisterFullScreenBackend(&platform::MakeTerminalBackend);
+  return editor::RunVs6(argc, argv);
+}

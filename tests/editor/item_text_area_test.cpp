@@ -17,6 +17,15 @@ namespace {
 const std::string kPattern = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!@#$%^&*()-+=<";
 char P(int column) { return kPattern[static_cast<size_t>(column - 4)]; }
 std::string Blank() { return std::string(76, ' '); }
+// X typed in insert mode at column 4 of the pattern.
+std::string InsertedAtFour() {
+  std::string s(1, 'X');
+  s += kPattern.substr(0, 74);
+  s += P(79);
+  return s;
+}
+// Text at the start of a line, the rest blank.
+std::string Starting(const std::string& text) { return text + std::string(76 - text.size(), ' '); }
 // The pattern with some columns changed: {column, character}.
 std::string Pattern(std::initializer_list<std::pair<int, char>> changes = {}) {
   std::string s = kPattern;
@@ -82,12 +91,12 @@ std::vector<KeyCase> KeyCases() {
        21, 23, std::string(72, ' ') + "ac  "},
       {"on row 21 End then a character types into 78, the cursor stays in 79", 10, 21, {}, {kEnd, 'e', 'f'}, 79, 21,
        23, std::string(74, ' ') + "e "},
-      {"code 31 is typed, code 30 is not", 4, 4, {}, {31, 30, 'z'}, 6, 4, 6, std::string("\x1f") + "z" + std::string(74, ' ')},
-      {"code 255 is typed", 4, 4, {}, {255}, 5, 4, 6, std::string(1, '\xff') + std::string(75, ' ')},
+      {"code 31 is typed, code 30 is not", 4, 4, {}, {31, 30, 'z'}, 6, 4, 6, Starting("\x1fz")},
+      {"code 255 is typed", 4, 4, {}, {255}, 5, 4, 6, Starting("\xff")},
 
       // Insert mode.
       {"insert in column 4 pushes the row right, column 78's character is lost, 79 stays", 4, 4, 6, {kIns, 'X'}, 5, 4,
-       6, "X" + kPattern.substr(0, 74) + P(79)},
+       6, InsertedAtFour()},
       {"insert in column 77 moves 77 to 78", 77, 4, 6, {kIns, 'X'}, 78, 4, 6, Pattern({{77, 'X'}, {78, P(77)}})},
       {"insert in column 78 replaces 78, nothing shifts, and moves on to row 5", 78, 4, 6, {kIns, 'X'}, 4, 5, 6,
        Pattern({{78, 'X'}})},
@@ -120,7 +129,7 @@ std::vector<KeyCase> KeyCases() {
       // Enter.
       {"Enter on row 21 goes to column 4 of row 21", 50, 21, {}, {kEnter}, 4, 21, 23, Blank()},
       {"Enter on row 4 goes to column 4 of row 5", 50, 4, {}, {kEnter}, 4, 5, 6, Blank()},
-      {"Enter then typing starts the next row", 50, 20, {}, {kEnter, 'n'}, 5, 21, 23, "n" + std::string(75, ' ')},
+      {"Enter then typing starts the next row", 50, 20, {}, {kEnter, 'n'}, 5, 21, 23, Starting("n")},
 
       // Cursor keys and their bounds.
       {"Up on row 4 stays", 10, 4, {}, {kUp}, 10, 4, 6, Blank()},
@@ -182,7 +191,7 @@ TEST_F(TextAreaTest, EscEndsTheEditorAfterItsPass) {
   toolkit::GotoCell(4, 4);
   EXPECT_TRUE(Run([&] { EditTextArea(state, 2); }));
   EXPECT_EQ(state.input.LastKey, kEsc);
-  EXPECT_EQ(Line(6), "a" + std::string(75, ' '));
+  EXPECT_EQ(Line(6), Starting("a"));
 }
 
 // The mouse places the cursor only for an ordinary key read with a button held

@@ -1,0 +1,78 @@
+#include "platform/terminal/mouse_tracker.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::terminal {
+namespace {
+
+MouseReport Sgr(int b, int column, int row, bool release = false) { return MouseReport{b, column, row, release}; }
+
+TEST(MouseTracker, HeldFromPressUntilRelease) {
+  MouseTracker m;
+  EXPECT_EQ(m.Poll().buttons, 0);
+  EXPECT_EQ(m.Poll().column, 0);  // not seen yet
+  m.Apply(Sgr(0, 13, 8));
+  for (int i = 0; i < 3; ++i) {  // holding the button keeps it held, poll after poll
+    const MouseState s = m.Poll();
+    EXPECT_EQ(s.buttons, kLeftButton);
+    EXPECT_EQ(s.column, 13);
+    EXPECT_EQ(s.row, 8);
+  }
+  m.Apply(Sgr(32, 20, 9));  // dragged
+  EXPECT_EQ(m.Poll().buttons, kLeftButton);
+  EXPECT_EQ(m.Peek().column, 20);
+  m.Apply(Sgr(0, 20, 9, true));
+  EXPECT_EQ(m.Poll().buttons, 0);
+  EXPECT_EQ(m.Poll().column, 20);
+}
+
+TEST(MouseTracker, AClickBetweenTwoPollsIsSeenByOnePoll) {
+  MouseTracker m;
+  m.Apply(Sgr(0, 13, 8));
+  m.Apply(Sgr(0, 13, 8, true));
+  EXPECT_EQ(m.Peek().buttons, kLeftButton);
+  const MouseState first = m.Poll();
+  EXPECT_EQ(first.buttons, kLeftButton);
+  EXPECT_EQ(first.column, 13);
+  EXPECT_EQ(m.Poll().buttons, 0);
+  // A press that a poll has seen is let go at once.
+  m.Apply(Sgr(2, 5, 5));
+  EXPECT_EQ(m.Poll().buttons, kRightButton);
+  m.Apply(Sgr(2, 5, 5, true));
+  EXPECT_EQ(m.Poll().buttons, 0);
+}
+
+TEST(MouseTracker, ButtonsAreTheDriversBits) {
+  MouseTracker m;
+  m.Apply(Sgr(0, 1, 1));
+  m.Apply(Sgr(1, 1, 1));
+  m.Apply(Sgr(2, 1, 1));
+  EXPECT_EQ(m.Poll().buttons, kLeftButton | kMiddleButton | kRightButton);
+  m.Apply(Sgr(1, 1, 1, true));  // SGR says which was released
+  EXPECT_EQ(m.Poll().buttons, kLeftButton | kRightButton);
+  m.Apply(Sgr(3, 1, 1, true));  // the X10 form does not: all are let go
+  EXPECT_EQ(m.Poll().buttons, 0);
+}
+
+TEST(MouseTracker, WheelAndPlainMotionHoldNothing) {
+  MouseTracker m;
+  m.Apply(Sgr(64, 10, 10));
+  m.Apply(Sgr(65, 11, 10));
+  m.Apply(Sgr(35, 12, 10));  // motion without a button (any-motion mode)
+  const MouseState s = m.Poll();
+  EXPECT_EQ(s.buttons, 0);
+  EXPECT_EQ(s.column, 12);
+}
+
+TEST(MouseTracker, ThePointerStaysOnTheScreen) {
+  MouseTracker m;
+  m.Apply(Sgr(0, 200, 60));
+  EXPECT_EQ(m.Poll().column, 80);
+  EXPECT_EQ(m.Peek().row, 25);
+  m.Apply(Sgr(0, 0, 0, true));
+  EXPECT_EQ(m.Peek().column, 1);
+  EXPECT_EQ(m.Peek().row, 1);
+}
+
+}  // namespace
+}  // namespace platform::terminal

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "common/history_file.h"
+#include "common/pstring.h"
 #include "history/age_lines.h"
 #include "history/day_number.h"
+#include "history/record_stream.h"
 #include "history/scratch_file.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -12,23 +14,35 @@
 namespace history {
 namespace {
 
-int64_t AgeOf(const platform::Date& today, const uint8_t* record) {
-  const common::HistoryEntry entry = common::HistoryEntry::Decode(record);
-  return AgeInDays(today, entry.Day, entry.Month, entry.Year);
-}
+// Today's day number is worked out once, not once per record.
+class AgeRule {
+ public:
+  explicit AgeRule(const platform::Date& today) : today_(DayNumber(today.month, today.day, today.year)) {}
+  int64_t AgeOf(const uint8_t* record) const {
+    const platform::Date date = RecordDate(record);
+    return today_ - DayNumber(date.month, date.day, date.year);
+  }
+
+ private:
+  int64_t today_;
+};
 
 }  // namespace
+
+platform::Date RecordDate(const uint8_t* record) {
+  return platform::Date{common::GetU16(record), common::GetU16(record + 2), common::GetU16(record + 4)};
+}
 
 void MarkOldEntries(int32_t purgeLimit, std::string_view historyName, std::string_view scratchName) {
   const common::HistoryLock lock(historyName);
   const platform::Date today = platform::Today();
+  const AgeRule rule(today);
   uint64_t oldCount = 0;
   {
-    platform::RecordReader history(historyName, common::HistoryEntry::kSize);
+    RecordStream history(historyName, common::HistoryEntry::kSize);
     AgeLines lines(history.RecordCount());
-    common::HistoryEntry::Bytes record;
-    while (history.Next(record.data())) {
-      const int64_t age = AgeOf(today, record.data());
+    while (const uint8_t* record = history.Next()) {
+      const int64_t age = rule.AgeOf(record);
       lines.Show(age);
       if (IsTooOld(age, purgeLimit)) ++oldCount;
     }
@@ -38,17 +52,17 @@ void MarkOldEntries(int32_t purgeLimit, std::string_view historyName, std::strin
 
 void PurgeMarked(int32_t purgeLimit, const platform::Date& today, std::string_view historyName,
                  std::string_view scratchName) {
-  platform::RecordReader history(historyName, common::HistoryEntry::kSize);
+  RecordStream history(historyName, common::HistoryEntry::kSize);
   platform::Con().TextColor(7);
   platform::Con().Write("Size : ");
   platform::Con().Write(std::to_string(history.RecordCount()));
   platform::Con().WriteLn();
 
+  const AgeRule rule(today);
   ScratchFile kept(scratchName);
-  common::HistoryEntry::Bytes record;
-  while (history.Next(record.data())) {
-    if (!IsTooOld(AgeOf(today, record.data()), purgeLimit))
-      kept.Put(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
+  while (const uint8_t* record = history.Next()) {
+    if (!IsTooOld(rule.AgeOf(record), purgeLimit))
+      kept.Put(std::string_view(reinterpret_cast<const char*>(record), common::HistoryEntry::kSize));
   }
   kept.ReplaceFile(historyName);
 }

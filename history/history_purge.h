@@ -13,6 +13,10 @@ namespace history {
 // negative age (a record dated after today).
 inline bool IsTooOld(int64_t age, int32_t purgeLimit) { return age > purgeLimit; }
 
+// The date of a stored record (HistoryEntry::kSize bytes), from its first
+// three words, without decoding the rest: the purge looks at nothing else.
+platform::Date RecordDate(const uint8_t* record);
+
 // The whole job, with the history file locked against the editor's appends
 // from start to end. The first pass shows the age of every record and counts
 // the old ones; when there are any, PurgeMarked rebuilds the file without

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/history_file.h"
 #include "history/history_purge.h"
 
 namespace history {
@@ -111,6 +112,27 @@ TEST(IsTooOld, OnlyAgesAboveTheLimit) {
   EXPECT_TRUE(IsTooOld(14, 13));
   EXPECT_FALSE(IsTooOld(-400, 10));
   EXPECT_TRUE(IsTooOld(361, 360));
+}
+
+}  // namespace
+}  // namespace history
+
+namespace history {
+namespace {
+
+TEST(RecordDate, ReadsTheDateWordsOfAStoredRecord) {
+  common::HistoryEntry entry;
+  entry.Day = 31;
+  entry.Month = 12;
+  entry.Year = 1999;
+  entry.Event.Set("x");
+  const auto bytes = entry.Encode();
+  EXPECT_EQ(RecordDate(bytes.data()), (platform::Date{31, 12, 1999}));
+  entry.Day = 0x0102;
+  entry.Month = 0x0304;
+  entry.Year = 0xFFFF;
+  const auto odd = entry.Encode();
+  EXPECT_EQ(RecordDate(odd.data()), (platform::Date{0x0102, 0x0304, 0xFFFF}));
 }
 
 }  // namespace

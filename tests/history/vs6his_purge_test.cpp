@@ -129,18 +129,18 @@ TEST_F(Vs6hisPurge, ThreeOldAndOneYoung) {
 }
 
 TEST_F(Vs6hisPurge, MoreThanAThousandOldRecords) {
-  std::string history, kept;
+  std::string history, kept, ages;
   for (int i = 0; i < 2500; ++i) {
     const bool old = i % 5 != 4;
-    const std::string rec = HistoryRecord(old ? 1 : 14, old ? 1 : 3, 1995, std::string("item ") + std::to_string(i));
+    const std::string rec = HistoryRecord(old ? 1 + i % 28 : 14, old ? 1 : 3, 1995, std::string("item ") + std::to_string(i));
     history += rec;
     if (!old) kept += rec;
+    ages += AgeLine(old ? 73 - i % 28 : 1);
   }
   Write("vs6his.dat", history);
   const auto r = Run("vs6his", "/D30", k15March1995);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.Count("The # of days inbetween is = "), 2500);
-  EXPECT_EQ(r.Count("Size : 2500\n"), 1);
+  EXPECT_EQ(r.out, ages + "Size : 2500\n") << "every age line, in file order, then the size";
   EXPECT_EQ(Read("vs6his.dat"), kept);  // 2000 purged, 500 kept in order
 }
 

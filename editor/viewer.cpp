@@ -35,6 +35,16 @@ void PressAnimation(uint8_t x, std::string_view caption) {
   platform::Con().Delay(kPressDelay);
 }
 
+// Polls until the mouse button is let go, for about a second at most (a poll
+// with nothing waiting sleeps a few milliseconds).
+void WaitForMouseRelease(InputState& in) {
+  constexpr int kMaxPolls = 100;
+  for (int polls = 0; in.MouseButtons > 0 && polls < kMaxPolls; ++polls) {
+    platform::Con().KeyPressed();
+    toolkit::MouseStatus(0, in.MouseButtons, in.MouseColumn, in.MouseRow);
+  }
+}
+
 uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
 }  // namespace
@@ -49,6 +59,7 @@ void ViewBulletins(Vs6State& state, uint8_t mode) {
   toolkit::ShowTitleLine(kInstructions);
 
   int16_t current = 1;
+  bool leftByMouse = false;
   toolkit::HideMouse();
   show(current);
   toolkit::ShowMouse();
@@ -98,7 +109,8 @@ void ViewBulletins(Vs6State& state, uint8_t mode) {
     toolkit::MouseStatus(0, in.MouseButtons, in.MouseColumn, in.MouseRow);
 
     // The close mark of the title line counts as Quit, animation included.
-    if (in.MouseButtons > 0 && in.MouseColumn == 2 && in.MouseRow == 1) in.LastKey = 'Q';
+    const bool closeMark = in.MouseButtons > 0 && in.MouseColumn == 2 && in.MouseRow == 1;
+    if (closeMark) in.LastKey = 'Q';
 
     if (MouseOnButton(in, kPrevX)) {
       PressAnimation(kPrevX, "<");
@@ -113,6 +125,7 @@ void ViewBulletins(Vs6State& state, uint8_t mode) {
       toolkit::ShowMouse();
     }
     if (MouseOnButton(in, kQuitX) || in.LastKey == 'Q') {
+      leftByMouse = closeMark || MouseOnButton(in, kQuitX);
       PressAnimation(kQuitX, "Quit");
       in.LastKey = 'Q';
     }
@@ -129,6 +142,9 @@ void ViewBulletins(Vs6State& state, uint8_t mode) {
     con.TextBackground(0);
     con.ClrScr();
   }
+  // The click that left is still down for a moment, and the main screen has its
+  // close mark under the viewer's: seen there, it would end the program.
+  if (leftByMouse) WaitForMouseRelease(in);
   // The click that left the viewer must not count as a click on the next screen.
   in.MouseColumn = 1;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/main_menu.h"
 #include "editor/viewer.h"
 #include "platform/keys.h"
 #include "tests/editor/screen_recorder.h"
@@ -288,6 +289,19 @@ TEST_F(ViewerTest, EveryWayOutLeavesWithTheQuitAnimation) {
     EXPECT_EQ(state.table.ItemCount, before.ItemCount);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1) << "a file was written";
   }
+}
+
+// The main screen has its close mark where the viewer has its own. A click that
+// leaves the viewer there is over before the viewer returns, so the menu does
+// not take it as a click of its own and end the program.
+TEST_F(ViewerTest, ClickOnTheCloseMarkLeavesOnlyTheViewer) {
+  Board(3);
+  script().Pause().Keys("v");
+  script().Press(2, 1).Pause(5).Release();  // held over several polls
+  script().Keys("Q");                       // the menu's own quit
+  ASSERT_TRUE(Run([&] { MainMenu(state); }));
+  EXPECT_TRUE(script().Exhausted()) << "the click ended the menu too";
+  EXPECT_EQ(state.input.MouseButtons, 0);
 }
 
 TEST_F(ViewerTest, ClicksBesideTheCloseMarkDoNotLeave) {

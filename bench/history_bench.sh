@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The history processor on a history of a million records (77 MB):
+#   - `vs6his /W` (the three listing files) against `cat` writing the history
+#     three times over (cat f f f > out), target: at most 2 times as long;
+#   - `vs6his /D30` on that history, half of it old, against `cp` of it,
+#     target: at most 3 times as long;
+#   - peak memory of both, on a tenth of the history and on the whole: flat.
+# Runs are interleaved so that both sides see the machine at the same moments;
+# medians are compared. The data is made here, dated from today's date.
+#
+#   bench/history_bench.sh [build-folder] [runs]
+set -euo pipefail
+build=${1:-build}
+runs=${2:-5}
+vs6his="$(cd "$build" && pwd)/bin/vs6his"
+[ -x "$vs6his" ] || { echo "no vs6his in $build/bin" >&2; exit 1; }
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d -p "${TMPDIR:-/tmp}" history_bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# A history of n records, one today and one 400 days ago by turns, so that
+# /D30 purges exactly half. Events are 20 to 60 characters long.
+make_history() {
+  perl -e '
+    my ($n) = @ARGV;
+    my @t = localtime(time); my @o = localtime(time - 400 * 86400);
+    my $today = pack("vvv", $t[3], $t[4] + 1, $t[5] + 1900);
+    my $old = pack("vvv", $o[3], $o[4] + 1, $o[5] + 1900);
+    for my $i (0 .. $n - 1) {
+      my $e = "News item $i: " . ("x" x (($i * 7) % 41 + 5));
+      print(($i % 2 ? $today : $old), pack("C", length $e), $e, "\0" x (70 - length $e));
+    }' "$1"
+}
+
+mkdir "$work/board" "$work/small"
+make_history 1000000 > "$work/history.dat"
+make_history 100000 > "$work/small/history.dat"
+size=$(stat -c %s "$work/history.dat")
+[ "$size" = 77000000 ] || { echo "bad history: $size bytes" >&2; exit 1; }
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+cd "$work/board"
+cp "$work/history.dat" vs6his.dat
+h="$work/history.dat"
+listing=() cat3=() purge=() copy=()
+for _ in $(seq 1 "$runs"); do
+  t0=$(now_us); "$vs6his" /W < /dev/null > /dev/null; t1=$(now_us)
+  listing+=($((t1 - t0)))
+  t0=$(now_us); cat "$h" "$h" "$h" > "$work/cat.out"; t1=$(now_us)
+  cat3+=($((t1 - t0)))
+  cp "$h" vs6his.dat
+  t0=$(now_us); "$vs6his" /D30 < /dev/null > "$work/ages.txt"; t1=$(now_us)
+  purge+=($((t1 - t0)))
+  t0=$(now_us); cp "$h" "$work/copy.dat"; t1=$(now_us)
+  copy+=($((t1 - t0)))
+  [ "$(stat -c %s vs6his.dat)" = $((size / 2)) ] || { echo "the purge did not keep half" >&2; exit 1; }
+  [ "$(wc -l < "$work/ages.txt")" = 1000001 ] || { echo "the purge did not show every age" >&2; exit 1; }
+  cp "$h" vs6his.dat
+done
+# The same again with each side run back to back, where neither finds the
+# other's writes still going to disk.
+listing_b=() cat3_b=() purge_b=() copy_b=()
+for _ in $(seq 1 "$runs"); do
+  t0=$(now_us); "$vs6his" /W < /dev/null > /dev/null; t1=$(now_us); listing_b+=($((t1 - t0)))
+done
+for _ in $(seq 1 "$runs"); do
+  t0=$(now_us); cat "$h" "$h" "$h" > "$work/cat.out"; t1=$(now_us); cat3_b+=($((t1 - t0)))
+done
+for _ in $(seq 1 "$runs"); do
+  cp "$h" vs6his.dat
+  t0=$(now_us); "$vs6his" /D30 < /dev/null > "$work/ages.txt"; t1=$(now_us); purge_b+=($((t1 - t0)))
+done
+for _ in $(seq 1 "$runs"); do
+  t0=$(now_us); cp "$h" "$work/copy.dat"; t1=$(now_us); copy_b+=($((t1 - t0)))
+done
+cp "$h" vs6his.dat
+"$vs6his" /W < /dev/null > /dev/null
+[ "$(wc -l < NEWSHIS.ASC)" = 1000003 ] || { echo "the listing does not hold every record" >&2; exit 1; }
+listing_bytes=$(cat NEWSHIS.ANS NEWSHIS.AVT NEWSHIS.ASC | wc -c)
+
+ms() { awk -v u="$1" 'BEGIN { printf "%.1f ms", u / 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "within target" : "OVER TARGET") }'; }
+
+med() { printf '%s\n' "$@" | median; }
+lm=$(med "${listing[@]}"); cm=$(med "${cat3[@]}"); pm=$(med "${purge[@]}"); km=$(med "${copy[@]}")
+lb=$(med "${listing_b[@]}"); cb=$(med "${cat3_b[@]}"); pb=$(med "${purge_b[@]}"); kb=$(med "${copy_b[@]}")
+lr=$(ratio "$lm" "$cm"); pr=$(ratio "$pm" "$km"); lrb=$(ratio "$lb" "$cb"); prb=$(ratio "$pb" "$kb")
+
+# Peak memory, on a tenth of the history and on the whole.
+if [ -x /usr/bin/time ]; then
+  maxrss() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+else
+  c++ -O2 -o "$work/maxrss" "$here/history_maxrss.cpp"
+  maxrss() { "$work/maxrss" "$@" 2>&1 >/dev/null | tail -1; }
+fi
+rss() {  # history job
+  cd "$work/board"; cp "$1" vs6his.dat; maxrss "$vs6his" "$2" < /dev/null
+}
+w_small=$(rss "$work/small/history.dat" /W); w_big=$(rss "$h" /W)
+d_small=$(rss "$work/small/history.dat" /D30); d_big=$(rss "$h" /D30)
+
+echo "history of 1,000,000 records ($size bytes), medians of $runs runs: interleaved | back to back"
+echo "listings  vs6his /W   $(ms "$lm") | $(ms "$lb")  ($listing_bytes bytes in 3 files, each flushed to disk)"
+echo "          cat x3      $(ms "$cm") | $(ms "$cb")  ($((3 * size)) bytes)"
+echo "          ratio $lr | $lrb, target 2: $(verdict "$lr" 2) | $(verdict "$lrb" 2)"
+echo "purge     vs6his /D30 $(ms "$pm") | $(ms "$pb")  (500,000 kept and flushed to disk, 1,000,001 lines shown)"
+echo "          cp          $(ms "$km") | $(ms "$kb")"
+echo "          ratio $pr | $prb, target 3: $(verdict "$pr" 3) | $(verdict "$prb" 3)"
+echo "memory    max RSS /W   ${w_small} KB on 100,000 records, ${w_big} KB on 1,000,000"
+echo "          max RSS /D30 ${d_small} KB on 100,000 records, ${d_big} KB on 1,000,000"

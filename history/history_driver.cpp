@@ -5,6 +5,7 @@
 #include "history/history_messages.h"
 #include "history/history_printing.h"
 #include "history/history_purge.h"
+#include "history/record_stream.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/io_error_report.h"
@@ -32,7 +33,7 @@ int RunHistoryProcessor(const common::Switches& switches, HistoryState& state) {
   if (!platform::FileExists(historyName)) return ShowHistoryError(2);
   {
     // Reading must work before any job starts; each job then opens it afresh.
-    platform::RecordReader check(historyName, common::HistoryEntry::kSize);
+    RecordStream check(historyName, common::HistoryEntry::kSize);
   }
 
   if (switches.SwitchPresent('D')) {

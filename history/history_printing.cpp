@@ -5,7 +5,7 @@
 #include "common/history_file.h"
 #include "history/history_messages.h"
 #include "history/listing_text.h"
-#include "platform/files.h"
+#include "history/record_stream.h"
 
 namespace history {
 
@@ -22,11 +22,10 @@ void PrintHistory(platform::Printer& printer, std::string_view historyName) {
   send(std::string(kListingHeading) + lineEnd);
   send(std::string(kListingRule) + lineEnd);
 
-  platform::RecordReader history(historyName, common::HistoryEntry::kSize);
-  common::HistoryEntry::Bytes record;
+  RecordStream history(historyName, common::HistoryEntry::kSize);
   std::string date;
-  while (history.Next(record.data())) {
-    const common::HistoryEntry entry = common::HistoryEntry::Decode(record.data());
+  while (const uint8_t* record = history.Next()) {
+    const common::HistoryEntry entry = common::HistoryEntry::Decode(record);
     date.clear();
     AppendDatePart(date, entry.Day, entry.Month, entry.Year);
     send(date);

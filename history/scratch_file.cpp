@@ -40,7 +40,12 @@ void SyncFolder(const std::string& path) {
 }  // namespace
 
 ScratchFile::ScratchFile(std::string_view name) : name_(name), path_(platform::ResolveName(name)) {
-  fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A scratch file left by a run that was killed is made anew. Whatever stands
+  // at the name is removed rather than written through: a symlink planted
+  // there must not lead a purge run from cron to overwrite another file.
+  if (unlink(path_.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM)
+    throw platform::IoError(platform::DosErrorFromErrno(errno), name_);
+  fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd_ < 0) throw platform::IoError(platform::DosErrorFromErrno(errno), name_);
   buffer_.reserve(kBufferSize);
 }

@@ -122,7 +122,8 @@ TEST_F(Vs6hisJobs, ListingThatCannotBeReplacedGivesItsDosError) {
 
 TEST_F(Vs6hisJobs, PrintoutIsTheAsciiListingInOneJob) {
   RecordingLp();
-  Write("vs6his.dat", HistoryRecord(5, 3, 1995, "Files area reorganised", '!') + HistoryRecord(15, 12, 1995, ""));
+  Write("vs6his.dat",
+        HistoryRecord(5, 3, 1995, "Files area reorganised", '!') + HistoryRecord(15, 12, 1995, "") + "partial");
   const auto r = Run("vs6his", "/P", WithTools());
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(r.out, "");

@@ -107,6 +107,25 @@ TEST_F(Vs6hisPurge, TempDatThatCannotBeMadeStopsTheRunAndKeepsTheHistory) {
   EXPECT_FALSE(Exists("NEWSHIS.ASC")) << "the run stopped at the failure";
 }
 
+TEST_F(Vs6hisPurge, LeftoverTempDatIsReplacedNotWrittenThrough) {
+  const std::string young = HistoryRecord(10, 3, 1995, "young");
+  Write("vs6his.dat", HistoryRecord(1, 1, 1995, "old") + young);
+  Write("precious", "not to be touched");
+  fs::create_symlink("precious", File("temp.dat"));
+  const auto r = Run("vs6his", "/D30", k15March1995);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(Read("precious"), "not to be touched");
+  EXPECT_FALSE(fs::is_symlink(File("vs6his.dat")));
+  EXPECT_EQ(Read("vs6his.dat"), young);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"precious", "vs6his.dat"}));
+
+  Write("TEMP.DAT", "left by a purge that was killed");  // found whatever its case
+  Write("vs6his.dat", HistoryRecord(1, 1, 1995, "old") + young);
+  EXPECT_EQ(Run("vs6his", "/D30", k15March1995).exitCode, 0);
+  EXPECT_EQ(Read("vs6his.dat"), young);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"precious", "vs6his.dat"}));
+}
+
 TEST_F(Vs6hisPurge, AllOldEndsEmpty) {
   std::string history;
   for (int i = 1; i <= 3; ++i) history += HistoryRecord(static_cast<unsigned>(i), 1, 1995, "old");

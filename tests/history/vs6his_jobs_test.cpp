@@ -150,14 +150,18 @@ TEST_F(Vs6hisJobs, NoPrinterShowsTheMessageForEveryWrite) {
 
 TEST_F(Vs6hisJobs, SpoolerThatFailsAtOnceIsReportedAndPrintingGoesOn) {
   Tool("lp", "exit 1\n");
+  // Some 230 KB of printout: far more than a pipe holds, so once the spooler
+  // is gone most writes fail, and each one is reported on its own.
+  const int kRecords = 10000;
   std::string history;
-  for (int i = 0; i < 2000; ++i) history += HistoryRecord(5, 3, 1995, std::string("event ") + std::to_string(i));
+  for (int i = 0; i < kRecords; ++i) history += HistoryRecord(5, 3, 1995, std::string("event ") + std::to_string(i));
   Write("vs6his.dat", history);
-  const auto r = Run("vs6his", "/P", WithTools());
+  const auto r = Run("vs6his", "/P /W", WithTools());
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_GE(r.Count(kPrinterError), 1) << r.out;
-  EXPECT_LE(r.Count(kPrinterError), 3 + 4 * 2000);
+  EXPECT_GT(r.Count(kPrinterError), 1000);
+  EXPECT_LE(r.Count(kPrinterError), 3 + 4 * kRecords);
   EXPECT_EQ(r.out.size() % (sizeof(kPrinterError) - 1), 0u) << "nothing but whole printer messages";
+  EXPECT_TRUE(Exists("NEWSHIS.ASC")) << "the listings before the printing are done";
 }
 
 TEST_F(Vs6hisJobs, JobsRunInTheirOrderWhateverTheSwitches) {

@@ -102,13 +102,13 @@ EscapeParse Incomplete(std::string_view after) {
 // ESC [ < b ; x ; y M|m
 EscapeParse ParseSgrMouse(std::string_view after) {
   int fields[3] = {0, 0, 0};
-  int field = 0;
+  int field = 0;  // a report with more fields is read to its end and dropped
   for (size_t i = 2; i < after.size(); ++i) {
     const char c = after[i];
     if (c >= '0' && c <= '9') {
-      if (fields[field] < 100000) fields[field] = fields[field] * 10 + (c - '0');
+      if (field <= 2 && fields[field] < 100000) fields[field] = fields[field] * 10 + (c - '0');
     } else if (c == ';') {
-      if (++field > 2) return Result(EscapeParse::Kind::Ignored, i + 1);
+      ++field;
     } else if ((c == 'M' || c == 'm') && field == 2) {
       EscapeParse r = Result(EscapeParse::Kind::Mouse, i + 1);
       r.mouse = MouseReport{fields[0], fields[1], fields[2], c == 'm'};

@@ -21,9 +21,14 @@ namespace {
 using terminal::TerminalInput;
 using terminal::TerminalScreen;
 
-// How long a poll that finds no key sleeps: short enough that a key feels
-// immediate, long enough that an idle menu costs nothing.
+// How long a poll that finds no key sleeps. Input ends the sleep at once, so
+// this is no delay for a key; it is how often a polling menu's loop runs while
+// nothing happens (and each wake-up costs a little). After a second without
+// input the loop runs more slowly still; a held mouse button keeps it quick, as
+// the menus repeat a held button on every pass.
 constexpr int kIdlePollMs = 10;
+constexpr int kDrowsyPollMs = 50;
+constexpr long long kDrowsyAfterMs = 1000;
 // A Mouse() call straight after another that found nothing waits this long,
 // for the loops that poll the mouse alone.
 constexpr int kIdleMousePollMs = 5;
@@ -94,6 +99,7 @@ bool TerminalBackend::Start() {
     terminal::RemoveTerminalSignals();
     return false;
   }
+  terminal::WatchResize();
   running_ = true;
   active = this;
   HookExitPaths();
@@ -104,6 +110,8 @@ bool TerminalBackend::Start() {
   intrflush(stdscr, FALSE);
   screen_.Start();
   input_.Start();
+  wrefresh(stdscr);
+  input_.ReportMouseFully();
   terminal::SetRestoreSequence(screen_.RestoreSequence());
   return true;
 }
@@ -136,7 +144,7 @@ void TerminalBackend::Pump(int timeoutMs) {
 
 bool TerminalBackend::KeyWaiting() {
   idleMousePolls_ = 0;
-  if (!input_.KeyWaiting()) Pump(kIdlePollMs);
+  if (!input_.KeyWaiting()) Pump(input_.QuietMilliseconds() > kDrowsyAfterMs ? kDrowsyPollMs : kIdlePollMs);
   if (input_.KeyWaiting()) return true;
   if (input_.Ended()) throw InputEnded();
   return false;
@@ -154,8 +162,7 @@ uint8_t TerminalBackend::ReadKeyCode() {
 MouseState TerminalBackend::Mouse() {
   Pump(idleMousePolls_ >= 1 ? kIdleMousePollMs : 0);
   ++idleMousePolls_;
-  const MouseState before = input_.PollMouse();
-  return before;
+  return input_.PollMouse();
 }
 
 void TerminalBackend::Present(const CellBuffer& cells, const DisplayState& display) {

@@ -5,9 +5,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <string>
 
 #include "platform/keys.h"
+#include "platform/terminal/terminal_output.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace platform::terminal {
 
@@ -55,7 +58,18 @@ void ApplyCursesMouse(const MEVENT& event, MouseTracker& mouse) {
   if (!any) mouse.Move(column, row);
 }
 
+long long NowMilliseconds() {
+  struct timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
 }  // namespace
+
+long long TerminalInput::QuietMilliseconds() const {
+  if (mouse_.Peek().buttons != 0) return 0;
+  return NowMilliseconds() - lastInput_;
+}
 
 TerminalInput::TerminalInput(std::function<void()> resized, std::function<bool()> discard)
     : resized_(std::move(resized)), discard_(std::move(discard)) {}
@@ -64,17 +78,18 @@ void TerminalInput::Start() {
   keypad(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
   mousePresent_ = mousemask(kMouseEvents, nullptr) != 0;
-  if (mousePresent_) {
-    // A press and its release are reported as they happen; curses would
-    // otherwise hold a press back to see whether it becomes a click.
-    mouseinterval(0);
-    putp(kMouseOn);
-  }
+  // A press and its release are reported as they happen; curses would
+  // otherwise hold a press back to see whether it becomes a click.
+  if (mousePresent_) mouseinterval(0);
+}
+
+void TerminalInput::ReportMouseFully() {
+  if (mousePresent_) WriteToTerminal(kMouseOn);
 }
 
 void TerminalInput::Stop() {
   if (!mousePresent_) return;
-  putp(kMouseOff);
+  WriteToTerminal(kMouseOff);
   mousemask(0, nullptr);
 }
 
@@ -121,11 +136,13 @@ void TerminalInput::Pump(int timeoutMs) {
     ended_ = true;
     return;
   }
-  // Drained even when the wait was interrupted or timed out: a size change is
-  // handed over by curses as a key, whenever the signal came.
+  // curses hands a size change over as a key, whenever the signal came.
+  const bool resized = TakeResizeNotice();
+  if (ready <= 0 && !resized) return;
   const int taken = Drain();
   if (taken > 0) {
     emptyReads_ = 0;
+    lastInput_ = NowMilliseconds();
   } else if (ready > 0 && ++emptyReads_ >= kEmptyReadsForEnd) {
     ended_ = true;
   }

@@ -24,6 +24,9 @@ class TerminalInput {
 
   // After curses has started: keypad, Esc timing, mouse reporting.
   void Start();
+  // Once curses has sent what it had to send at its start: mouse motion while
+  // a button is held, in the SGR form.
+  void ReportMouseFully();
   // Before curses ends: mouse reporting off.
   void Stop();
   bool MousePresent() const { return mousePresent_; }
@@ -36,6 +39,9 @@ class TerminalInput {
   MouseState PollMouse() { return mouse_.Poll(); }
   // True once the terminal has gone away (its input reads as ended).
   bool Ended() const { return ended_; }
+  // How long nothing has come in: neither a key nor a mouse report. A button
+  // held down counts as coming in all the time.
+  long long QuietMilliseconds() const;
 
  private:
   // One item from curses (or from what an escape sequence left over): the
@@ -51,6 +57,7 @@ class TerminalInput {
   bool mousePresent_ = false;
   bool ended_ = false;
   int emptyReads_ = 0;
+  long long lastInput_ = 0;  // monotonic milliseconds
   std::deque<uint8_t> codes_;
   // What came after an ESC and turned out to be typed keys: get_wch results.
   std::deque<std::pair<int, char32_t>> leftOver_;

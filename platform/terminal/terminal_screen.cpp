@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/terminal/glyphs.h"
+#include "platform/terminal/terminal_output.h"
 
 namespace platform::terminal {
 
@@ -55,6 +56,8 @@ void AppendWithoutPadding(std::string& out, const char* cap) {
   }
 }
 
+bool IsBlank(uint8_t ch) { return ch == 0 || ch == ' ' || ch == 0xFF; }
+
 }  // namespace
 
 void TerminalScreen::Start() {
@@ -77,7 +80,7 @@ void TerminalScreen::Start() {
 }
 
 void TerminalScreen::Stop() {
-  if (cursorStyle_ != nullptr && cursorStyleReset_ != nullptr && shownCursorMode_ != -1) putp(cursorStyleReset_);
+  if (cursorStyle_ != nullptr && cursorStyleReset_ != nullptr && styleSet_) WriteToTerminal(cursorStyleReset_);
 }
 
 std::string TerminalScreen::RestoreSequence() const {
@@ -89,6 +92,11 @@ std::string TerminalScreen::RestoreSequence() const {
 int TerminalScreen::PairFor(int foreground, int background) {
   const auto key = std::make_pair(foreground, background);
   if (const auto it = pairs_.find(key); it != pairs_.end()) return it->second;
+  // Pair 0 is white on black on the terminals of eight and sixteen colours:
+  // with it the 64 pairs that such terminals offer cover all 64 combinations.
+  if ((model_.depth == ColourDepth::Eight || model_.depth == ColourDepth::Sixteen) && foreground == COLOR_WHITE &&
+      background == COLOR_BLACK)
+    return 0;
   // Pairs are made as colours are first used; should a terminal run out, the
   // rest are shown in its default colours rather than in wrong ones.
   if (nextPair_ >= maxPairs_ || init_extended_pair(nextPair_, foreground, background) != OK) return 0;
@@ -96,9 +104,20 @@ int TerminalScreen::PairFor(int foreground, int background) {
   return nextPair_++;
 }
 
-void TerminalScreen::DrawCell(int x, int y, uint8_t ch, uint8_t attr) {
+CellColours TerminalScreen::ColoursOf(uint8_t ch, uint8_t attr, const CellColours& left) const {
+  CellColours colours = MapAttribute(attr, latestDisplay_.brightBackground, model_);
+  // A blank shows no text colour: it takes the one of the cell on its left
+  // (on the same background), so that the terminal is not sent a colour
+  // change for nothing between a word and the blanks after it.
+  if (IsBlank(ch) && !colours.blink && !colours.reverse && left.background == colours.background) {
+    colours.foreground = left.foreground;
+    colours.bold = left.bold;
+  }
+  return colours;
+}
+
+void TerminalScreen::DrawCell(int x, int y, uint8_t ch, const CellColours& colours) {
   const Glyph glyph = GlyphFor(ch, unicode_);
-  const CellColours colours = MapAttribute(attr, latestDisplay_.brightBackground, model_);
   attr_t attrs = A_NORMAL;
   if (colours.bold) attrs |= A_BOLD;
   if (colours.blink) attrs |= A_BLINK;
@@ -131,7 +150,9 @@ void TerminalScreen::PlaceCursor() {
       curs_set(0);
     } else if (cursorStyle_ != nullptr) {
       curs_set(1);
-      putp(tiparm(cursorStyle_, mode == kCursorInsert ? kStyleBlock : kStyleUnderline));
+      // Sent after the picture (curses keeps its own output until the
+      // refresh); the style does not depend on where the cursor is.
+      pendingStyle_ = tiparm(cursorStyle_, mode == kCursorInsert ? kStyleBlock : kStyleUnderline);
     } else if (curs_set(mode) == ERR) {
       curs_set(1);
     }
@@ -144,14 +165,22 @@ void TerminalScreen::PlaceCursor() {
 void TerminalScreen::Draw() {
   const bool all = !shownValid_ || latestDisplay_.brightBackground != shownDisplay_.brightBackground;
   for (int y = 1; y <= kScreenRows; ++y) {
+    CellColours left{-2, -2, false, false, false};
     for (int x = 1; x <= kScreenColumns; ++x) {
       const int at = CellBuffer::Offset(x, y);
+      const CellColours colours = ColoursOf(latest_.bytes[at], latest_.bytes[at + 1], left);
       if (all || shown_.bytes[at] != latest_.bytes[at] || shown_.bytes[at + 1] != latest_.bytes[at + 1])
-        DrawCell(x, y, latest_.bytes[at], latest_.bytes[at + 1]);
+        DrawCell(x, y, latest_.bytes[at], colours);
+      left = colours;
     }
   }
   PlaceCursor();
   wrefresh(stdscr);
+  if (!pendingStyle_.empty()) {
+    WriteToTerminal(pendingStyle_);
+    pendingStyle_.clear();
+    styleSet_ = true;
+  }
   shown_ = latest_;
   shownDisplay_ = latestDisplay_;
   shownValid_ = true;

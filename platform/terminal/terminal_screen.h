@@ -34,7 +34,8 @@ class TerminalScreen {
 
  private:
   void Draw();
-  void DrawCell(int x, int y, uint8_t ch, uint8_t attr);
+  CellColours ColoursOf(uint8_t ch, uint8_t attr, const CellColours& left) const;
+  void DrawCell(int x, int y, uint8_t ch, const CellColours& colours);
   void PlaceCursor();
   void ShowNotice();
   int PairFor(int foreground, int background);
@@ -47,6 +48,8 @@ class TerminalScreen {
   std::map<std::pair<int, int>, int> pairs_;
   const char* cursorStyle_ = nullptr;  // DECSCUSR where the terminal has it
   const char* cursorStyleReset_ = nullptr;
+  std::string pendingStyle_;
+  bool styleSet_ = false;
 
   CellBuffer latest_;
   DisplayState latestDisplay_;

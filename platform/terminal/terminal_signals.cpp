@@ -32,7 +32,7 @@ struct Saved {
   struct sigaction previous;
   bool replaced;
 };
-std::array<Saved, kEndSignals.size() + kCrashSignals.size() + 1> saved{};
+std::array<Saved, kEndSignals.size() + kCrashSignals.size() + 2> saved{};
 size_t savedCount = 0;
 
 void GiveTerminalBack() {
@@ -70,6 +70,16 @@ void OnGraceOver(int) {
 }
 
 void OnCrash(int sig) { DieNow(sig); }
+
+volatile sig_atomic_t resized = 0;
+struct sigaction cursesResizeHandler{};
+
+void OnResize(int sig) {
+  resized = 1;
+  if (cursesResizeHandler.sa_flags & SA_SIGINFO) return;  // curses installs a plain handler
+  const auto next = cursesResizeHandler.sa_handler;
+  if (next != SIG_DFL && next != SIG_IGN && next != nullptr) next(sig);
+}
 
 void Catch(int sig, void (*handler)(int), bool onlyIfDefault) {
   struct sigaction previous{};
@@ -117,6 +127,24 @@ void RemoveTerminalSignals() {
   for (size_t i = 0; i < savedCount; ++i)
     if (saved[i].replaced) sigaction(saved[i].sig, &saved[i].previous, nullptr);
   savedCount = 0;
+}
+
+void WatchResize() {
+  struct sigaction action{};
+  action.sa_handler = &OnResize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  Saved& s = saved[savedCount++];
+  s.sig = SIGWINCH;
+  sigaction(SIGWINCH, &action, &s.previous);
+  s.replaced = true;
+  cursesResizeHandler = s.previous;
+}
+
+bool TakeResizeNotice() {
+  if (resized == 0) return false;
+  resized = 0;
+  return true;
 }
 
 int PendingEndSignal() { return pending; }

@@ -19,6 +19,13 @@ void InstallTerminalSignals();
 void SetRestoreSequence(std::string_view restore);
 void RemoveTerminalSignals();
 
+// After curses has started: SIGWINCH is noted here as well, and then handed on
+// to the handler curses installed for it.
+void WatchResize();
+// True once after each SIGWINCH: the input must be read for the size change
+// that curses hands over as a key.
+bool TakeResizeNotice();
+
 // SIGTERM or SIGHUP when one has arrived and not been acted on, else 0.
 int PendingEndSignal();
 // Ends the process by that signal's default action (the terminal given back

@@ -24,13 +24,13 @@ class Vs5to6 : public vstest::ProgramTest {
  protected:
   std::string Legacy(int records) const {
     std::string s;
-    for (int i = 1; i <= records; ++i) s += vstest::LegacyRecord(i, "Header of item " + std::to_string(i));
+    for (int i = 1; i <= records; ++i) s += vstest::LegacyRecord(i, std::string("Header of item ") + std::to_string(i));
     return s;
   }
   std::string Expected(int records) const {
     std::string s;
     for (int i = 1; i <= records; ++i)
-      s += vstest::ExpectedNewsRecord(vstest::LegacyRecord(i, "Header of item " + std::to_string(i)));
+      s += vstest::ExpectedNewsRecord(vstest::LegacyRecord(i, std::string("Header of item ") + std::to_string(i)));
     return s;
   }
   // The banner: two notice lines of its own wording, then the fixed lines.
@@ -88,12 +88,14 @@ TEST_F(Vs5to6, MoreThanThirtyRecordsConvertsTheFirstThirtyAndSaysSo) {
 TEST_F(Vs5to6, MissingOldDatabase) {
   for (const bool targetPresent : {false, true}) {
     if (targetPresent) Write("vs6.dat", "keep me");
-    const auto r = Run("vs5to6", "", RunOptions{.input = "O"});
+    const auto r = Run("vs5to6", "", RunOptions().Input("O"));
     EXPECT_EQ(r.exitCode, 1);
     ExpectReport(r.out, kMissing);
     EXPECT_EQ(r.Count("VS6.DAT"), 0) << "no question when vs5.dat is missing";
     EXPECT_EQ(Exists("vs6.dat"), targetPresent);
-    if (targetPresent) EXPECT_EQ(Read("vs6.dat"), "keep me");
+    if (targetPresent) {
+      EXPECT_EQ(Read("vs6.dat"), "keep me");
+    }
   }
 }
 
@@ -110,7 +112,7 @@ TEST_F(Vs5to6, OverwriteQuestion) {
   for (const Case& c : cases) {
     Write("vs5.dat", Legacy(2));
     Write("vs6.dat", "the database of today");
-    const auto r = Run("vs5to6", "", RunOptions{.input = c.input});
+    const auto r = Run("vs5to6", "", RunOptions().Input(c.input));
     EXPECT_EQ(r.exitCode, c.converts ? 0 : 2) << c.name;
     ExpectReport(r.out, kQuestion);  // the key is not echoed
     EXPECT_EQ(Read("vs6.dat"), c.converts ? Expected(2) : "the database of today") << c.name;
@@ -118,10 +120,21 @@ TEST_F(Vs5to6, OverwriteQuestion) {
   }
 }
 
+TEST_F(Vs5to6, StartedWithTheStandardStreamsClosed) {
+  // As some cron setups start a job: the conversion and its note go on.
+  Write("vs5.dat", Legacy(32));
+  EXPECT_EQ(RunWithoutStreams("vs5to6", ""), 0);
+  EXPECT_EQ(Read("vs6.dat"), Expected(30));
+  // No key to read: the question counts as cancelled.
+  Write("vs6.dat", "the database of today");
+  EXPECT_EQ(RunWithoutStreams("vs5to6", ""), 2);
+  EXPECT_EQ(Read("vs6.dat"), "the database of today");
+}
+
 TEST_F(Vs5to6, UpperCaseFilesFromADosDisk) {
   Write("VS5.DAT", Legacy(1));
   Write("VS6.DAT", "old");
-  const auto r = Run("vs5to6", "", RunOptions{.input = "o"});
+  const auto r = Run("vs5to6", "", RunOptions().Input("o"));
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(Read("VS6.DAT"), Expected(1));
   EXPECT_EQ(Names(), (std::vector<std::string>{"VS5.DAT", "VS6.DAT"}));
@@ -130,7 +143,7 @@ TEST_F(Vs5to6, UpperCaseFilesFromADosDisk) {
 TEST_F(Vs5to6, FailedWriteLeavesTheOldDatabaseWhole) {
   Write("vs5.dat", Legacy(10));  // 14,690 bytes to write
   Write("vs6.dat", "the database of today");
-  RunOptions o{.input = "O"};
+  RunOptions o = RunOptions().Input("O");
   o.fileSizeLimitKb = 4;
   const auto r = Run("vs5to6", "", o);
   EXPECT_NE(r.exitCode, 0);

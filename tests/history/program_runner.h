@@ -124,6 +124,17 @@ class ProgramTest : public ::testing::Test {
     return r;
   }
 
+  // Runs "<program> <args>" in the board's folder with stdin, stdout and
+  // stderr closed, as some cron setups start a job. Returns the exit code.
+  int RunWithoutStreams(const std::string& program, const std::string& args, const std::string& date = {}) const {
+    std::string command = "/bin/bash -c 'exec \"$0\" \"$@\" <&- >&- 2>&-' " +
+                          Quote(std::string(VS_BIN_DIR) + "/" + program) + " " + args;
+    if (!date.empty()) command = "/usr/bin/faketime " + Quote(date) + " " + command;
+    const std::string script = "cd " + Quote(dir_.string()) + " || exit 99; exec " + command;
+    const int status = std::system(("/bin/bash -c " + Quote(script)).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
   fs::path base_, dir_;
 };
 

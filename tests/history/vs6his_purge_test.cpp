@@ -126,6 +126,15 @@ TEST_F(Vs6hisPurge, LeftoverTempDatIsReplacedNotWrittenThrough) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"precious", "vs6his.dat"}));
 }
 
+TEST_F(Vs6hisPurge, StartedWithTheStandardStreamsClosed) {
+  // The age lines must not land in whatever file the run opens first.
+  const std::string young = HistoryRecord(10, 3, 1995, "young");
+  Write("vs6his.dat", HistoryRecord(1, 1, 1995, "old") + young + HistoryRecord(11, 3, 1995, "also young"));
+  EXPECT_EQ(RunWithoutStreams("vs6his", "/D30 /W", "1995-03-15 12:00:00"), 0);
+  EXPECT_EQ(Read("vs6his.dat"), young + HistoryRecord(11, 3, 1995, "also young"));
+  EXPECT_EQ(Read("NEWSHIS.ASC").substr(0, 26), "Vestamar History Processor");
+}
+
 TEST_F(Vs6hisPurge, AllOldEndsEmpty) {
   std::string history;
   for (int i = 1; i <= 3; ++i) history += HistoryRecord(static_cast<unsigned>(i), 1, 1995, "old");

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Terminals that cannot show the editor's screen: one column or one row short,
+# or without colour (TERM=dumb), get the VGA message and exit code 2, and the
+# message stays readable after the program has ended. A batch /W still runs in
+# a small terminal, and a start-up error in a good one stays on the screen too.
+#
+#   small_terminal_test.sh <bin dir> <source dir>
+set -euo pipefail
+. "$(dirname "$0")/tmux_lib.sh" "$1" "$2"
+
+vga_refused() {  # what, start_vs6 arguments...
+  local what=$1
+  shift
+  start_vs6 "$@"
+  local code
+  code=$(wait_exit)
+  [ "$code" = 2 ] || fail "$what: exit code $code, wanted 2"
+  for line in "ERROR!" "VGA card/monitor not detected!" "This version of Vestamar requires a VGA card and" \
+    "Monitor to operate properly. Earlier versions do" "not, however."; do
+    screen | grep -qxF -- "$line" || fail "$what: the line '$line' is not on the screen after the run"
+  done
+  check_terminal_clean
+}
+
+make_board 2
+vga_refused "79 x 25" -x 79 -y 25
+vga_refused "80 x 24" -x 80 -y 24
+vga_refused "TERM=dumb" -e TERM=dumb
+vga_refused "TERM=vt100" -e TERM=vt100
+
+# /W needs no screen: the bulletins are written in a terminal of any size.
+start_vs6 -x 60 -y 20 /W
+code=$(wait_exit)
+[ "$code" = 0 ] || fail "/W in a 60 x 20 terminal: exit code $code"
+if screen | grep -qF "VGA card"; then fail "/W was refused for the terminal's size"; fi
+grep -qF "Text of item 02" "$BOARD"/*.[Aa][Ss][Cc] || fail "/W wrote no ASCII bulletin"
+check_terminal_clean
+
+# A start-up error is printed as lines that outlive the run.
+rm "$BOARD/config.dat"
+start_vs6
+code=$(wait_exit)
+[ "$code" = 1 ] || fail "without config.dat: exit code $code"
+screen | grep -qxF "Config.dat configuration file not found!" || fail "the config.dat error is not on the screen"
+check_terminal_clean
+echo "PASS: small and colourless terminals"

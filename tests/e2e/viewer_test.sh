@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The bulletin viewer in a real terminal: opened from the main menu, paged with
+# the arrows, Home, End and Tab (twelve items: 1, 5, 12), with clicks on its
+# buttons and with the button held down, F1 and back, left by a click on Quit; then the same viewer as /V,
+# which ends the program and gives the terminal back.
+#
+#   viewer_test.sh <bin dir> <source dir>
+set -euo pipefail
+. "$(dirname "$0")/tmux_lib.sh" "$1" "$2"
+
+# Waits until item n (1-based) is the one shown.
+showing() {
+  local want
+  want=$(printf 'Text of item %02d' "$1")
+  wait_for "$want"
+  local k
+  for k in 1 5 12 2 11; do
+    [ "$k" = "$1" ] && continue
+    if screen | grep -qF "$(printf 'Text of item %02d' "$k")"; then fail "item $k shown with item $1"; fi
+  done
+}
+
+make_board 12
+start_vs6
+to_main_menu
+keys v
+showing 1
+wait_for "Item 01"
+wait_cells 23 3 11 "<"
+wait_cells 23 16 24 ">"
+wait_cells 23 29 37 "Quit"
+
+keys Right
+showing 2
+keys Left
+showing 1
+keys Left  # stays on the first
+showing 1
+keys End
+showing 12
+keys Home
+showing 1
+keys Tab
+showing 5
+keys Tab
+showing 12
+keys Tab
+showing 12
+
+# The buttons by mouse.
+keys Home
+showing 1
+click 20 23
+showing 2
+click 20 23
+wait_for "Text of item 03"
+click 7 23
+showing 2
+
+# Held down on ">", the button fires pass after pass until it is let go.
+current() { screen | grep -o 'Text of item [0-9]*' | head -1 | grep -o '[0-9]*$' | sed 's/^0//'; }
+keys Home
+showing 1
+text $'\e[<0;20;23M'
+sleep 0.6
+text $'\e[<0;20;23m'
+sleep 0.3
+held=$(current)
+[ "$held" -ge 3 ] || fail "holding '>' for 0.6 s moved only to item $held"
+sleep 0.3
+[ "$(current)" = "$held" ] || fail "the viewer went on moving after the button was let go"
+keys Home Right
+showing 2
+
+# F1: the viewer's help, then the item again.
+help_line=$(sed -n '/^@topic 5 /{n;p;q}' "$SRC/data/vs6.hlp" | sed 's/^ *//; s/ *$//')
+keys F1
+wait_for "$help_line"
+keys Escape
+showing 2
+
+click 33 23
+wait_cells 17 13 34 "View News Bulletin"
+keys q
+code=$(wait_exit)
+[ "$code" = 0 ] || fail "vs6 ended with exit code $code"
+check_terminal_clean
+
+# /V: the viewer alone; leaving it ends the run.
+start_vs6 /V
+showing 1
+keys End
+showing 12
+keys q
+code=$(wait_exit)
+[ "$code" = 0 ] || fail "vs6 /V ended with exit code $code"
+check_terminal_clean
+cmp -s <(board_items 12) "$BOARD/vs6.dat" || fail "the viewer changed vs6.dat"
+echo "PASS: viewer in a terminal"

@@ -36,13 +36,9 @@ constexpr uint8_t kLightGrey = 7;
 
 // Before the main sequence: the machine and the devices.
 void ProgramStart(Vs6State& state) {
-  // The processor check of the DOS release has nothing to find here.
-  //
-  // A printer that went away, or a file-size limit reached while saving, must
-  // come back as a failed write that the program reports, not as a signal that
-  // kills it halfway through a file.
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
+  // The processor check of the DOS release has nothing to find here. The
+  // signals that would kill a run halfway through a file were dealt with by
+  // platform::PrepareProcess in main.
   // The printer is platform::Lpt1(): it starts a print job only when something
   // is printed, so there is nothing to open yet.
   toolkit::InitVideoWriter();

@@ -1,10 +1,12 @@
 #include "editor/startup.h"
 #include "platform/backend.h"
+#include "platform/process_start.h"
 #include "platform/terminal/terminal_backend.h"
 
 // The terminal is wired in here, not in the editor library, so that the flow
 // tests run the same editor without a terminal library.
 int main(int argc, char** argv) {
+  platform::PrepareProcess();
   platform::RegisterFullScreenBackend(&platform::MakeTerminalBackend);
   return editor::RunVs6(argc, argv);
 }

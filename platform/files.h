@@ -113,6 +113,7 @@ class RecordReader {
   size_t size_;
   uint64_t count_ = 0, read_ = 0;
   std::FILE* file_ = nullptr;
+  std::vector<char> buffer_;  // stdio's buffer: without one of our own it reads 4 KB at a time
 };
 
 }  // namespace platform

@@ -14,7 +14,8 @@ RecordReader::RecordReader(std::string_view name, size_t recordSize) : name_(nam
   if (size_ == 0) throw IoError(dos::kInvalidHandle, name_);
   file_ = std::fopen(ResolveName(name).c_str(), "rb");
   if (file_ == nullptr) throw IoError(DosErrorFromErrno(errno), name_);
-  std::setvbuf(file_, nullptr, _IOFBF, kReadBuffer);
+  buffer_.resize(kReadBuffer);
+  std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
   struct stat st;
   if (fstat(fileno(file_), &st) != 0) {
     const int err = errno;

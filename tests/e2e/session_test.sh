@@ -14,7 +14,10 @@ SHARE=$(cd "$BIN/../share" && pwd)
 DAY='2024-03-07 10:00:00'
 
 WORK=$(mktemp -d /tmp/vs6session.XXXXXX)
-SOCK="vs6session$$"
+# Each session gets a server of its own: a new server on the socket of one that
+# is still shutting down may find it gone ("server exited unexpectedly").
+SESSIONS=0
+SOCK="vs6session$$-0"
 T() { tmux -L "$SOCK" "$@"; }
 cleanup() {
   T kill-server 2>/dev/null || true
@@ -55,6 +58,8 @@ click() {  # column row: press, then release
 start_session() {
   rm -f "$WORK/exit"
   T kill-server 2>/dev/null || true
+  SESSIONS=$((SESSIONS + 1))
+  SOCK="vs6session$$-$SESSIONS"
   T -f /dev/null new-session -d -x 80 -y 25 -s s \
     "cd '$WORK/board' && TERM=xterm-256color faketime '$DAY' '$BIN/vs6'; echo \$? > '$WORK/exit'; sleep 60"
   T set -s escape-time 0

@@ -4,13 +4,14 @@
 Runs vs6 on a pseudo-terminal of 80 x 25 with a demo board and counts the
 bytes written to the terminal for: the first picture (the start screen, drawn
 on a blank terminal), the main menu drawn after it, one page change in the
-viewer, and one key in the idle main menu (a letter that is no button). Then
-it measures the processor time of five idle seconds in the main menu.
+viewer, and one key in the idle main menu (a letter that is no button); how
+long a lone Esc takes to be answered (it closes the help); then the processor
+time of five idle seconds in the main menu.
 
     bench/terminal_bytes.py BUILD_DIR [TERM ...]
 
 Targets: main menu under 6 KB, a page change under 3 KB, an idle second under
-10 ms of processor time. Each TERM given (default: xterm-256color, screen,
+10 ms of processor time, Esc answered within 50 ms. Each TERM given (default: xterm-256color, screen,
 xterm) is measured in turn.
 """
 import fcntl
@@ -28,7 +29,7 @@ import time
 
 QUIET = 0.3        # the picture is complete when nothing came for this long
 IDLE_SECONDS = 5.0
-TARGETS = {"menu": 6 * 1024, "page": 3 * 1024, "idle_ms": 10.0}
+TARGETS = {"menu": 6 * 1024, "page": 3 * 1024, "idle_ms": 10.0, "esc_ms": 50.0}
 
 
 class Session:
@@ -59,6 +60,15 @@ class Session:
     def send(self, data):
         os.write(self.fd, data)
         return self.read_until_quiet()
+
+    def answer_time(self, data, limit=2.0):
+        """Seconds from sending data to the first byte of the answer."""
+        start = time.monotonic()
+        os.write(self.fd, data)
+        ready, _, _ = select.select([self.fd], [], [], limit)
+        answered = time.monotonic() - start
+        self.read_until_quiet()
+        return answered if ready else None
 
     def cpu_ns(self):
         with open(f"/proc/{self.pid}/schedstat") as f:
@@ -96,6 +106,8 @@ def measure(build, source, term):
         result["page"] = len(s.send(b"\x1b[C"))  # Right: item 2
         s.send(b"q")                         # back to the main menu
         result["key"] = len(s.send(b"x"))    # no button has that letter
+        s.send(b"\x1bOP")                    # F1: the main menu's help
+        result["esc_ms"] = (s.answer_time(b"\x1b") or float("inf")) * 1000  # Esc closes it
         before = s.cpu_ns()
         time.sleep(IDLE_SECONDS)
         result["idle_ms"] = (s.cpu_ns() - before) / 1e6 / IDLE_SECONDS
@@ -129,10 +141,12 @@ def main():
         print(f"  viewer page change                 {r['page']:6d} bytes  "
               f"(target < {TARGETS['page']}: {verdict(r['page'], TARGETS['page'])})")
         print(f"  a key that changes nothing         {r['key']:6d} bytes")
+        print(f"  Esc answered after                 {r['esc_ms']:6.1f} ms  "
+              f"(target < {TARGETS['esc_ms']:.0f}: {verdict(r['esc_ms'], TARGETS['esc_ms'])})")
         print(f"  idle main menu                     {r['idle_ms']:6.2f} ms of CPU a second  "
               f"(target < {TARGETS['idle_ms']:.0f}: {verdict(r['idle_ms'], TARGETS['idle_ms'])})")
         if (r["menu"] >= TARGETS["menu"] or r["page"] >= TARGETS["page"]
-                or r["idle_ms"] >= TARGETS["idle_ms"]):
+                or r["idle_ms"] >= TARGETS["idle_ms"] or r["esc_ms"] >= TARGETS["esc_ms"]):
             status = 1
     return status
 

@@ -127,6 +127,12 @@ void RemoveTerminalSignals() {
   for (size_t i = 0; i < savedCount; ++i)
     if (saved[i].replaced) sigaction(saved[i].sig, &saved[i].previous, nullptr);
   savedCount = 0;
+  // A signal that came while the terminal was being given back has not been
+  // acted on: it is delivered again, now to whatever handles it without us.
+  if (const int sig = pending; sig != 0) {
+    pending = 0;
+    raise(sig);
+  }
 }
 
 void WatchResize() {

@@ -84,7 +84,12 @@ click() { text $'\e[<0;'"$1;$2"'M'$'\e[<0;'"$1;$2"'m'; }
 zeros() { head -c "$1" /dev/zero; }
 byte() { printf "\\x$(printf %02x "$1")"; }
 u16() { byte $(($1 & 255)); byte $(($1 >> 8)); }
-pstr() { byte ${#2}; printf '%s' "$2"; zeros $(($1 - ${#2})); }
+# A length-prefixed string; its length in bytes (CP437 text is no UTF-8).
+pstr() {
+  local n
+  n=$(printf '%s' "$2" | LC_ALL=C wc -c)
+  byte "$n"; printf '%s' "$2"; zeros $(($1 - n))
+}
 # item HEADER [LINE...]: yellow header, light cyan lines, white text on blue.
 item() {
   local header=$1 n=0 line

@@ -2,7 +2,8 @@
 # The bulletin viewer in a real terminal: opened from the main menu, paged with
 # the arrows, Home, End and Tab (twelve items: 1, 5, 12), with clicks on its
 # buttons and with the button held down, F1 and back, left by a click on Quit; then the same viewer as /V,
-# which ends the program and gives the terminal back.
+# which ends the program and gives the terminal back; control bytes and the
+# upper half of code page 437 in an item shown as the PC shows them.
 #
 #   viewer_test.sh <bin dir> <source dir>
 set -euo pipefail
@@ -96,4 +97,17 @@ code=$(wait_exit)
 [ "$code" = 0 ] || fail "vs6 /V ended with exit code $code"
 check_terminal_clean
 cmp -s <(board_items 12) "$BOARD/vs6.dat" || fail "the viewer changed vs6.dat"
+
+# Control bytes in an item's text are shown as their PC glyphs: none of them
+# reaches the terminal as a control (an ESC or a CR there would wreck the screen).
+controls=$'\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f'
+{ item "Controls" "[${controls}]"; item "Box" $'\xc9\xcd\xbb\xb0\xb1\xb2\xdb\x80\x82\xe1\xf8'; } > "$BOARD/vs6.dat"
+start_vs6 /V
+wait_for "[☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂]"
+keys Right
+wait_for "╔═╗░▒▓█Çéß°"
+keys q
+code=$(wait_exit)
+[ "$code" = 0 ] || fail "vs6 /V on control bytes ended with exit code $code"
+check_terminal_clean
 echo "PASS: viewer in a terminal"

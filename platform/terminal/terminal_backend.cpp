@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_screen.h"
@@ -86,17 +87,34 @@ void HookExitPaths() {
   previousTerminate = std::set_terminate(&RestoreAtTerminate);
 }
 
+// The locale's name as the environment gives it asks for UTF-8.
+bool EnvironmentAsksForUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string v = value;
+    return v.find("UTF-8") != std::string::npos || v.find("utf8") != std::string::npos ||
+           v.find("UTF8") != std::string::npos || v.find("utf-8") != std::string::npos;
+  }
+  return false;
+}
+
 bool TerminalBackend::Start() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
   // Wide characters in and out need the user's character set; only the
-  // character type is taken from the environment, nothing else.
-  std::setlocale(LC_CTYPE, "");
+  // character type is taken from the environment, nothing else. A UTF-8
+  // locale that is not installed on this machine still means a UTF-8
+  // terminal.
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previousLocale = current != nullptr ? current : "C";
+  if (std::setlocale(LC_CTYPE, "") == nullptr && EnvironmentAsksForUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   terminal::InstallTerminalSignals();
   // newterm, not initscr: initscr ends the program when the terminal
   // description is missing, and this run must fall back instead.
   term_ = newterm(nullptr, stdout, stdin);
   if (term_ == nullptr) {
     terminal::RemoveTerminalSignals();
+    std::setlocale(LC_CTYPE, previousLocale.c_str());
     return false;
   }
   terminal::WatchResize();

@@ -23,7 +23,7 @@ void WriteOneFile(const common::PString<12>& name, const ConfigRecord& config, W
   platform::AtomicFile file(name.str());
   WriteEzycomStart(file, config);
   body(file);
-  file.Commit();
+  file.Commit(platform::AtomicFile::FolderSync::Skip);
 }
 
 void ShowConfirmation() {

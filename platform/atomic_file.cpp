@@ -124,7 +124,7 @@ void AtomicFile::Put(std::string_view bytes) {
   }
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Commit(FolderSync folder) {
   if (committed_) return;
   if (fd_ < 0) throw IoError(dos::kInvalidHandle, name_);
   FlushBuffer();
@@ -134,7 +134,7 @@ void AtomicFile::Commit() {
   if (close(fd) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
   if (rename(temp_.c_str(), target_.c_str()) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
   committed_ = true;
-  SyncDirectory(DirectoryOf(target_));
+  if (folder == FolderSync::Wait) SyncDirectory(DirectoryOf(target_));
 }
 
 }  // namespace platform

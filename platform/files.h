@@ -83,7 +83,11 @@ class AtomicFile : public ByteSink {
 
   void Put(std::string_view bytes) override;
   using ByteSink::Put;
-  void Commit();  // throws IoError; the old file stays whole on failure
+  // Throws IoError; the old file stays whole on failure. The folder is synced
+  // too, so that the rename itself survives a power cut; output that is made
+  // anew from the data at any time (the bulletins) may skip that wait.
+  enum class FolderSync { Wait, Skip };
+  void Commit(FolderSync folder = FolderSync::Wait);
   const std::string& name() const { return name_; }
 
  private:

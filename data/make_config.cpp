@@ -4,29 +4,19 @@
 //
 //   make_config config.txt config.dat
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/config_file.h"
+#include "data/source_file.h"
 
 namespace {
 
-struct BadInput {
-  std::string message;
-};
-
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  const size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
+using data::BadInput;
+using data::Trim;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -119,81 +109,60 @@ common::ConfigRecord Parse(std::istream& in, const std::string& sourceName) {
   const std::vector<std::string> required = {"LineChar",     "Prompt",         "Justification", "EzycomMode",
                                              "AnsiFileName", "AvatarFileName", "AsciiFileName", "HistoryOn",
                                              "PrinterOutput"};
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    try {
-      const std::string t = Trim(line);
-      if (t.empty() || t.front() == '#') continue;
-      const size_t eq = t.find('=');
-      if (eq == std::string::npos) throw BadInput{"expected \"Name = value\""};
-      const std::string name = Trim(t.substr(0, eq));
-      const std::string key = Lower(name);
-      const std::string value = ValueOf(t.substr(eq + 1));
-      if (seen.count(key)) throw BadInput{name + " is set twice (first on line " + std::to_string(seen[key]) + ")"};
-      seen[key] = number;
+  data::ReadSourceLines(in, sourceName, [&](const std::string& line, int number) {
+    const std::string t = Trim(line);
+    if (t.empty() || t.front() == '#') return;
+    const size_t eq = t.find('=');
+    if (eq == std::string::npos) throw BadInput{"expected \"Name = value\""};
+    const std::string name = Trim(t.substr(0, eq));
+    const std::string key = Lower(name);
+    const std::string value = ValueOf(t.substr(eq + 1));
+    if (seen.count(key)) throw BadInput{name + " is set twice (first on line " + std::to_string(seen[key]) + ")"};
+    seen[key] = number;
 
-      if (key == "linechar") {
-        // The setup screen refuses codes 9 to 30 (Tab, Enter, Esc among them).
-        const uint8_t c = Byte(name, value, 0, 255);
-        if (c >= 9 && c <= 30) throw BadInput{"LineChar may not be a code from 9 to 30"};
-        config.LineChar = c;
-      } else if (key == "prompt") {
-        Text(config.Prompt, name, value, false);
-      } else if (key == "justification") {
-        config.Justification = Byte(name, value, 1, 3);
-      } else if (key == "ezycommode") {
-        config.EzycomMode = YesNo(name, value);
-      } else if (key == "ansifilename") {
-        Text(config.AnsiFileName, name, value, true);
-      } else if (key == "avatarfilename") {
-        Text(config.AvatarFileName, name, value, true);
-      } else if (key == "asciifilename") {
-        Text(config.AsciiFileName, name, value, true);
-      } else if (key == "historyon") {
-        config.HistoryOn = YesNo(name, value);
-      } else if (key == "printeroutput") {
-        config.PrinterOutput = YesNo(name, value);
-      } else if (key == "reserved") {
-        Reserved(config, value);
-      } else {
-        throw BadInput{"unknown setting \"" + name + "\""};
-      }
-    } catch (const BadInput& e) {
-      throw BadInput{sourceName + ":" + std::to_string(number) + ": " + e.message};
+    if (key == "linechar") {
+      // The setup screen refuses codes 9 to 30 (Tab, Enter, Esc among them).
+      const uint8_t c = Byte(name, value, 0, 255);
+      if (c >= 9 && c <= 30) throw BadInput{"LineChar may not be a code from 9 to 30"};
+      config.LineChar = c;
+    } else if (key == "prompt") {
+      Text(config.Prompt, name, value, false);
+    } else if (key == "justification") {
+      config.Justification = Byte(name, value, 1, 3);
+    } else if (key == "ezycommode") {
+      config.EzycomMode = YesNo(name, value);
+    } else if (key == "ansifilename") {
+      Text(config.AnsiFileName, name, value, true);
+    } else if (key == "avatarfilename") {
+      Text(config.AvatarFileName, name, value, true);
+    } else if (key == "asciifilename") {
+      Text(config.AsciiFileName, name, value, true);
+    } else if (key == "historyon") {
+      config.HistoryOn = YesNo(name, value);
+    } else if (key == "printeroutput") {
+      config.PrinterOutput = YesNo(name, value);
+    } else if (key == "reserved") {
+      Reserved(config, value);
+    } else {
+      throw BadInput{"unknown setting \"" + name + "\""};
     }
-  }
+  });
   for (const std::string& name : required)
     if (!seen.count(Lower(name))) throw BadInput{sourceName + ": the setting " + name + " is missing"};
   return config;
 }
 
+// The folder of the output is made when missing (a fresh build tree).
+std::string Build(std::istream& in, const std::string& source, const std::string& output) {
+  const common::ConfigRecord config = Parse(in, source);
+  const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  return common::SaveConfig(config, output);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: make_config config.txt config.dat\n";
-    return 2;
-  }
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::cerr << "make_config: cannot read " << argv[1] << "\n";
-    return 1;
-  }
-  try {
-    const common::ConfigRecord config = Parse(in, argv[1]);
-    const std::filesystem::path folder = std::filesystem::path(argv[2]).parent_path();
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    const std::string error = common::SaveConfig(config, argv[2]);
-    if (!error.empty()) {
-      std::cerr << "make_config: " << error << "\n";
-      return 1;
-    }
-  } catch (const BadInput& e) {
-    std::cerr << "make_config: " << e.message << "\n";
-    return 1;
-  }
-  return 0;
+  return data::RunBuilder(argc, argv, "make_config", "config.txt config.dat", Build);
 }

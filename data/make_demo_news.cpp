@@ -5,27 +5,18 @@
 // editor's justification places them when an item is saved.
 //
 //   make_demo_news demo_news.txt vs6.dat
-#include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 
 #include "common/news_file.h"
+#include "data/source_file.h"
 
 namespace {
 
+using data::BadInput;
+using data::Trim;
+
 constexpr size_t kLineWidth = 76;
-
-struct BadInput {
-  std::string message;
-};
-
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  const size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
 
 // A text line as it stands on the editor's screen: `mark` is "|" (as typed),
 // "^" (centred) or ">" (right-aligned).
@@ -78,56 +69,49 @@ void SetDate(common::NewsItem& item, const std::string& value) {
 
 common::NewsTable Parse(std::istream& in, const std::string& sourceName) {
   common::NewsTable table;
-  std::string line;
-  int number = 0;
   int textLines = 0;
   bool hasDate = false;
   auto finishItem = [&] {
     if (table.ItemCount > 0 && !hasDate) throw BadInput{"item " + std::to_string(table.ItemCount) + " has no Date"};
   };
-  while (std::getline(in, line)) {
-    ++number;
-    try {
-      if (!line.empty() && (line[0] == '|' || line[0] == '^' || line[0] == '>')) {
-        if (table.ItemCount == 0) throw BadInput{"a text line before the first @item"};
-        if (textLines == common::NewsItem::kLineCount) throw BadInput{"an item holds at most 18 text lines"};
-        // The mark and one blank after it are not part of the line.
-        std::string text = line.substr(1);
-        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-        table.Item(table.ItemCount).Lines[static_cast<size_t>(textLines++)] = PlacedLine(line[0], text);
-        continue;
-      }
-      const std::string t = Trim(line);
-      if (t.empty() || t[0] == '#') continue;
-      if (t == "@item") {
-        finishItem();
-        if (table.ItemCount == common::NewsTable::kSlots) throw BadInput{"the table holds at most 30 items"};
-        ++table.ItemCount;
-        textLines = 0;
-        hasDate = false;
-        continue;
-      }
-      const size_t colon = t.find(':');
-      if (colon == std::string::npos) throw BadInput{"expected Header:, Colours:, Date: or a text line"};
-      if (table.ItemCount == 0) throw BadInput{"a setting before the first @item"};
-      common::NewsItem& item = table.Item(table.ItemCount);
-      const std::string key = t.substr(0, colon);
-      const std::string value = Trim(t.substr(colon + 1));
-      if (key == "Header") {
-        if (value.size() > 70) throw BadInput{"a header holds at most 70 characters"};
-        item.Header = value;
-      } else if (key == "Colours") {
-        SetColours(item, value);
-      } else if (key == "Date") {
-        SetDate(item, value);
-        hasDate = true;
-      } else {
-        throw BadInput{"unknown setting \"" + key + "\""};
-      }
-    } catch (const BadInput& e) {
-      throw BadInput{sourceName + ":" + std::to_string(number) + ": " + e.message};
+  data::ReadSourceLines(in, sourceName, [&](const std::string& line, int) {
+    if (!line.empty() && (line[0] == '|' || line[0] == '^' || line[0] == '>')) {
+      if (table.ItemCount == 0) throw BadInput{"a text line before the first @item"};
+      if (textLines == common::NewsItem::kLineCount) throw BadInput{"an item holds at most 18 text lines"};
+      // The mark and one blank after it are not part of the line.
+      std::string text = line.substr(1);
+      if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+      table.Item(table.ItemCount).Lines[static_cast<size_t>(textLines++)] = PlacedLine(line[0], text);
+      return;
     }
-  }
+    const std::string t = Trim(line);
+    if (t.empty() || t[0] == '#') return;
+    if (t == "@item") {
+      finishItem();
+      if (table.ItemCount == common::NewsTable::kSlots) throw BadInput{"the table holds at most 30 items"};
+      ++table.ItemCount;
+      textLines = 0;
+      hasDate = false;
+      return;
+    }
+    const size_t colon = t.find(':');
+    if (colon == std::string::npos) throw BadInput{"expected Header:, Colours:, Date: or a text line"};
+    if (table.ItemCount == 0) throw BadInput{"a setting before the first @item"};
+    common::NewsItem& item = table.Item(table.ItemCount);
+    const std::string key = t.substr(0, colon);
+    const std::string value = Trim(t.substr(colon + 1));
+    if (key == "Header") {
+      if (value.size() > 70) throw BadInput{"a header holds at most 70 characters"};
+      item.Header = value;
+    } else if (key == "Colours") {
+      SetColours(item, value);
+    } else if (key == "Date") {
+      SetDate(item, value);
+      hasDate = true;
+    } else {
+      throw BadInput{"unknown setting \"" + key + "\""};
+    }
+  });
   try {
     finishItem();
   } catch (const BadInput& e) {
@@ -136,28 +120,12 @@ common::NewsTable Parse(std::istream& in, const std::string& sourceName) {
   return table;
 }
 
+std::string Build(std::istream& in, const std::string& source, const std::string& output) {
+  return common::SaveNewsTable(output, Parse(in, source));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: make_demo_news demo_news.txt vs6.dat\n";
-    return 2;
-  }
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::cerr << "make_demo_news: cannot read " << argv[1] << "\n";
-    return 1;
-  }
-  try {
-    const common::NewsTable table = Parse(in, argv[1]);
-    const std::string error = common::SaveNewsTable(argv[2], table);
-    if (!error.empty()) {
-      std::cerr << "make_demo_news: " << error << "\n";
-      return 1;
-    }
-  } catch (const BadInput& e) {
-    std::cerr << "make_demo_news: " << e.message << "\n";
-    return 1;
-  }
-  return 0;
+  return data::RunBuilder(argc, argv, "make_demo_news", "demo_news.txt vs6.dat", Build);
 }

@@ -186,6 +186,10 @@ pid_t StartOnPty(const Pty& pty, int resultFd, const std::function<std::string()
   const pid_t pid = fork();
   if (pid == 0) {
     alarm(20);
+    // A group of its own, whose parent (the test) is in the same session: the
+    // kernel discards a stop signal sent to an orphaned group, and the test may
+    // itself run in one (a CI job started with setsid).
+    setpgid(0, 0);
     const int slave = open(pty.slaveName.c_str(), O_RDWR | O_NOCTTY);
     dup2(slave, 0);
     dup2(slave, 1);

@@ -1,9 +1,8 @@
 #include "common/config_file.h"
 
 #include <algorithm>
-#include <exception>
 
-#include "common/file_error.h"
+#include "common/file_save.h"
 #include "platform/files.h"
 
 namespace common {
@@ -71,17 +70,7 @@ ConfigLoad LoadConfig(std::string_view fileName) {
 }
 
 std::string SaveConfig(const ConfigRecord& config, std::string_view fileName) {
-  try {
-    platform::AtomicFile file(fileName);
-    const ConfigRecord::Bytes bytes = config.Encode();
-    file.Put(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    file.Commit();
-  } catch (const platform::IoError& e) {
-    return FileErrorLine("Could not save", fileName, e.code);
-  } catch (const std::exception&) {
-    return FileErrorLine("Could not save", fileName, platform::dos::kDiskWriteError);
-  }
-  return {};
+  return SaveWholeFile(fileName, [&](platform::ByteSink& file) { PutRecord(file, config.Encode()); });
 }
 
 }  // namespace common

@@ -1,9 +1,8 @@
 #include "common/news_file.h"
 
 #include <algorithm>
-#include <exception>
 
-#include "common/file_error.h"
+#include "common/file_save.h"
 #include "platform/files.h"
 
 namespace common {
@@ -86,19 +85,9 @@ long LoadNewsTable(std::string_view fileName, NewsTable& table) {
 
 std::string SaveNewsTable(std::string_view fileName, const NewsTable& table) {
   const int count = std::clamp<int>(table.ItemCount, 0, NewsTable::kSlots);
-  try {
-    platform::AtomicFile file(fileName);
-    for (int n = 1; n <= count; ++n) {
-      const NewsItem::Bytes bytes = table.Item(n).Encode();
-      file.Put(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    }
-    file.Commit();
-  } catch (const platform::IoError& e) {
-    return FileErrorLine("Could not save", fileName, e.code);
-  } catch (const std::exception&) {
-    return FileErrorLine("Could not save", fileName, platform::dos::kDiskWriteError);
-  }
-  return {};
+  return SaveWholeFile(fileName, [&](platform::ByteSink& file) {
+    for (int n = 1; n <= count; ++n) PutRecord(file, table.Item(n).Encode());
+  });
 }
 
 }  // namespace common

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/file_save.h"
 #include "common/news_file.h"
 #include "converter/legacy_item.h"
 #include "platform/console.h"
@@ -62,8 +63,7 @@ int RunConverter() {
   const uint64_t converted = std::min<uint64_t>(count, common::NewsTable::kSlots);
   std::string record(LegacyNewsItem::kSize, '\0');
   for (uint64_t i = 0; i < converted && legacy.Next(reinterpret_cast<uint8_t*>(record.data())); ++i) {
-    const common::NewsItem::Bytes bytes = ConvertLegacyItem(reinterpret_cast<const uint8_t*>(record.data())).Encode();
-    news.Put(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    common::PutRecord(news, ConvertLegacyItem(reinterpret_cast<const uint8_t*>(record.data())).Encode());
   }
   news.Commit();
 

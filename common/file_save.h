@@ -1,0 +1,26 @@
+// The save of a whole file as the common files do it: the file is replaced
+// atomically, and a failure comes back as one line for the operator.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace common {
+
+// Replaces the file by the bytes that `write` puts. Returns an empty string on
+// success, else "Could not save <file>: <reason> (DOS error <code>)"; on failure
+// the file on disk stays as it was.
+std::string SaveWholeFile(std::string_view fileName, const std::function<void(platform::ByteSink&)>& write);
+
+// An encoded record into a file.
+template <size_t N>
+void PutRecord(platform::ByteSink& out, const std::array<uint8_t, N>& bytes) {
+  out.Put(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace common

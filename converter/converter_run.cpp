@@ -17,34 +17,32 @@ constexpr uint8_t kLightGrey = 7;
 constexpr uint8_t kDarkGrey = 8;
 constexpr uint8_t kLightRed = 12;
 
-void Line(uint8_t colour, std::string_view text) {
-  platform::Con().TextColor(colour);
-  platform::Con().WriteLn(text);
-}
-
 void ShowBanner() {
-  Line(kDarkGrey, "VS5TO6 - converts Vestamar 0.520 news to Vestamar 6.0 beta - Vestamar for Unix");
-  Line(kDarkGrey, "Reads vs5.dat and writes vs6.dat in the current directory.");
-  Line(kDarkGrey, "");
-  Line(kLightRed, "ERROR!!!");
-  Line(kLightRed, "");
+  auto& con = platform::Con();
+  con.WriteLn(kDarkGrey, "VS5TO6 - converts Vestamar 0.520 news to Vestamar 6.0 beta - Vestamar for Unix");
+  con.WriteLn(kDarkGrey, "Reads vs5.dat and writes vs6.dat in the current directory.");
+  con.WriteLn(kDarkGrey, "");
+  con.WriteLn(kLightRed, "ERROR!!!");
+  con.WriteLn(kLightRed, "");
 }
 
 void ShowMissingFileReport() {
+  auto& con = platform::Con();
   ShowBanner();
-  Line(kLightGrey, "The file VS5.DAT was not found in the current directory.");
-  Line(kLightGrey, "Please make sure the file is present before running the program.");
+  con.WriteLn(kLightGrey, "The file VS5.DAT was not found in the current directory.");
+  con.WriteLn(kLightGrey, "Please make sure the file is present before running the program.");
 }
 
 bool AskOverwrite() {
+  auto& con = platform::Con();
   ShowBanner();
-  Line(kLightGrey, "The file VS6.DAT already exists in the current directory.");
-  Line(kLightGrey, "Do you wish to : ");
-  Line(kLightGrey, "   O - overwrite the file");
-  Line(kLightGrey, "   C - cancel conversion");
-  platform::Con().Write("   ");
+  con.WriteLn(kLightGrey, "The file VS6.DAT already exists in the current directory.");
+  con.WriteLn(kLightGrey, "Do you wish to : ");
+  con.WriteLn(kLightGrey, "   O - overwrite the file");
+  con.WriteLn(kLightGrey, "   C - cancel conversion");
+  con.Write("   ");
   // Read without echo; at the end of input the console gives Esc, a cancel.
-  const uint8_t key = platform::Con().ReadKey();
+  const uint8_t key = con.ReadKey();
   return key == 'O' || key == 'o';
 }
 
@@ -69,11 +67,11 @@ int RunConverter() {
 
   if (count > converted) {
     // The editor loads no more than 30 items, so the rest would be lost there.
-    platform::Con().TextColor(kLightGrey);
     const uint64_t leftOut = count - converted;
-    platform::Con().WriteLn("vs5.dat holds " + std::to_string(count) + " items: the first " +
-                            std::to_string(converted) + " were converted, " + std::to_string(leftOut) +
-                            (leftOut == 1 ? " was" : " were") + " left out (vs6 keeps at most 30).");
+    platform::Con().WriteLn(kLightGrey, "vs5.dat holds " + std::to_string(count) + " items: the first " +
+                                            std::to_string(converted) + " were converted, " +
+                                            std::to_string(leftOut) + (leftOut == 1 ? " was" : " were") +
+                                            " left out (vs6 keeps at most 30).");
   }
   return kConverted;
 }

@@ -116,6 +116,11 @@ void Console::WriteLn(std::string_view cp437) {
   backend_->ConsoleText("\n", attr_);
 }
 
+void Console::WriteLn(uint8_t colour, std::string_view cp437) {
+  TextColor(colour);
+  WriteLn(cp437);
+}
+
 void Console::ClrScr() {
   CellBuffer& cells = VideoMemory();
   for (int y = winY1_; y <= winY2_; ++y)

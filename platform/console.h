@@ -58,6 +58,9 @@ class Console {
   void Write(std::string_view cp437);
   void Write(long number);
   void WriteLn(std::string_view cp437 = {});
+  // A message line in its colour: TextColor(colour), then WriteLn. The colour
+  // stays for later output.
+  void WriteLn(uint8_t colour, std::string_view cp437);
   void ClrScr();  // window filled with blanks in the current attribute, cursor home
   void ClrEol();  // from the cursor to the window's right edge
 

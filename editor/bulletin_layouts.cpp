@@ -52,6 +52,74 @@ PromptRuns PromptRunLengths(const ConfigRecord& config) {
 // ANSI digits.
 uint8_t AnsiBackOf(const NewsItem& item) { return static_cast<uint8_t>(item.BackColour & 7); }
 
+// The colour codes of the two coloured layouts: a foreground colour and a clear
+// to the end of the row.
+struct AnsiCodes {
+  ByteSink& out;
+  AnsiState& ansi;
+  void Colour(uint8_t fg) { common::AnsiForeground(out, ansi, fg); }
+  void ClearToEol() { common::AnsiClearToEol(out); }
+};
+struct AvatarCodes {
+  ByteSink& out;
+  uint8_t back;
+  // Every colour change sends the whole attribute, the item's background with it.
+  void Colour(uint8_t fg) { common::AvtSetAttribute(out, common::MakeAttribute(fg, back)); }
+  void ClearToEol() { common::AvtClearToEol(out); }
+};
+
+// The rows of a coloured item from the header to the prompt line, alike in ANSI
+// and AVATAR but for the codes; the header's colour is already set.
+template <typename Codes>
+void PutColouredRows(ByteSink& out, Codes& codes, const NewsItem& item, const ConfigRecord& config) {
+  const uint8_t lc = config.LineChar;
+  PutText(out, item.Header);
+  out.Put(kLineEnd);
+
+  codes.ClearToEol();
+  codes.Colour(15);
+  PutNumber(out, item.Day);
+  codes.Colour(item.LineColour);
+  out.Put('/');
+  codes.Colour(15);
+  PutNumber(out, item.Month);
+  codes.Colour(item.LineColour);
+  out.Put('/');
+  codes.Colour(15);
+  PutNumber(out, item.Year);
+  codes.Colour(item.LineColour);
+  out.Put(' ');
+  PutRun(out, DateRuleLength(item), lc);
+  out.Put(kLineEnd);
+
+  codes.ClearToEol();
+  out.Put(kLineEnd);
+
+  codes.Colour(item.TextColour);
+  const int last = LastTextLine(item);
+  for (int n = 1; n <= last; ++n) {
+    out.Put(' ');
+    PutText(out, item.Lines[static_cast<size_t>(n - 1)]);
+    codes.ClearToEol();
+    out.Put(kLineEnd);
+  }
+
+  codes.Colour(item.LineColour);
+  codes.ClearToEol();
+  out.Put(kLineEnd);
+
+  const PromptRuns runs = PromptRunLengths(config);
+  codes.ClearToEol();
+  PutRun(out, runs.before, lc);
+  out.Put('[');
+  codes.Colour(15);
+  PutText(out, config.Prompt);
+  codes.Colour(item.LineColour);
+  out.Put(']');
+  PutRun(out, runs.after, lc);
+  out.Put(kLineEnd);
+}
+
 }  // namespace
 
 int LastTextLine(const NewsItem& item) {
@@ -69,8 +137,6 @@ void WriteEzycomStart(ByteSink& out, const ConfigRecord& config) {
 
 void WriteAnsiItem(ByteSink& out, AnsiState& ansi, const NewsItem& item, const ConfigRecord& config) {
   using namespace common;
-  const uint8_t lc = config.LineChar;
-
   AnsiBackground(out, ansi, 0);
   AnsiForeground(out, ansi, 8);
   AnsiClearScreen(out);
@@ -79,51 +145,8 @@ void WriteAnsiItem(ByteSink& out, AnsiState& ansi, const NewsItem& item, const C
 
   AnsiForeground(out, ansi, item.HeaderColour);
   AnsiBackground(out, ansi, AnsiBackOf(item));
-  PutText(out, item.Header);
-  out.Put(kLineEnd);
-
-  AnsiClearToEol(out);
-  AnsiForeground(out, ansi, 15);
-  PutNumber(out, item.Day);
-  AnsiForeground(out, ansi, item.LineColour);
-  out.Put('/');
-  AnsiForeground(out, ansi, 15);
-  PutNumber(out, item.Month);
-  AnsiForeground(out, ansi, item.LineColour);
-  out.Put('/');
-  AnsiForeground(out, ansi, 15);
-  PutNumber(out, item.Year);
-  AnsiForeground(out, ansi, item.LineColour);
-  out.Put(' ');
-  PutRun(out, DateRuleLength(item), lc);
-  out.Put(kLineEnd);
-
-  AnsiClearToEol(out);
-  out.Put(kLineEnd);
-
-  AnsiForeground(out, ansi, item.TextColour);
-  const int last = LastTextLine(item);
-  for (int n = 1; n <= last; ++n) {
-    out.Put(' ');
-    PutText(out, item.Lines[static_cast<size_t>(n - 1)]);
-    AnsiClearToEol(out);
-    out.Put(kLineEnd);
-  }
-
-  AnsiForeground(out, ansi, item.LineColour);
-  AnsiClearToEol(out);
-  out.Put(kLineEnd);
-
-  const PromptRuns runs = PromptRunLengths(config);
-  AnsiClearToEol(out);
-  PutRun(out, runs.before, lc);
-  out.Put('[');
-  AnsiForeground(out, ansi, 15);
-  PutText(out, config.Prompt);
-  AnsiForeground(out, ansi, item.LineColour);
-  out.Put(']');
-  PutRun(out, runs.after, lc);
-  out.Put(kLineEnd);
+  AnsiCodes codes{out, ansi};
+  PutColouredRows(out, codes, item, config);
 
   AnsiForeground(out, ansi, 7);
   out.Put(kItemEnd);
@@ -142,61 +165,14 @@ void WriteAnsiEnding(ByteSink& out, AnsiState& ansi, const ConfigRecord& config)
 
 void WriteAvatarItem(ByteSink& out, const NewsItem& item, const ConfigRecord& config) {
   using namespace common;
-  const uint8_t lc = config.LineChar;
-  // Every colour change sends the whole attribute, the item's background with it.
-  auto colour = [&](uint8_t fg) { AvtSetAttribute(out, MakeAttribute(fg, item.BackColour)); };
-
   AvtSetAttribute(out, MakeAttribute(8, 0));
   AvtClearScreen(out);
   out.Put(kCreditText);
   out.Put(kLineEnd);
 
-  colour(item.HeaderColour);
-  PutText(out, item.Header);
-  out.Put(kLineEnd);
-
-  AvtClearToEol(out);
-  colour(15);
-  PutNumber(out, item.Day);
-  colour(item.LineColour);
-  out.Put('/');
-  colour(15);
-  PutNumber(out, item.Month);
-  colour(item.LineColour);
-  out.Put('/');
-  colour(15);
-  PutNumber(out, item.Year);
-  colour(item.LineColour);
-  out.Put(' ');
-  PutRun(out, DateRuleLength(item), lc);
-  out.Put(kLineEnd);
-
-  AvtClearToEol(out);
-  out.Put(kLineEnd);
-
-  colour(item.TextColour);
-  const int last = LastTextLine(item);
-  for (int n = 1; n <= last; ++n) {
-    out.Put(' ');
-    PutText(out, item.Lines[static_cast<size_t>(n - 1)]);
-    AvtClearToEol(out);
-    out.Put(kLineEnd);
-  }
-
-  colour(item.LineColour);
-  AvtClearToEol(out);
-  out.Put(kLineEnd);
-
-  const PromptRuns runs = PromptRunLengths(config);
-  AvtClearToEol(out);
-  PutRun(out, runs.before, lc);
-  out.Put('[');
-  colour(15);
-  PutText(out, config.Prompt);
-  colour(item.LineColour);
-  out.Put(']');
-  PutRun(out, runs.after, lc);
-  out.Put(kLineEnd);
+  AvatarCodes codes{out, item.BackColour};
+  codes.Colour(item.HeaderColour);
+  PutColouredRows(out, codes, item, config);
 
   AvtSetAttribute(out, MakeAttribute(7, 0));
   out.Put(kItemEnd);

@@ -5,37 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 namespace history {
 namespace {
 
 constexpr size_t kBufferSize = 1 << 20;
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// The file that a rename must replace: the name itself, or the final target
-// when the name is a symlink, so that the link stays a link.
-std::string ReplacedPath(const std::string& path) {
-  struct stat st{};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char real[PATH_MAX];
-  if (realpath(path.c_str(), real) == nullptr) return path;
-  return real;
-}
-
-void SyncFolder(const std::string& path) {
-  const int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  fsync(dir);
-  close(dir);
-}
 
 }  // namespace
 
@@ -87,7 +61,7 @@ void ScratchFile::FlushBuffer() {
 
 void ScratchFile::ReplaceFile(std::string_view targetName) {
   FlushBuffer();
-  const std::string target = ReplacedPath(platform::ResolveName(targetName));
+  const std::string target = platform::ReplacedPath(platform::ResolveName(targetName));
   struct stat st{};
   if (stat(target.c_str(), &st) == 0) {
     // The new history is the old file's successor: same permissions, and the
@@ -103,7 +77,7 @@ void ScratchFile::ReplaceFile(std::string_view targetName) {
   if (close(fd) != 0) Fail(errno, name_);
   if (rename(path_.c_str(), target.c_str()) != 0) Fail(errno, targetName);
   replaced_ = true;
-  SyncFolder(target);
+  platform::SyncFolderOf(target);
 }
 
 }  // namespace history

@@ -22,9 +22,16 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// The file that a name finally stands for: a symlink is followed to the file it
-// points at (which need not exist yet), so the link itself stays in place.
-std::string FollowLinks(std::string path) {
+mode_t CurrentUmask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+std::string ReplacedPath(const std::string& name) {
+  std::string path = name;
   for (int depth = 0; depth < 40; ++depth) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
@@ -41,23 +48,15 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
-mode_t CurrentUmask() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
-
-void SyncDirectory(const std::string& dir) {
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolderOf(const std::string& path) {
+  const int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);  // some file systems cannot sync a folder; the rename is done anyway
   close(fd);
 }
 
-}  // namespace
-
 AtomicFile::AtomicFile(std::string_view name) : name_(name) {
-  target_ = FollowLinks(ResolveName(name));
+  target_ = ReplacedPath(ResolveName(name));
   struct stat st;
   const bool exists = stat(target_.c_str(), &st) == 0;
   mode_t mode = 0666 & ~CurrentUmask();
@@ -134,7 +133,7 @@ void AtomicFile::Commit(FolderSync folder) {
   if (close(fd) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
   if (rename(temp_.c_str(), target_.c_str()) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
   committed_ = true;
-  if (folder == FolderSync::Wait) SyncDirectory(DirectoryOf(target_));
+  if (folder == FolderSync::Wait) SyncFolderOf(target_);
 }
 
 }  // namespace platform

@@ -100,6 +100,14 @@ class AtomicFile : public ByteSink {
   bool committed_ = false;
 };
 
+// For other rewrites by rename (a purge's temp.dat), as AtomicFile does them:
+// the path that the rename replaces, which is the name itself or, for a symlink,
+// the file it finally points at (which need not exist yet), so that the link
+// stays a link; and the sync of the folder that holds a path, so that a rename
+// there survives a power cut (a folder that cannot be synced is passed over).
+std::string ReplacedPath(const std::string& path);
+void SyncFolderOf(const std::string& path);
+
 // Reading a file of fixed-size records, streamed. Throws IoError.
 class RecordReader {
  public:

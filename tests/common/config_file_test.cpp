@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "common/config_file.h"
-#include "temp_dir.h"
+#include "raw_bytes.h"
 
 namespace common {
 namespace {

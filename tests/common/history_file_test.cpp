@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "common/history_file.h"
-#include "temp_dir.h"
+#include "raw_bytes.h"
 
 namespace common {
 

@@ -1,16 +1,16 @@
 // The news table's load rule and save rule against files on disk.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <string>
 #include <vector>
 
 #include "common/news_file.h"
 #include "platform/files.h"
-#include "temp_dir.h"
+#include "raw_bytes.h"
+#include "support/file_size_limit.h"
 
 namespace common {
 namespace {
@@ -164,15 +164,12 @@ TEST(SaveNewsTable, FailedWriteKeepsTheOldFile) {
   NewsTable table;
   table.ItemCount = 20;
 
-  struct rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string error = SaveNewsTable(file, table);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  std::string error;
+  {
+    const support::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.applied());
+    error = SaveNewsTable(file, table);
+  }
 
   EXPECT_NE(error.find("vs6.dat"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);

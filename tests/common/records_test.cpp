@@ -7,7 +7,7 @@
 #include "common/config_file.h"
 #include "common/history_file.h"
 #include "common/news_file.h"
-#include "temp_dir.h"
+#include "raw_bytes.h"
 
 namespace common {
 namespace {

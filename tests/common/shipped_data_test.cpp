@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "common/config_file.h"
-#include "temp_dir.h"
+#include "raw_bytes.h"
 
 namespace common {
 namespace {

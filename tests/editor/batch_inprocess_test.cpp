@@ -1,10 +1,8 @@
 // Pieces of vs6's batch runs in-process: the saves that report their failure
 // and keep the old file, delete-all's question, and the break key.
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -13,38 +11,17 @@
 #include "editor/vs6_state.h"
 #include "flow_fixture.h"
 #include "platform/keys.h"
+#include "support/file_bytes.h"
+#include "support/file_size_limit.h"
+#include "support/screen_text.h"
 
 namespace editor {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-// While it lives, no file of this process may grow beyond `bytes`.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
-};
+using support::FileSizeLimit;
+using support::ReadFile;
+using support::WriteFile;
 
 class SaveTest : public testing::FlowTest {
  protected:
@@ -71,14 +48,14 @@ TEST_F(SaveTest, SaveWritesTheRunsDatabaseFile) {
 // the file on disk is the old one, whole.
 TEST_F(SaveTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   const std::string old(5 * 1469, '\x07');
-  Spit("vs6.dat", old);
+  WriteFile("vs6.dat", old);
   FillTable(20);
   platform::VideoMemory().Set(1, 25, 'Q', 0x1F);
 
   class KeepBottom : public platform::ScriptedBackend {
    public:
     uint8_t ReadKeyCode() override {
-      for (int x = 1; x <= 80; ++x) bottom += static_cast<char>(platform::VideoMemory().Char(x, 25));
+      bottom += support::RowOf(platform::VideoMemory(), 25);
       attr = platform::VideoMemory().Attr(1, 25);
       return ScriptedBackend::ReadKeyCode();
     }
@@ -96,7 +73,7 @@ TEST_F(SaveTest, FailedSaveIsReportedAndKeepsTheOldFile) {
     saved = SaveNewsTable(state);
   }
   EXPECT_FALSE(saved);
-  EXPECT_EQ(Slurp("vs6.dat"), old);
+  EXPECT_EQ(ReadFile("vs6.dat"), old);
   EXPECT_NE(seen->bottom.find("vs6.dat"), std::string::npos) << seen->bottom;
   EXPECT_EQ(seen->attr, 12);
   EXPECT_TRUE(seen->Exhausted());
@@ -107,13 +84,13 @@ TEST_F(SaveTest, FailedSaveIsReportedAndKeepsTheOldFile) {
 }
 
 TEST_F(SaveTest, FailedConfigSaveIsReportedAndKeepsTheOldFile) {
-  Spit("config.dat", std::string(116, 'c'));
+  WriteFile("config.dat", std::string(116, 'c'));
   fs::permissions("config.dat", fs::perms::owner_read);
   state.ConfigFile = "config.dat";
   script().Keys("k");
   EXPECT_FALSE(SaveConfig(state));
   EXPECT_TRUE(script().Exhausted());
-  EXPECT_EQ(Slurp("config.dat"), std::string(116, 'c'));
+  EXPECT_EQ(ReadFile("config.dat"), std::string(116, 'c'));
 }
 
 // In a run without the full screen the report is a console line.
@@ -134,7 +111,7 @@ class DeleteAllTest : public testing::FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    Spit("vs6.dat", std::string(1469, 'a'));
+    WriteFile("vs6.dat", std::string(1469, 'a'));
     state.NewsFile = "vs6.dat";
     state.table.ItemCount = 1;
   }
@@ -158,7 +135,7 @@ TEST_F(DeleteAllTest, AnswersAndTheKeysThatAreNoAnswer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Spit("vs6.dat", std::string(1469, 'a'));
+    WriteFile("vs6.dat", std::string(1469, 'a'));
     auto backend = std::make_unique<platform::ScriptedBackend>();
     platform::ScriptedBackend* s = backend.get();
     platform::Con().SetBackend(std::move(backend));
@@ -180,7 +157,7 @@ TEST_F(DeleteAllTest, DeletingAllStandsAtRowThree) {
 }
 
 TEST_F(DeleteAllTest, RemovesTheRunsDatabaseFileOnly) {
-  Spit("other.dat", std::string(1469, 'b'));
+  WriteFile("other.dat", std::string(1469, 'b'));
   state.NewsFile = "other.dat";
   script().Keys("y");
   ASSERT_TRUE(Run([&] { DeleteAllItems(state); }));

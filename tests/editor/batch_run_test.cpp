@@ -1,13 +1,8 @@
 // The vs6 program as a board's event script runs it: no terminal, stdin from a
 // file or /dev/null, stdout into a file, in a board folder of its own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,22 +11,17 @@
 #include "common/news_file.h"
 #include "editor/bulletin_writer.h"
 #include "platform/console.h"
+#include "support/file_bytes.h"
+#include "support/shell.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-template <size_t N>
-std::string Bytes(const std::array<uint8_t, N>& a) {
-  return std::string(reinterpret_cast<const char*>(a.data()), a.size());
-}
+using support::Bytes;
+using support::ReadFile;
+using support::WriteFile;
 
 common::NewsItem MakeItem(const std::string& header) {
   common::NewsItem item;
@@ -69,9 +59,6 @@ struct Outcome {
 class BatchRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vs6batchXXXXXX";
-    root_ = mkdtemp(tmpl);
-    board_ = root_ / "board";
     fs::create_directory(board_);
     config_.LineChar = 0xC4;
     config_.Justification = 1;
@@ -82,12 +69,16 @@ class BatchRunTest : public ::testing::Test {
     config_.HistoryOn = 0;
     config_.PrinterOutput = 0;
   }
-  void TearDown() override { fs::remove_all(root_); }
 
-  void WriteConfig(const std::string& name = "config.dat") { Spit(board_ / name, Bytes(config_.Encode())); }
-  void WriteHelp(const std::string& name = "vs6.hlp") { Spit(board_ / name, "help\n"); }
+  // An empty board folder, for the next case of a table.
+  void FreshBoard() {
+    fs::remove_all(board_);
+    fs::create_directory(board_);
+  }
+  void WriteConfig(const std::string& name = "config.dat") { WriteFile(board_ / name, Bytes(config_.Encode())); }
+  void WriteHelp(const std::string& name = "vs6.hlp") { WriteFile(board_ / name, "help\n"); }
   void WriteNews(const std::vector<std::string>& headers, const std::string& name = "vs6.dat") {
-    Spit(board_ / name, Records(headers));
+    WriteFile(board_ / name, Records(headers));
   }
   void StandardBoard(const std::vector<std::string>& headers) {
     WriteConfig();
@@ -103,7 +94,7 @@ class BatchRunTest : public ::testing::Test {
               const std::string& prefix = "", const std::string& feeder = "") {
     std::string in = "/dev/null";
     if (input) {
-      Spit(root_ / "in", *input);
+      WriteFile(root_ / "in", *input);
       in = (root_ / "in").string();
     }
     const std::string outputs = " > '" + (root_ / "out").string() + "' 2> '" + (root_ / "err").string() + "'\n";
@@ -111,25 +102,20 @@ class BatchRunTest : public ::testing::Test {
     const std::string script = "cd '" + board_.string() + "' || exit 99\n" + prefix + "\n" +
                                (feeder.empty() ? "exec " + run + " < '" + in + "'" : "{ " + feeder + "; } | " + run) +
                                outputs;
-    Spit(root_ / "run.sh", script);
-    const int status = std::system(("bash '" + (root_ / "run.sh").string() + "'").c_str());
     Outcome o;
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    o.out = Slurp(root_ / "out");
-    o.err = Slurp(root_ / "err");
+    o.code = support::RunBash(script);
+    o.out = ReadFile(root_ / "out");
+    o.err = ReadFile(root_ / "err");
     return o;
   }
 
   // Names in the board folder, hidden ones (temporaries) included.
-  std::vector<std::string> Listing() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(board_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Listing() const { return support::SortedNames(board_); }
 
   common::ConfigRecord config_;
-  fs::path root_, board_;
+  support::TempDir temp_{"vs6batch"};
+  const fs::path root_ = temp_.path();
+  const fs::path board_ = root_ / "board";
 };
 
 TEST_F(BatchRunTest, StartupFailuresTellWhyAndEnd) {
@@ -157,9 +143,8 @@ TEST_F(BatchRunTest, StartupFailuresTellWhyAndEnd) {
     SCOPED_TRACE(c.name);
     for (const char* args : {"/W", ""}) {
       SCOPED_TRACE(std::string("args: ") + args);
-      fs::remove_all(board_);
-      fs::create_directory(board_);
-      if (c.config) Spit(B("config.dat"), *c.config);
+      FreshBoard();
+      if (c.config) WriteFile(B("config.dat"), *c.config);
       if (c.help) WriteHelp();
       WriteNews({"One"});
       const Outcome o = Vs6(args);
@@ -167,7 +152,7 @@ TEST_F(BatchRunTest, StartupFailuresTellWhyAndEnd) {
       EXPECT_EQ(o.out, c.output);
       EXPECT_FALSE(fs::exists(B("NEWS.ASC")));
       EXPECT_FALSE(fs::exists(B("vs6his.dat")));
-      EXPECT_EQ(Slurp(B("vs6.dat")), Records({"One"}));
+      EXPECT_EQ(ReadFile(B("vs6.dat")), Records({"One"}));
     }
   }
 }
@@ -181,17 +166,16 @@ TEST_F(BatchRunTest, WriteWithAnEmptyTableWritesNothing) {
       {"no vs6.dat", std::nullopt}, {"empty vs6.dat", std::string()}, {"less than one record", std::string(1000, 'x')}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(board_);
-    fs::create_directory(board_);
+    FreshBoard();
     StandardBoard({});
-    if (c.database) Spit(B("vs6.dat"), *c.database);
+    if (c.database) WriteFile(B("vs6.dat"), *c.database);
     const std::vector<std::string> before = Listing();
     const Outcome o = Vs6("/W");
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(Listing(), before);
     if (c.database) {
-      EXPECT_EQ(Slurp(B("vs6.dat")), *c.database);
+      EXPECT_EQ(ReadFile(B("vs6.dat")), *c.database);
     }
   }
 }
@@ -210,17 +194,17 @@ TEST_F(BatchRunTest, WriteMakesTheThreeBulletins) {
   state.table.ItemCount = 2;
   state.table.Item(1) = MakeItem("First");
   state.table.Item(2) = MakeItem("Second");
-  const fs::path here = fs::current_path();
-  fs::current_path(expected);
-  editor::WriteBulletinFiles(state, 1);
-  fs::current_path(here);
+  {
+    const support::CurrentDir inExpected(expected);
+    editor::WriteBulletinFiles(state, 1);
+  }
   for (const char* f : {"NEWS.ANS", "NEWS.AVT", "NEWS.ASC"}) {
     SCOPED_TRACE(f);
-    EXPECT_EQ(Slurp(B(f)), Slurp(expected / f));
+    EXPECT_EQ(ReadFile(B(f)), ReadFile(expected / f));
   }
-  EXPECT_EQ(Pages(Slurp(B("NEWS.ASC"))), 2u);
+  EXPECT_EQ(Pages(ReadFile(B("NEWS.ASC"))), 2u);
   // A batch run does not save the table.
-  EXPECT_EQ(Slurp(B("vs6.dat")), Records({"First", "Second"}));
+  EXPECT_EQ(ReadFile(B("vs6.dat")), Records({"First", "Second"}));
 }
 
 // A board copied from a DOS disk: every name in upper case.
@@ -231,12 +215,12 @@ TEST_F(BatchRunTest, UpperCaseDosNamesAreFound) {
   WriteConfig("CONFIG.DAT");
   WriteHelp("VS6.HLP");
   WriteNews({"From DOS"}, "VS6.DAT");
-  Spit(B("NEWS.ASC"), "old bulletin");
+  WriteFile(B("NEWS.ASC"), "old bulletin");
   const Outcome o = Vs6("/W");
   ASSERT_EQ(o.code, 0) << o.out << o.err;
   const std::vector<std::string> expected = {"CONFIG.DAT", "NEWS.ASC", "VS6.DAT", "VS6.HLP", "news.ans", "news.avt"};
   EXPECT_EQ(Listing(), expected);
-  EXPECT_NE(Slurp(B("NEWS.ASC")).find("From DOS"), std::string::npos);
+  EXPECT_NE(ReadFile(B("NEWS.ASC")).find("From DOS"), std::string::npos);
 }
 
 TEST_F(BatchRunTest, LoadSwitchPicksTheDatabase) {
@@ -253,13 +237,12 @@ TEST_F(BatchRunTest, LoadSwitchPicksTheDatabase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    fs::remove_all(board_);
-    fs::create_directory(board_);
+    FreshBoard();
     StandardBoard({"One", "Two"});
     WriteNews({"Other"}, "other.dat");
     const Outcome o = Vs6(c.args);
     ASSERT_EQ(o.code, 0) << o.out << o.err;
-    const std::string asc = Slurp(B("NEWS.ASC"));
+    const std::string asc = ReadFile(B("NEWS.ASC"));
     EXPECT_EQ(Pages(asc), c.headers.size());
     for (const auto& h : c.headers) EXPECT_NE(asc.find("\r\n" + h + "\r\n"), std::string::npos) << h;
   }
@@ -285,8 +268,7 @@ TEST_F(BatchRunTest, DeleteAllAsksFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(board_);
-    fs::create_directory(board_);
+    FreshBoard();
     StandardBoard({"One"});
     WriteNews({"Other"}, "other.dat");
     const Outcome o = Vs6(c.args, c.input);
@@ -307,13 +289,12 @@ TEST_F(BatchRunTest, DeleteAllWithAnEmptyTableAsksNothing) {
 TEST_F(BatchRunTest, WriteAndViewTogetherInEitherOrder) {
   for (const char* args : {"/W /V", "/V /W"}) {
     SCOPED_TRACE(args);
-    fs::remove_all(board_);
-    fs::create_directory(board_);
+    FreshBoard();
     StandardBoard({"One", "Two"});
     const Outcome o = Vs6(args);
     EXPECT_EQ(o.code, 0) << o.out << o.err;
-    EXPECT_EQ(Pages(Slurp(B("NEWS.ASC"))), 2u);
-    EXPECT_EQ(Slurp(B("vs6.dat")), Records({"One", "Two"}));  // no save after the switches
+    EXPECT_EQ(Pages(ReadFile(B("NEWS.ASC"))), 2u);
+    EXPECT_EQ(ReadFile(B("vs6.dat")), Records({"One", "Two"}));  // no save after the switches
   }
 }
 
@@ -331,18 +312,17 @@ TEST_F(BatchRunTest, ReadOnlyBulletinStopsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    fs::remove_all(board_);
-    fs::create_directory(board_);
+    FreshBoard();
     StandardBoard({"One"});
-    Spit(B(c.file), "the old bulletin");
+    WriteFile(B(c.file), "the old bulletin");
     fs::permissions(B(c.file), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const Outcome o = Vs6("/W");
     EXPECT_EQ(o.code, 5);
     EXPECT_NE(o.out.find("ERROR!"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("5"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find(c.file), std::string::npos) << o.out;
-    EXPECT_EQ(Slurp(B(c.file)), "the old bulletin");
-    for (const auto& f : c.written) EXPECT_EQ(Pages(Slurp(B(f))), 1u) << f;
+    EXPECT_EQ(ReadFile(B(c.file)), "the old bulletin");
+    for (const auto& f : c.written) EXPECT_EQ(Pages(ReadFile(B(f))), 1u) << f;
     for (const auto& f : c.absent) EXPECT_FALSE(fs::exists(B(f))) << f;
     for (const auto& name : Listing()) EXPECT_NE(name[0], '.') << "temporary left: " << name;
   }
@@ -356,11 +336,11 @@ TEST_F(BatchRunTest, FullDiskDuringTheStartupSaveKeepsTheOldFile) {
   std::vector<std::string> headers;
   for (int i = 1; i <= 31; ++i) headers.push_back("Item " + std::to_string(i));
   WriteNews(headers);
-  const std::string old = Slurp(B("vs6.dat"));
+  const std::string old = ReadFile(B("vs6.dat"));
 
   const Outcome full = Vs6("", "k", "ulimit -f 20");  // 20 KiB: less than the 30 records
   EXPECT_EQ(full.code, 0) << full.out << full.err;
-  EXPECT_EQ(Slurp(B("vs6.dat")), old);
+  EXPECT_EQ(ReadFile(B("vs6.dat")), old);
   for (const auto& name : Listing()) EXPECT_NE(name[0], '.') << "temporary left: " << name;
 
   // With room, the same run saves the 30 items it loaded.
@@ -373,7 +353,7 @@ TEST_F(BatchRunTest, FullDiskDuringTheStartupSaveKeepsTheOldFile) {
 // the operator, after the screen, with the DOS error as the exit code.
 TEST_F(BatchRunTest, UnwritableBulletinInAnInteractiveRunIsReported) {
   StandardBoard({"One"});
-  Spit(B("NEWS.AVT"), "the old bulletin");
+  WriteFile(B("NEWS.AVT"), "the old bulletin");
   fs::permissions(B("NEWS.AVT"), fs::perms::owner_read);
   // A key for the title screen, then W at the main menu (which drops keys typed
   // before it is up).
@@ -381,7 +361,7 @@ TEST_F(BatchRunTest, UnwritableBulletinInAnInteractiveRunIsReported) {
   EXPECT_EQ(o.code, 5);
   EXPECT_NE(o.out.find("ERROR!\nRuntime error 5: "), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("(NEWS.AVT)"), std::string::npos) << o.out;
-  EXPECT_EQ(Slurp(B("NEWS.AVT")), "the old bulletin");
+  EXPECT_EQ(ReadFile(B("NEWS.AVT")), "the old bulletin");
 }
 
 TEST_F(BatchRunTest, UsageNamesEverySwitch) {
@@ -397,8 +377,7 @@ TEST_F(BatchRunTest, UsageNamesEverySwitch) {
 TEST_F(BatchRunTest, HistoryFileOnlyWhenTheOptionIsOn) {
   for (uint8_t on : {0, 1}) {
     SCOPED_TRACE(static_cast<int>(on));
-    fs::remove_all(board_);
-    fs::create_directory(board_);
+    FreshBoard();
     config_.HistoryOn = on;
     StandardBoard({"One"});
     const Outcome o = Vs6("");

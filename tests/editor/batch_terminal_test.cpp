@@ -10,29 +10,22 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "common/config_file.h"
 #include "common/news_file.h"
+#include "support/file_bytes.h"
+#include "support/shell.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-template <size_t N>
-std::string Bytes(const std::array<uint8_t, N>& a) {
-  return std::string(reinterpret_cast<const char*>(a.data()), a.size());
-}
+using support::Bytes;
+using support::ReadFile;
+using support::WriteFile;
 
 class TerminalRun {
  public:
@@ -82,7 +75,7 @@ class TerminalRun {
         done_ = true;
         while (ReadSome(20)) {
         }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return support::ExitCode(status);
       }
     }
     return -1;
@@ -108,25 +101,23 @@ class TerminalRun {
 class TerminalBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vs6ttyXXXXXX";
-    board_ = mkdtemp(tmpl);
     common::ConfigRecord c;
     c.LineChar = 0xC4;
     c.Prompt = "Press ENTER";
     c.AnsiFileName = "NEWS.ANS";
     c.AvatarFileName = "NEWS.AVT";
     c.AsciiFileName = "NEWS.ASC";
-    Spit(board_ / "config.dat", Bytes(c.Encode()));
-    Spit(board_ / "vs6.hlp", "help\n");
+    WriteFile(board_ / "config.dat", Bytes(c.Encode()));
+    WriteFile(board_ / "vs6.hlp", "help\n");
     common::NewsItem item;
     item.Header = "Typed at a shell";
     item.Day = 1;
     item.Month = 2;
     item.Year = 1996;
-    Spit(board_ / "vs6.dat", Bytes(item.Encode()));
+    WriteFile(board_ / "vs6.dat", Bytes(item.Encode()));
   }
-  void TearDown() override { fs::remove_all(board_); }
-  fs::path board_;
+  support::TempDir temp_{"vs6tty"};
+  const fs::path board_ = temp_.path();
 };
 
 // The batch switches need no screen, so the common 80 x 24 terminal is no
@@ -136,7 +127,7 @@ TEST_F(TerminalBatchTest, SmallTerminalStopsOnlyTheRunsThatNeedTheScreen) {
     TerminalRun run(board_, "/W", 80, 24);
     ASSERT_TRUE(run.started());
     EXPECT_EQ(run.Wait(), 0) << run.output();
-    EXPECT_NE(Slurp(board_ / "NEWS.ASC").find("Typed at a shell"), std::string::npos);
+    EXPECT_NE(ReadFile(board_ / "NEWS.ASC").find("Typed at a shell"), std::string::npos);
   }
   {
     TerminalRun run(board_, "", 80, 24);

@@ -28,10 +28,6 @@ uint8_t Get(const common::NewsItem& item, Field f) {
 int SwatchColumn(int c) { return 30 + (c % 8) * 6 + 2; }
 int SwatchRow(int c) { return 14 + (c / 8) * 3; }
 
-void ClickOn(platform::ScriptedBackend& s, int column, int row) {
-  s.Press(static_cast<uint16_t>(column), static_cast<uint16_t>(row)).Pause().Release();
-}
-
 class ColourEditorTest : public ItemFlowTest {
  protected:
   void SetUp() override {
@@ -46,7 +42,7 @@ class ColourEditorTest : public ItemFlowTest {
     state.table.Item(1).BackColour = 4;
     state.table.ItemCount = 1;
   }
-  void Click(int column, int row) { ClickOn(script(), column, row); }
+  void Click(int column, int row) { support::Click(script(), column, row); }
   bool RunMenu() {
     return Run([&] { ColourMenu(state, 1); });
   }
@@ -86,7 +82,7 @@ struct PickCase {
 
 TEST_F(ColourEditorTest, EveryButtonSetsItsOwnField) {
   auto key = [](int k) { return [k](platform::ScriptedBackend& s) { Queue(s, {k}); }; };
-  auto click = [](int row) { return [row](platform::ScriptedBackend& s) { ClickOn(s, 10, row); }; };
+  auto click = [](int row) { return [row](platform::ScriptedBackend& s) { support::Click(s, 10, row); }; };
   const std::vector<PickCase> cases = {
       {"f", key('f'), {kRight, kRight, kRight, kRight, kRight, kEnter}, Field::Text, 5},
       {"F", key('F'), {kEnd, kEnter}, Field::Text, 15},
@@ -101,7 +97,7 @@ TEST_F(ColourEditorTest, EveryButtonSetsItsOwnField) {
       {"click on Background", click(8), {kEnd, kEnter}, Field::Back, 7},
       {"click on Line Colour", click(11), {kRight, kEnter}, Field::Line, 1},
       {"click on Header Colour", click(14), {kDown, kEnter}, Field::Header, 8},
-      {"click on the right end of a button", [](platform::ScriptedBackend& s) { ClickOn(s, 25, 5); }, {kEnter}, Field::Text, 0},
+      {"click on the right end of a button", [](platform::ScriptedBackend& s) { support::Click(s, 25, 5); }, {kEnter}, Field::Text, 0},
       {"a click in the picker", key('h'), {}, Field::Header, 11},
   };
   for (const PickCase& c : cases) {

@@ -13,6 +13,7 @@
 #include "common/history_file.h"
 #include "editor/history_log.h"
 #include "item_test_support.h"
+#include "support/file_bytes.h"
 
 namespace editor::testing {
 namespace {
@@ -28,10 +29,7 @@ common::HistoryEntry Entry(int day, const std::string& event) {
 
 void WriteEntries(const std::string& name, const std::vector<common::HistoryEntry>& entries, size_t extraBytes = 0) {
   std::string bytes;
-  for (const auto& e : entries) {
-    const auto b = e.Encode();
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
+  for (const auto& e : entries) bytes += support::Bytes(e.Encode());
   bytes.append(extraBytes, '\x55');
   std::FILE* f = std::fopen(name.c_str(), "wb");
   ASSERT_NE(f, nullptr);

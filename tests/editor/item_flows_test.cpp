@@ -1,10 +1,9 @@
 // The add and edit flows end to end on the scripted backend: what the table,
 // vs6.dat and vs6his.dat hold afterwards, with justification, the history
 // option, and saves that fail.
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "editor/item_editor.h"
 #include "item_test_support.h"
 #include "platform/clock.h"
+#include "support/file_size_limit.h"
 
 namespace editor::testing {
 namespace {
@@ -236,25 +236,12 @@ struct FailureCase {
   std::function<void()> mendIt;
 };
 
-void LimitFileSize(rlim_t bytes) {
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit r{};
-  getrlimit(RLIMIT_FSIZE, &r);
-  r.rlim_cur = bytes;
-  setrlimit(RLIMIT_FSIZE, &r);
-}
-void LiftFileSizeLimit() {
-  rlimit r{};
-  getrlimit(RLIMIT_FSIZE, &r);
-  r.rlim_cur = r.rlim_max;
-  setrlimit(RLIMIT_FSIZE, &r);
-}
-
 TEST_F(ItemFlowsTest, FailedSaveKeepsTheTextAndTheFileAndCanBeTriedAgain) {
+  std::optional<support::FileSizeLimit> limit;
   const std::vector<FailureCase> cases = {
       {"read-only database", [] { chmod("vs6.dat", 0444); }, [] { chmod("vs6.dat", 0644); }},
       // Room for the two items but not for a third: the disk is full.
-      {"full disk", [] { LimitFileSize(2 * common::NewsItem::kSize + 100); }, [] { LiftFileSizeLimit(); }},
+      {"full disk", [&] { limit.emplace(2 * common::NewsItem::kSize + 100); }, [&] { limit.reset(); }},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);

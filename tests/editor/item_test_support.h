@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/scripted_backend.h"
+#include "support/scripted_console.h"
 
 namespace editor::testing {
 
@@ -82,12 +83,8 @@ class ItemFlowTest : public FlowTest {
   // A fresh screen, console, script and state in the same folder, for the next
   // case of a table.
   void Fresh() {
-    platform::VideoMemory() = platform::CellBuffer{};
-    auto backend = std::make_unique<HookedBackend>();
-    hooked_ = backend.get();
-    script_ = backend.get();
-    platform::Con().SetBackend(std::move(backend));
-    platform::Con().Reset();
+    hooked_ = &support::InstallScriptedBackend<HookedBackend>();
+    script_ = hooked_;
     state = Vs6State{};
     state.config.Justification = 1;
   }
@@ -124,24 +121,25 @@ inline void FillTable(common::NewsTable& table, int count) {
   table.ItemCount = static_cast<int16_t>(count);
 }
 
-inline std::vector<common::NewsItem> ReadNews(const std::string& name = "vs6.dat") {
-  std::vector<common::NewsItem> items;
+// The whole records of a file of Record (a partial tail is left out); none
+// when the file cannot be read.
+template <class Record>
+std::vector<Record> ReadRecords(const std::string& name) {
+  std::vector<Record> records;
   const auto bytes = platform::ReadWholeFile(name);
-  if (!bytes) return items;
-  for (size_t at = 0; at + common::NewsItem::kSize <= bytes->size(); at += common::NewsItem::kSize) {
-    items.push_back(common::NewsItem::Decode(bytes->data() + at));
+  if (!bytes) return records;
+  for (size_t at = 0; at + Record::kSize <= bytes->size(); at += Record::kSize) {
+    records.push_back(Record::Decode(bytes->data() + at));
   }
-  return items;
+  return records;
+}
+
+inline std::vector<common::NewsItem> ReadNews(const std::string& name = "vs6.dat") {
+  return ReadRecords<common::NewsItem>(name);
 }
 
 inline std::vector<common::HistoryEntry> ReadHistory(const std::string& name = "vs6his.dat") {
-  std::vector<common::HistoryEntry> entries;
-  const auto bytes = platform::ReadWholeFile(name);
-  if (!bytes) return entries;
-  for (size_t at = 0; at + common::HistoryEntry::kSize <= bytes->size(); at += common::HistoryEntry::kSize) {
-    entries.push_back(common::HistoryEntry::Decode(bytes->data() + at));
-  }
-  return entries;
+  return ReadRecords<common::HistoryEntry>(name);
 }
 
 inline std::string RightTrim(std::string s) {

@@ -13,6 +13,8 @@
 
 #include "platform/cells.h"
 #include "platform/scripted_backend.h"
+#include "support/scripted_console.h"
+#include "support/screen_text.h"
 #include "tests/editor/flow_fixture.h"
 
 namespace editor::testing {
@@ -48,18 +50,10 @@ class RecordingBackend : public platform::ScriptedBackend {
   }
 };
 
-// The text of screen row y, columns x1 to x2, of a recorded screen.
-inline std::string RowOf(const platform::CellBuffer& cells, int y, int x1 = 1, int x2 = platform::kScreenColumns) {
-  std::string s;
-  for (int x = x1; x <= x2; ++x) s += static_cast<char>(cells.Char(x, y));
-  return s;
-}
-
-inline bool ScreenHolds(const platform::CellBuffer& cells, std::string_view text) {
-  for (int y = 1; y <= platform::kScreenRows; ++y)
-    if (RowOf(cells, y).find(text) != std::string::npos) return true;
-  return false;
-}
+// The text of a recorded screen's rows, and a click of the scripted mouse.
+using support::Click;
+using support::RowOf;
+using support::ScreenHolds;
 
 // The header of item n on the test boards: unique on a screen ("News item 01"
 // is no prefix of "News item 10").
@@ -90,11 +84,6 @@ inline void FillBoard(Vs6State& state, int n) {
   }
 }
 
-// A press held over one poll, then let go: every menu sees it as one click.
-inline void Click(platform::ScriptedBackend& script, uint16_t column, uint16_t row) {
-  script.Press(column, row).Pause().Release();
-}
-
 class RecordedFlowTest : public FlowTest {
  protected:
   void SetUp() override {
@@ -107,12 +96,8 @@ class RecordedFlowTest : public FlowTest {
   void Fresh() {
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
       if (entry.path().filename() != "vs6.hlp") std::filesystem::remove_all(entry.path());
-    platform::VideoMemory() = platform::CellBuffer{};
-    auto backend = std::make_unique<RecordingBackend>();
-    recorder_ = backend.get();
-    script_ = backend.get();
-    platform::Con().SetBackend(std::move(backend));
-    platform::Con().Reset();
+    recorder_ = &support::InstallScriptedBackend<RecordingBackend>();
+    script_ = recorder_;
     state = Vs6State{};
   }
 

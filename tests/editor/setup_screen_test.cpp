@@ -27,10 +27,6 @@ common::ConfigRecord BaseConfig() {
   return c;
 }
 
-void ClickOn(platform::ScriptedBackend& s, int column, int row) {
-  s.Press(static_cast<uint16_t>(column), static_cast<uint16_t>(row)).Pause().Release();
-}
-
 class SetupScreenTest : public ItemFlowTest {
  protected:
   void SetUp() override {
@@ -98,18 +94,18 @@ TEST_F(SetupScreenTest, EachSettingTakesWhatItAcceptsAndRefusesTheRest) {
       {"5 with Enter alone keeps the name", [](auto& s) { In(s, {'5', kEnter}); }, [](auto&) {}},
       {"6 by key is the ASCII file", [](auto& s) { In(s, {'6'}); Typed(s, "plain.asc\r"); },
        [](auto& c) { c.AsciiFileName.Set("plain.asc"); }},
-      {"6 by a click on its button", [](auto& s) { ClickOn(s, 4, 15); Typed(s, "clicked.asc\r"); },
+      {"6 by a click on its button", [](auto& s) { support::Click(s, 4, 15); Typed(s, "clicked.asc\r"); },
        [](auto& c) { c.AsciiFileName.Set("clicked.asc"); }},
-      {"6 by a click on its right end", [](auto& s) { ClickOn(s, 6, 15); Typed(s, "right.asc\r"); },
+      {"6 by a click on its right end", [](auto& s) { support::Click(s, 6, 15); Typed(s, "right.asc\r"); },
        [](auto& c) { c.AsciiFileName.Set("right.asc"); }},
-      {"a click beside button 6 does nothing", [](auto& s) { ClickOn(s, 7, 15); }, [](auto&) {}},
-      {"a click on the row above button 6 does nothing", [](auto& s) { ClickOn(s, 5, 14); }, [](auto&) {}},
+      {"a click beside button 6 does nothing", [](auto& s) { support::Click(s, 7, 15); }, [](auto&) {}},
+      {"a click on the row above button 6 does nothing", [](auto& s) { support::Click(s, 5, 14); }, [](auto&) {}},
       {"7 is the AVATAR file", [](auto& s) { In(s, {'7'}); Typed(s, "colour.avt\r"); },
        [](auto& c) { c.AvatarFileName.Set("colour.avt"); }},
-      {"8 by a click", [](auto& s) { ClickOn(s, 46, 14); In(s, {'y'}); }, [](auto& c) { c.HistoryOn = 1; }},
+      {"8 by a click", [](auto& s) { support::Click(s, 46, 14); In(s, {'y'}); }, [](auto& c) { c.HistoryOn = 1; }},
       {"9 with Enter", [](auto& s) { In(s, {'9', kEnter}); }, [](auto& c) { c.PrinterOutput = 1; }},
       {"9 passes other keys, then N", [](auto& s) { In(s, {'9', 'q', 'N'}); }, [](auto&) {}},
-      {"9 by a click", [](auto& s) { ClickOn(s, 47, 16); In(s, {'Y'}); }, [](auto& c) { c.PrinterOutput = 1; }},
+      {"9 by a click", [](auto& s) { support::Click(s, 47, 16); In(s, {'Y'}); }, [](auto& c) { c.PrinterOutput = 1; }},
       {"keys of no button do nothing", [](auto& s) { In(s, {'0', 'a', kX + 72, ' '}); }, [](auto&) {}},
   };
   for (const SettingCase& c : cases) {

@@ -3,14 +3,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "editor/bulletin_writer.h"
 #include "flow_fixture.h"
 #include "platform/files.h"
+#include "support/file_bytes.h"
 
 namespace editor {
 namespace {
@@ -20,15 +19,8 @@ namespace fs = std::filesystem;
 const std::string kCredit = "Vestamar 6.22 news bulletin";
 const std::string kCrLf = "\r\n";
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
+using support::ReadFile;
+using support::WriteFile;
 
 std::string E(const std::string& s) { return "\x1b[" + s; }  // an ANSI sequence
 std::string K() { return E("K"); }
@@ -78,9 +70,9 @@ class BulletinWriterTest : public testing::FlowTest {
   }
 
   void Write() { WriteBulletinFiles(state, 1); }
-  std::string AnsFile() { return Slurp("NEWS.ANS"); }
-  std::string AvtFile() { return Slurp("NEWS.AVT"); }
-  std::string AscFile() { return Slurp("NEWS.ASC"); }
+  std::string AnsFile() { return ReadFile("NEWS.ANS"); }
+  std::string AvtFile() { return ReadFile("NEWS.AVT"); }
+  std::string AscFile() { return ReadFile("NEWS.ASC"); }
 };
 
 TEST_F(BulletinWriterTest, AnsiFileByteForByte) {
@@ -307,11 +299,11 @@ TEST_F(BulletinWriterTest, WritingTwiceGivesIdenticalFiles) {
 TEST_F(BulletinWriterTest, ReplacesAnExistingFileWhateverItsCase) {
   LoadThreeItems();
   state.config.AsciiFileName = "news.asc";
-  Spit("NEWS.ASC", "old");
+  WriteFile("NEWS.ASC", "old");
   Write();
   EXPECT_FALSE(fs::exists("news.asc"));
-  EXPECT_NE(Slurp("NEWS.ASC"), "old");
-  EXPECT_EQ(Slurp("NEWS.ASC").substr(0, kCredit.size()), kCredit);
+  EXPECT_NE(ReadFile("NEWS.ASC"), "old");
+  EXPECT_EQ(ReadFile("NEWS.ASC").substr(0, kCredit.size()), kCredit);
 }
 
 // A bulletin that cannot be made stops the run with the DOS error; the old file
@@ -319,7 +311,7 @@ TEST_F(BulletinWriterTest, ReplacesAnExistingFileWhateverItsCase) {
 TEST_F(BulletinWriterTest, UnwritableBulletinStopsWithIoError) {
   LoadThreeItems();
   state.config.AvatarFileName = "no/NEWS.AVT";  // a folder that does not exist
-  Spit("NEWS.ASC", "old ascii");
+  WriteFile("NEWS.ASC", "old ascii");
   try {
     Write();
     FAIL() << "no IoError";
@@ -327,7 +319,7 @@ TEST_F(BulletinWriterTest, UnwritableBulletinStopsWithIoError) {
     EXPECT_TRUE(e.code == platform::dos::kPathNotFound || e.code == platform::dos::kFileNotFound) << e.code;
   }
   EXPECT_TRUE(fs::exists("NEWS.ANS"));  // the one before it is complete
-  EXPECT_EQ(Slurp("NEWS.ASC"), "old ascii");
+  EXPECT_EQ(ReadFile("NEWS.ASC"), "old ascii");
   // No temporary is left behind.
   int files = 0;
   for (const auto& e : fs::directory_iterator(".")) files += e.is_regular_file() ? 1 : 0;

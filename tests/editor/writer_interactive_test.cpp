@@ -3,23 +3,23 @@
 // option is on.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "editor/bulletin_writer.h"
 #include "flow_fixture.h"
 #include "platform/keys.h"
+#include "support/file_bytes.h"
+#include "support/screen_text.h"
+#include "support/scripted_console.h"
+#include "support/stand_in_command.h"
 
 namespace editor {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using support::ReadFile;
+using support::RowOf;
 
 // Keeps the picture that was on the screen when the program read each key.
 class SnapshotBackend : public platform::ScriptedBackend {
@@ -36,20 +36,12 @@ class SnapshotBackend : public platform::ScriptedBackend {
   std::vector<platform::CellBuffer> atKey;
 };
 
-std::string RowOf(const platform::CellBuffer& cells, int y, int x1, int x2) {
-  std::string s;
-  for (int x = x1; x <= x2; ++x) s += static_cast<char>(cells.Char(x, y));
-  return s;
-}
-
 class InteractiveWriterTest : public testing::FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    auto backend = std::make_unique<SnapshotBackend>();
-    snap_ = backend.get();
-    script_ = backend.get();
-    platform::Con().SetBackend(std::move(backend));
+    snap_ = &support::InstallScriptedBackend<SnapshotBackend>();
+    script_ = snap_;
     auto& c = state.config;
     c.LineChar = '-';
     c.Prompt = "Press ENTER";
@@ -75,7 +67,7 @@ class InteractiveWriterTest : public testing::FlowTest {
 
 TEST_F(InteractiveWriterTest, SameFilesAsSilentModeThenTheBoxWaitsForOneKey) {
   WriteBulletinFiles(state, 1);
-  const std::string ans = Slurp("NEWS.ANS"), avt = Slurp("NEWS.AVT"), asc = Slurp("NEWS.ASC");
+  const std::string ans = ReadFile("NEWS.ANS"), avt = ReadFile("NEWS.AVT"), asc = ReadFile("NEWS.ASC");
   EXPECT_TRUE(snap_->atKey.empty());  // silent mode waits for nothing
   for (const auto& f : {"NEWS.ANS", "NEWS.AVT", "NEWS.ASC"}) fs::remove(f);
 
@@ -83,9 +75,9 @@ TEST_F(InteractiveWriterTest, SameFilesAsSilentModeThenTheBoxWaitsForOneKey) {
   script().Keys("x");
   ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, 0); }));
   EXPECT_TRUE(script().Exhausted());
-  EXPECT_EQ(Slurp("NEWS.ANS"), ans);
-  EXPECT_EQ(Slurp("NEWS.AVT"), avt);
-  EXPECT_EQ(Slurp("NEWS.ASC"), asc);
+  EXPECT_EQ(ReadFile("NEWS.ANS"), ans);
+  EXPECT_EQ(ReadFile("NEWS.AVT"), avt);
+  EXPECT_EQ(ReadFile("NEWS.ASC"), asc);
 
   // What the operator saw while the key was awaited.
   ASSERT_EQ(snap_->atKey.size(), 1u);
@@ -127,9 +119,7 @@ class PrintTest : public InteractiveWriterTest {
     InteractiveWriterTest::TearDown();
   }
   void InstallLp(const std::string& body) {
-    const fs::path lp = dir_ / "bin" / "lp";
-    std::ofstream(lp) << "#!/bin/sh\n" << body << "\n";
-    fs::permissions(lp, fs::perms::owner_all);
+    support::WriteStandInCommand(dir_ / "bin" / "lp", body + "\n");
     setenv("PATH", ((dir_ / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
   }
   std::string oldPath_;
@@ -139,14 +129,14 @@ TEST_F(PrintTest, PrintsThePlainItemsWithFormFeedsAsOneJob) {
   state.config.PrinterOutput = 1;
   state.config.EzycomMode = 1;
   WriteBulletinFiles(state, 1);
-  const std::string asc = Slurp("NEWS.ASC");
+  const std::string asc = ReadFile("NEWS.ASC");
   // The plain bulletin without the board codes: no Ezycom rows, no item-end
   // byte (its row stays, empty), and a form feed between the two items.
   const std::string item1 = asc.substr(3, asc.find('\x01') - 3);
   const size_t second = asc.find('\x01') + 3;
   const std::string item2 = asc.substr(second, asc.find('\x01', second) - second);
-  EXPECT_EQ(Slurp(dir_ / "printed"), item1 + "\r\n" + "\f" + item2 + "\r\n");
-  EXPECT_EQ(Slurp(dir_ / "jobs"), "job\n");
+  EXPECT_EQ(ReadFile(dir_ / "printed"), item1 + "\r\n" + "\f" + item2 + "\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "jobs"), "job\n");
 }
 
 TEST_F(PrintTest, InteractiveModePrintsAfterTheBox) {
@@ -154,8 +144,8 @@ TEST_F(PrintTest, InteractiveModePrintsAfterTheBox) {
   script().Keys("x");
   ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, 0); }));
   EXPECT_TRUE(script().Exhausted());
-  EXPECT_EQ(Slurp(dir_ / "jobs"), "job\n");
-  EXPECT_NE(Slurp(dir_ / "printed").find("Header 2"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir_ / "jobs"), "job\n");
+  EXPECT_NE(ReadFile(dir_ / "printed").find("Header 2"), std::string::npos);
 }
 
 TEST_F(PrintTest, PrinterOffPrintsNothing) {

@@ -1,6 +1,5 @@
 // The listing rows byte for byte, for the three kinds of file and the printout.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 #include "history/listing_text.h"
 #include "history_records.h"
 #include "program_runner.h"
+#include "support/temp_dir.h"
 
 namespace history {
 namespace {
@@ -26,20 +26,15 @@ std::string Avt(uint8_t attr) { return std::string("\x16\x01") + static_cast<cha
 
 class ListingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vs_listXXXXXX";
-    dir_ = mkdtemp(tmpl);
-    history_ = (dir_ / "vs6his.dat").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Listing(ListingKind kind, const std::string& records) {
     vstest::WriteFile(history_, records);
     platform::StringSink sink;
     WriteListing(sink, kind, ansi_, history_);
     return sink.text;
   }
-  fs::path dir_;
-  std::string history_;
+  support::TempDir temp_{"vs_list"};
+  const fs::path dir_ = temp_.path();
+  const std::string history_ = (dir_ / "vs6his.dat").string();
   common::AnsiState ansi_;
 };
 

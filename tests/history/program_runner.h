@@ -5,23 +5,23 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/file_bytes.h"
+#include "support/shell.h"
+#include "support/stand_in_command.h"
+#include "support/temp_dir.h"
+
 namespace vstest {
 
 namespace fs = std::filesystem;
+using support::ReadFile;
+using support::ShellQuote;
+using support::WriteFile;
 
 struct RunResult {
   int exitCode = -1;
@@ -33,27 +33,6 @@ struct RunResult {
     return n;
   }
 };
-
-inline std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (const char c : s) {
-    if (c == '\'')
-      q += "'\\''";
-    else
-      q += c;
-  }
-  return q + "'";
-}
-
-inline std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 struct RunOptions {
   std::string date;          // "1995-03-15 12:00:00" for faketime; empty: the real clock
@@ -70,13 +49,9 @@ struct RunOptions {
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vs_progXXXXXX";
-    base_ = mkdtemp(tmpl);
-    dir_ = base_ / "board";
     fs::create_directory(dir_);
     fs::create_directory(base_ / "io");
   }
-  void TearDown() override { fs::remove_all(base_); }
 
   const fs::path& dir() const { return dir_; }
   fs::path File(const std::string& name) const { return dir_ / name; }
@@ -84,12 +59,7 @@ class ProgramTest : public ::testing::Test {
   void Write(const std::string& name, const std::string& bytes) const { WriteFile(File(name), bytes); }
   bool Exists(const std::string& name) const { return fs::exists(fs::symlink_status(File(name))); }
   // The names in the board's folder, sorted.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const { return support::SortedNames(dir_); }
 
   // A folder of stand-in commands to put first on PATH.
   fs::path Tools() const {
@@ -98,28 +68,25 @@ class ProgramTest : public ::testing::Test {
     return tools;
   }
   void Tool(const std::string& name, const std::string& script) const {
-    const fs::path p = Tools() / name;
-    WriteFile(p, "#!/bin/sh\n" + script);
-    fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    support::WriteStandInCommand(Tools() / name, script);
   }
 
   // Runs "<program> <args>" in the board's folder.
   RunResult Run(const std::string& program, const std::string& args, const RunOptions& o = {}) const {
     const fs::path in = base_ / "io" / "stdin", out = base_ / "io" / "stdout";
     WriteFile(in, o.input);
-    std::string command = Quote(std::string(VS_BIN_DIR) + "/" + program) + " " + args;
-    if (!o.date.empty()) command = "/usr/bin/faketime " + Quote(o.date) + " " + command;
+    std::string command = ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args;
+    if (!o.date.empty()) command = "/usr/bin/faketime " + ShellQuote(o.date) + " " + command;
     const std::string path = o.path.empty() ? "/usr/bin:/bin" : o.path;
-    std::string script = "cd " + Quote(dir_.string()) + " || exit 99; export PATH=" + Quote(path) + "; ";
+    std::string script = "cd " + ShellQuote(dir_.string()) + " || exit 99; export PATH=" + ShellQuote(path) + "; ";
     if (o.fileSizeLimitKb > 0) {
       script += std::string("(ulimit -f ") + std::to_string(o.fileSizeLimitKb) + "; exec " + command + ") < " +
-                Quote(in.string()) + " 2>&1 | cat > " + Quote(out.string()) + "; exit ${PIPESTATUS[0]}";
+                ShellQuote(in.string()) + " 2>&1 | cat > " + ShellQuote(out.string()) + "; exit ${PIPESTATUS[0]}";
     } else {
-      script += "exec " + command + " < " + Quote(in.string()) + " > " + Quote(out.string()) + " 2>&1";
+      script += "exec " + command + " < " + ShellQuote(in.string()) + " > " + ShellQuote(out.string()) + " 2>&1";
     }
-    const int status = std::system(("/bin/bash -c " + Quote(script)).c_str());
     RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.exitCode = support::RunBash(script);
     r.out = ReadFile(out);
     return r;
   }
@@ -128,14 +95,14 @@ class ProgramTest : public ::testing::Test {
   // stderr closed, as some cron setups start a job. Returns the exit code.
   int RunWithoutStreams(const std::string& program, const std::string& args, const std::string& date = {}) const {
     std::string command = "/bin/bash -c 'exec \"$0\" \"$@\" <&- >&- 2>&-' " +
-                          Quote(std::string(VS_BIN_DIR) + "/" + program) + " " + args;
-    if (!date.empty()) command = "/usr/bin/faketime " + Quote(date) + " " + command;
-    const std::string script = "cd " + Quote(dir_.string()) + " || exit 99; exec " + command;
-    const int status = std::system(("/bin/bash -c " + Quote(script)).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                          ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args;
+    if (!date.empty()) command = "/usr/bin/faketime " + ShellQuote(date) + " " + command;
+    return support::RunBash("cd " + ShellQuote(dir_.string()) + " || exit 99; exec " + command);
   }
 
-  fs::path base_, dir_;
+  support::TempDir temp_{"vs_prog"};
+  const fs::path base_ = temp_.path();
+  const fs::path dir_ = base_ / "board";
 };
 
 }  // namespace vstest

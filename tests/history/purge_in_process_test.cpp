@@ -2,7 +2,6 @@
 // tells on the console and what it leaves on the screen.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/scripted_backend.h"
 #include "program_runner.h"
+#include "support/temp_dir.h"
 
 namespace history {
 namespace {
@@ -25,18 +25,11 @@ using vstest::HistoryRecord;
 
 class PurgeInProcess : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vs_purgeXXXXXX";
-    dir_ = mkdtemp(tmpl);
-    history_ = (dir_ / "vs6his.dat").string();
-    temp_ = (dir_ / "temp.dat").string();
-    platform::SetTodayForTests(platform::Date{15, 3, 1995});
-  }
+  void SetUp() override { platform::SetTodayForTests(platform::Date{15, 3, 1995}); }
   void TearDown() override {
     platform::SetTodayForTests(std::nullopt);
     platform::Con().SetBackend(platform::MakeLineBackend());
     platform::Con().Reset();
-    fs::remove_all(dir_);
   }
   // A history of n records, every third one old.
   void History(int n) {
@@ -49,8 +42,9 @@ class PurgeInProcess : public ::testing::Test {
     platform::Con().Reset();
     platform::Con().ClrScr();
   }
-  fs::path dir_;
-  std::string history_, temp_;
+  support::TempDir dir_{"vs_purge"};
+  const std::string history_ = dir_ / "vs6his.dat";
+  const std::string temp_ = dir_ / "temp.dat";
 };
 
 TEST_F(PurgeInProcess, TellsTheAgesAndTheSizeOnTheConsole) {
@@ -94,7 +88,7 @@ TEST_F(PurgeInProcess, LongRunOnTheLineConsoleGivesTheSameTextAndScreen) {
   const platform::CellBuffer expectedScreen = platform::VideoMemory();
 
   History(kRecords);
-  const std::string out = (dir_ / "stdout.txt").string();
+  const std::string out = dir_ / "stdout.txt";
   std::fflush(stdout);
   const int saved = dup(STDOUT_FILENO);
   const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

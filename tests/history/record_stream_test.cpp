@@ -1,13 +1,13 @@
 #include "history/record_stream.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/files.h"
 #include "program_runner.h"
+#include "support/temp_dir.h"
 
 namespace history {
 namespace {
@@ -16,12 +16,8 @@ namespace fs = std::filesystem;
 
 class RecordStreamTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vs_streamXXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  support::TempDir temp_{"vs_stream"};
+  const fs::path dir_ = temp_.path();
 };
 
 // Record i holds its number in every byte pair, so a record cut at a block

@@ -24,10 +24,10 @@ class Vs6hisJobs : public vstest::ProgramTest {
   // listing files were there when the job began.
   void RecordingLp() const {
     Tool("lp",
-         "n=$(ls " + vstest::Quote((base_ / "jobs").string()) + " 2>/dev/null | wc -l)\n"
-         "mkdir -p " + vstest::Quote((base_ / "jobs").string()) + "\n"
-         "ls NEWSHIS.* > " + vstest::Quote((base_ / "listings_at_print").string()) + " 2>/dev/null\n"
-         "cat > " + vstest::Quote((base_ / "jobs").string()) + "/job$n\n");
+         "n=$(ls " + vstest::ShellQuote((base_ / "jobs").string()) + " 2>/dev/null | wc -l)\n"
+         "mkdir -p " + vstest::ShellQuote((base_ / "jobs").string()) + "\n"
+         "ls NEWSHIS.* > " + vstest::ShellQuote((base_ / "listings_at_print").string()) + " 2>/dev/null\n"
+         "cat > " + vstest::ShellQuote((base_ / "jobs").string()) + "/job$n\n");
   }
   RunOptions WithTools() const {
     return RunOptions().Date("1995-03-15 12:00:00").Path(Tools().string() + ":/usr/bin:/bin");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "support/stand_in_command.h"
 #include "temp_dir.h"
 
 namespace platform::testing {
@@ -27,9 +28,7 @@ class PrinterTest : public TempDirTest {
     TempDirTest::TearDown();
   }
   void InstallLp(const std::string& body) {
-    const std::string script = "#!/bin/sh\n" + body + "\n";
-    WriteFile("bin/lp", script);
-    chmod("bin/lp", 0755);
+    support::WriteStandInCommand("bin/lp", body + "\n");
     UsePath((dir_ / "bin").string() + ":" + oldPath_);
   }
   static void UsePath(const std::string& path) { setenv("PATH", path.c_str(), 1); }

@@ -2,46 +2,29 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
+
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace platform::testing {
 
 class TempDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    oldDir_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/vsplatXXXXXX";
-    dir_ = mkdtemp(tmpl);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(oldDir_);
-    std::filesystem::remove_all(dir_);
-  }
-
-  static void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static void WriteFile(const std::string& name, const std::string& bytes) { support::WriteFile(name, bytes); }
+  static std::string ReadFile(const std::string& name) { return support::ReadFile(name); }
   // The names in the current folder, sorted, joined by spaces.
   static std::string Listing(const std::string& folder = ".") {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename());
     std::string s;
-    for (const auto& n : names) s += (s.empty() ? "" : " ") + n;
+    for (const auto& n : support::SortedNames(folder)) s += (s.empty() ? "" : " ") + n;
     return s;
   }
 
-  std::filesystem::path dir_, oldDir_;
+  support::TempDir temp_{"vsplat"};
+  support::CurrentDir here_{temp_.path()};
+  const std::filesystem::path dir_ = temp_.path();
 };
 
 }  // namespace platform::testing

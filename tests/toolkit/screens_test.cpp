@@ -7,6 +7,7 @@
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "platform/console.h"
+#include "support/screen_text.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/video_writer.h"
 #include "toolkit_fixture.h"
@@ -172,9 +173,7 @@ TEST_F(ScreensTest, ColourScreenButtonsAtTheirHitAreas) {
 // Where a text stands on the screen, as (column, row); (0, 0) when nowhere.
 std::pair<int, int> Find(const std::string& text) {
   for (int y = 1; y <= 25; ++y) {
-    std::string row;
-    for (int x = 1; x <= 80; ++x) row += static_cast<char>(platform::VideoMemory().Char(x, y));
-    const size_t at = row.find(text);
+    const size_t at = support::RowOf(platform::VideoMemory(), y).find(text);
     if (at != std::string::npos) return {static_cast<int>(at) + 1, y};
   }
   return {0, 0};

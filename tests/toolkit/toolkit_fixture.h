@@ -4,16 +4,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/scripted_backend.h"
+#include "support/file_bytes.h"
+#include "support/screen_text.h"
+#include "support/scripted_console.h"
+#include "support/temp_dir.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/video_writer.h"
 
@@ -22,15 +24,7 @@ namespace toolkit::testing {
 class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldDir_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/vs6toolkitXXXXXX";
-    dir_ = mkdtemp(tmpl);
-    std::filesystem::current_path(dir_);
-    platform::VideoMemory() = platform::CellBuffer{};
-    auto backend = std::make_unique<platform::ScriptedBackend>();
-    script_ = backend.get();
-    platform::Con().SetBackend(std::move(backend));
-    platform::Con().Reset();
+    script_ = &support::InstallScriptedBackend();
     SetVideoAdapter(nullptr);
     DetectVideo();
     ResetScreenServices();
@@ -41,17 +35,13 @@ class ToolkitTest : public ::testing::Test {
     DetectVideo();
     platform::Con().SetBackend(platform::MakeLineBackend());
     platform::Con().Reset();
-    std::filesystem::current_path(oldDir_);
-    std::filesystem::remove_all(dir_);
   }
 
   platform::ScriptedBackend& script() { return *script_; }
 
   // The characters of screen row y, columns x1 to x2.
   static std::string Row(int y, int x1 = 1, int x2 = platform::kScreenColumns) {
-    std::string s;
-    for (int x = x1; x <= x2; ++x) s += static_cast<char>(platform::VideoMemory().Char(x, y));
-    return s;
+    return support::RowOf(platform::VideoMemory(), y, x1, x2);
   }
   static uint8_t CharAt(int x, int y) { return platform::VideoMemory().Char(x, y); }
   static uint8_t AttrAt(int x, int y) { return platform::VideoMemory().Attr(x, y); }
@@ -61,22 +51,16 @@ class ToolkitTest : public ::testing::Test {
       for (int x = 1; x <= platform::kScreenColumns; ++x)
         platform::VideoMemory().Set(x, y, static_cast<uint8_t>(ch), attr);
   }
-  static void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out << bytes;
-  }
+  static void WriteFile(const std::string& name, const std::string& bytes) { support::WriteFile(name, bytes); }
   // Runs something that reads input until it returns or the script runs out.
   template <class F>
   bool Run(F&& f) {
-    try {
-      f();
-      return true;
-    } catch (const platform::InputEnded&) {
-      return false;
-    }
+    return support::RunScripted(std::forward<F>(f));
   }
 
-  std::filesystem::path dir_, oldDir_;
+  support::TempDir temp_{"vs6toolkit"};
+  support::CurrentDir here_{temp_.path()};
+  const std::filesystem::path dir_ = temp_.path();
   platform::ScriptedBackend* script_ = nullptr;
 };
 

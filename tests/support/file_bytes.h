@@ -1,0 +1,32 @@
+// Whole files as byte strings, for tests that build a file and read it back.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace support {
+
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Replaces the file (creating it) with exactly these bytes.
+inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An encoded record as a byte string.
+template <size_t N>
+std::string Bytes(const std::array<uint8_t, N>& encoded) {
+  return std::string(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+}
+
+}  // namespace support

@@ -1,17 +1,12 @@
 #include "editor/deletion.h"
 
+#include "editor/item_editor_internal.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {
-
-namespace {
-
-uint8_t UpperCase(uint8_t key) { return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - 32) : key; }
-
-}  // namespace
 
 void DeleteAllItems(Vs6State& state) {
   namespace keys = platform::keys;
@@ -22,7 +17,7 @@ void DeleteAllItems(Vs6State& state) {
 
   uint8_t answer = 0;
   while (answer == 0) {
-    const uint8_t key = UpperCase(con.ReadKey());
+    const uint8_t key = detail::UpCase(con.ReadKey());
     if (con.InputAtEnd()) {
       // A batch run whose input has ended can give no answer; waiting for one
       // would hang it, so the end of input counts as no.

@@ -15,7 +15,7 @@ namespace {
 constexpr int kPageSize = 15;
 constexpr int kPromptRow = 18;
 
-void Go(int x, int y) { toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y)); }
+using detail::Go;
 
 void PrepareList(std::string_view title) {
   toolkit::ShowCursor();

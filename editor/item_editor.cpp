@@ -10,7 +10,7 @@
 namespace editor {
 namespace {
 
-void Go(int x, int y) { toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y)); }
+using detail::Go;
 
 void ForgetMouse(InputState& in) {
   in.MouseButtons = 0;

@@ -1,6 +1,6 @@
 // Pieces shared by the item editor's flows (add, edit, the chooser, the store)
-// and by the deletion, colour and setup screens, which run inside the same
-// console conventions.
+// and by the main menu, the viewer and the deletion, colour and setup screens,
+// which run inside the same console conventions.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ void UseWholeScreen();
 
 // The menus' upper-casing: a to z only, whatever the locale.
 constexpr uint8_t UpCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+
+// The cursor to column x, row y of the window (toolkit::GotoCell).
+void Go(int x, int y);
 
 // Writes bytes at the cursor in the current colours, one cell each. The console
 // takes CR, LF, BS and BEL as movements; here they are shown as their glyphs, so

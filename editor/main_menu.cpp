@@ -10,6 +10,7 @@
 #include "editor/colour_editor.h"
 #include "editor/deletion.h"
 #include "editor/item_editor.h"
+#include "editor/item_editor_internal.h"
 #include "editor/setup_screen.h"
 #include "editor/viewer.h"
 #include "platform/console.h"
@@ -104,8 +105,6 @@ void ShowMenuHelp() {
   toolkit::ShowMouse();
 }
 
-uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 void MainMenu(Vs6State& state) {
@@ -131,7 +130,7 @@ void MainMenu(Vs6State& state) {
         ShowMenuHelp();
         extendedKey = 0;
       }
-      in.LastKey = UpperCase(in.LastKey);
+      in.LastKey = detail::UpCase(in.LastKey);
       // Input that has ended for good (stdin in line mode) reads as Esc for
       // ever; take it as leaving rather than poll on.
       if (con.InputAtEnd()) in.LastKey = 'Q';

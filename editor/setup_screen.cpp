@@ -52,7 +52,7 @@ constexpr std::array<std::string_view, 9> kInstructions{
     "Press Y if you want to output to the printer when writing .A?? files.",
 };
 
-void Go(int x, int y) { toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y)); }
+using detail::Go;
 
 bool Fires(const InputState& in, const SetupButton& b) {
   if (in.LastKey == b.key) return true;

@@ -20,7 +20,7 @@ constexpr int kLastTypingColumn = 78;
 constexpr int kLastColumn = 79;  // shows and stores the 76th character; never typed into
 constexpr int kScreenRowOffset = 2;
 
-void Go(int x, int y) { toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y)); }
+using detail::Go;
 uint8_t ShownAt(int x, int windowRow) {
   return toolkit::ReadScreenChar(static_cast<uint16_t>(x), static_cast<uint16_t>(windowRow + kScreenRowOffset));
 }

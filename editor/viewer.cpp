@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "editor/item_editor_internal.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/dialogs.h"
@@ -45,8 +46,6 @@ void WaitForMouseRelease(InputState& in) {
   }
 }
 
-uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 void ViewBulletins(Vs6State& state, uint8_t mode) {
@@ -68,7 +67,7 @@ void ViewBulletins(Vs6State& state, uint8_t mode) {
     toolkit::ShowMouse();
 
     if (con.KeyPressed()) {
-      in.LastKey = UpperCase(con.ReadKey());
+      in.LastKey = detail::UpCase(con.ReadKey());
       // Input that has ended for good reads as Esc for ever: leave instead.
       if (con.InputAtEnd()) in.LastKey = 'Q';
       if (in.LastKey == platform::keys::kTab) {

@@ -44,14 +44,6 @@ void ShowConfirmation() {
   toolkit::HideCursor();
 }
 
-// Collects one item's printed text, so that the printer gets it in one write.
-class PrintBuffer : public platform::ByteSink {
- public:
-  void Put(std::string_view bytes) override { text.append(bytes); }
-  using ByteSink::Put;
-  std::string text;
-};
-
 }  // namespace
 
 void WriteBulletinFiles(Vs6State& state, uint8_t silent) {
@@ -86,7 +78,8 @@ void PrintBulletin(Vs6State& state) {
   platform::Printer& printer = platform::Lpt1();
   bool ok = true;
   for (int n = 1; n <= state.table.ItemCount && ok; ++n) {
-    PrintBuffer page;
+    // One item's printed text is gathered first, so that the printer gets it in one write.
+    platform::StringSink page;
     if (n > 1) page.Put('\f');
     WriteAsciiItem(page, state.table.Item(n), state.config, /*withItemEnd=*/false);
     ok = printer.Write(page.text);

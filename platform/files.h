@@ -59,7 +59,8 @@ class ByteSink {
   void Put(char c) { Put(std::string_view(&c, 1)); }
 };
 
-// For tests of writers: the bytes collected in a string.
+// The bytes collected in a string: for tests of writers, and for output that
+// is gathered to go out in one write.
 class StringSink : public ByteSink {
  public:
   void Put(std::string_view bytes) override { text.append(bytes); }

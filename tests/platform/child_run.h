@@ -48,6 +48,23 @@ inline ChildOutcome Collect(pid_t pid, int outFd, int resultFd) {
   return o;
 }
 
+// The child's side, once its stdin and stdout are in place: the body on a
+// fresh line backend, what it returns (or "<InputEnded>") written to resultFd,
+// and the child's end.
+[[noreturn]] inline void RunBodyAndExit(int resultFd, const std::function<std::string()>& body) {
+  Con().SetBackend(MakeLineBackend());
+  Con().Reset();
+  std::string r;
+  try {
+    r = body();
+  } catch (const InputEnded&) {
+    r = "<InputEnded>";
+  }
+  Con().SetBackend(MakeLineBackend());  // flushes what the old one held
+  if (write(resultFd, r.data(), r.size()) < 0) _exit(3);
+  _exit(0);
+}
+
 // The body runs on a fresh line backend with stdin taken from `input` (a pipe
 // that is closed after the bytes, or /dev/null when devNull is set) and stdout
 // a pipe; what it returns becomes the outcome's result. A child that hangs is
@@ -72,17 +89,7 @@ inline ChildOutcome RunWithStdin(const std::string& input, bool devNull,
     close(out[0]);
     close(out[1]);
     close(res[0]);
-    Con().SetBackend(MakeLineBackend());
-    Con().Reset();
-    std::string r;
-    try {
-      r = body();
-    } catch (const InputEnded&) {
-      r = "<InputEnded>";
-    }
-    Con().SetBackend(MakeLineBackend());  // flushes what the old one held
-    if (write(res[1], r.data(), r.size()) < 0) _exit(3);
-    _exit(0);
+    RunBodyAndExit(res[1], body);
   }
   close(in[0]);
   close(out[1]);

@@ -3,24 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/scripted_backend.h"
+#include "support/scripted_console.h"
 
 namespace platform::testing {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    VideoMemory() = CellBuffer{};
-    auto backend = std::make_unique<ScriptedBackend>();
-    script_ = backend.get();
-    Con().SetBackend(std::move(backend));
-    Con().Reset();
-  }
+  void SetUp() override { script_ = &support::InstallScriptedBackend(); }
   void TearDown() override { Con().SetBackend(MakeLineBackend()); }
 
   ScriptedBackend& script() { return *script_; }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/files.h"
@@ -239,22 +241,19 @@ TEST_F(Atomic, FolderOrTargetThatCannotTakeIt) {
   }
 }
 
-// A write that the disk refuses (a file size limit stands in for a full disk):
-// the old file stays whole and no temporary is left.
-TEST_F(Atomic, FailedWriteLeavesTheOldFileWhole) {
-  const std::string old(5000, 'o');
-  WriteFile("vs6his.dat", old);
+// Runs the write in a child that may not make a file larger than `bytes`; the
+// child's wait status, with exit code 0 when the write failed with 101 (disk
+// write error) and 1 when it did not.
+int StatusOfLimitedWrite(rlim_t bytes, const std::function<void()>& writeIt) {
   std::fflush(stdout);
   const pid_t pid = fork();
   if (pid == 0) {
     signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
+    const rlimit limit{bytes, bytes};
     setrlimit(RLIMIT_FSIZE, &limit);
     int code = 0;
     try {
-      AtomicFile f("vs6his.dat");
-      for (int i = 0; i < 100; ++i) f.Put(std::string(1000, 'n'));
-      f.Commit();
+      writeIt();
     } catch (const IoError& e) {
       code = e.code;
     }
@@ -262,6 +261,19 @@ TEST_F(Atomic, FailedWriteLeavesTheOldFileWhole) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  return status;
+}
+
+// A write that the disk refuses (a file size limit stands in for a full disk):
+// the old file stays whole and no temporary is left.
+TEST_F(Atomic, FailedWriteLeavesTheOldFileWhole) {
+  const std::string old(5000, 'o');
+  WriteFile("vs6his.dat", old);
+  const int status = StatusOfLimitedWrite(4096, [] {
+    AtomicFile f("vs6his.dat");
+    for (int i = 0; i < 100; ++i) f.Put(std::string(1000, 'n'));
+    f.Commit();
+  });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with 101";
   EXPECT_EQ(ReadFile("vs6his.dat"), old);
@@ -271,24 +283,11 @@ TEST_F(Atomic, FailedWriteLeavesTheOldFileWhole) {
 TEST_F(Atomic, FailureAtCommitLeavesTheOldFileWhole) {
   // The last bytes stay in the buffer until Commit, which must report them.
   WriteFile("vs6.dat", "old");
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{10, 10};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    int code = 0;
-    try {
-      AtomicFile f("vs6.dat");
-      f.Put("more than ten bytes");
-      f.Commit();
-    } catch (const IoError& e) {
-      code = e.code;
-    }
-    _exit(code == 101 ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const int status = StatusOfLimitedWrite(10, [] {
+    AtomicFile f("vs6.dat");
+    f.Put("more than ten bytes");
+    f.Commit();
+  });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadFile("vs6.dat"), "old");
   EXPECT_EQ(Listing(), "vs6.dat");

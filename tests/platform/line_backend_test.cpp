@@ -195,12 +195,7 @@ pid_t StartOnPty(const Pty& pty, int resultFd, const std::function<std::string()
     dup2(slave, 1);
     close(slave);
     close(pty.master);
-    Con().SetBackend(MakeLineBackend());
-    Con().Reset();
-    std::string r = body();
-    Con().SetBackend(MakeLineBackend());
-    if (write(resultFd, r.data(), r.size()) < 0) _exit(3);
-    _exit(0);
+    RunBodyAndExit(resultFd, body);
   }
   close(resultFd);
   return pid;

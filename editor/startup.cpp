@@ -67,22 +67,25 @@ bool RunNeedsScreen(const common::Switches& switches) {
   return !batchOnly || switches.SwitchPresent('V');
 }
 
+// The screen cannot be shown: the message, and the exit code of the run.
+int NoScreen() {
+  auto& con = platform::Con();
+  con.Write("ERROR!");
+  con.WriteLn();
+  con.WriteLn();
+  con.WriteLn("VGA card/monitor not detected!");
+  con.WriteLn("This version of Vestamar requires a VGA card and");
+  con.WriteLn("Monitor to operate properly. Earlier versions do");
+  con.WriteLn("not, however.");
+  return 2;
+}
+
 // The exit code when the run cannot go on.
 std::optional<int> LoadStartupFiles(Vs6State& state) {
-  auto& con = platform::Con();
   toolkit::VideoInit();
   state.ansi = common::AnsiState{};
 
-  if (RunNeedsScreen(state.switches) && !toolkit::VgaPresent()) {
-    con.Write("ERROR!");
-    con.WriteLn();
-    con.WriteLn();
-    con.WriteLn("VGA card/monitor not detected!");
-    con.WriteLn("This version of Vestamar requires a VGA card and");
-    con.WriteLn("Monitor to operate properly. Earlier versions do");
-    con.WriteLn("not, however.");
-    return 2;
-  }
+  if (RunNeedsScreen(state.switches) && !toolkit::VgaPresent()) return NoScreen();
 
   // A board copied from a DOS disk has CONFIG.DAT, VS6.HLP and VS6.DAT: every
   // fixed name is bound to the file that answers to it, whatever its case.
@@ -121,9 +124,9 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   return std::nullopt;
 }
 
-// The switches in their fixed order, whatever the order typed. True when the
-// run ends after them.
-bool ProcessCommandLine(Vs6State& state) {
+// The switches in their fixed order, whatever the order typed. The exit code
+// when the run ends after them.
+std::optional<int> ProcessCommandLine(Vs6State& state) {
   const common::Switches& switches = state.switches;
   bool endAfter = false;
 
@@ -145,7 +148,7 @@ bool ProcessCommandLine(Vs6State& state) {
   }
   if (switches.SwitchPresent('V')) {
     if (state.table.ItemCount > 0) {
-      platform::Con().EnterFullScreen();
+      if (!platform::Con().EnterFullScreen()) return NoScreen();
       ViewBulletins(state, 1);
     }
     toolkit::ShowCursor();
@@ -155,7 +158,8 @@ bool ProcessCommandLine(Vs6State& state) {
     if (state.table.ItemCount > 0) DeleteAllItems(state);
     endAfter = true;
   }
-  return endAfter;
+  if (endAfter) return 0;
+  return std::nullopt;
 }
 
 void SetUpMouse(Vs6State& state) {
@@ -205,11 +209,11 @@ int RunVs6(int argc, char** argv) {
     toolkit::ToolkitStart();
     if (const std::optional<int> code = LoadStartupFiles(*state)) return *code;
     toolkit::SetBrightBackground(1);
-    if (ProcessCommandLine(*state)) return 0;
+    if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
     toolkit::ShowCursor();
 
+    if (!platform::Con().EnterFullScreen()) return NoScreen();
     interactive = true;
-    con.EnterFullScreen();
     toolkit::HideCursor();
     toolkit::HideCursor();
     SaveNewsTable(*state);

@@ -23,17 +23,21 @@ void Console::SetBackend(std::unique_ptr<Backend> backend) {
   if (backend) backend_ = std::move(backend);
 }
 
-void Console::EnterFullScreen() {
-  if (backend_->IsFullScreen()) return;
+bool Console::EnterFullScreen() {
+  if (backend_->IsFullScreen()) return true;
   if (const FullScreenFactory factory = RegisteredFullScreenBackend();
       factory != nullptr && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     if (auto terminal = factory()) {
       backend_ = std::move(terminal);
       Present();
-      return;
+      return true;
     }
+    // At a terminal that the terminal library cannot drive, going on would
+    // leave the operator before a blank terminal while the run waits for keys.
+    return false;
   }
   backend_->EnterFullScreen();
+  return true;
 }
 
 void Console::Window(int x1, int y1, int x2, int y2) {

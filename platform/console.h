@@ -28,7 +28,9 @@ class Console {
   // The first screen that needs the full screen calls this: it starts the
   // registered full-screen backend when stdin and stdout are terminals, otherwise
   // it tells the line backend to stop echoing. Calling it again does nothing.
-  void EnterFullScreen();
+  // False when stdin and stdout are terminals but the full-screen backend could
+  // not start on them: nothing the run drew would be seen.
+  bool EnterFullScreen();
   bool IsFullScreen() const { return backend_->IsFullScreen(); }
 
   // Text window, in whole-screen cells; the cursor goes to its top left.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Terminals that cannot show the editor's screen: one column or one row short,
-# or without colour (TERM=dumb), get the VGA message and exit code 2, and the
+# without colour (TERM=dumb), or unknown to the terminal library, get the VGA message and exit code 2, and the
 # message stays readable after the program has ended. A batch /W still runs in
 # a small terminal, and a start-up error in a good one stays on the screen too.
 #
@@ -27,6 +27,9 @@ vga_refused "79 x 25" -x 79 -y 25
 vga_refused "80 x 24" -x 80 -y 24
 vga_refused "TERM=dumb" -e TERM=dumb
 vga_refused "TERM=vt100" -e TERM=vt100
+# A colour terminal by its name, but one the terminal library has no description
+# of: refused too, rather than a run that draws where nobody can see it.
+vga_refused "TERM=xterm-nosuchthing" -e TERM=xterm-nosuchthing
 
 # /W needs no screen: the bulletins are written in a terminal of any size.
 start_vs6 -x 60 -y 20 /W

@@ -340,12 +340,12 @@ std::unique_ptr<Backend> TerminalThatCannotStart() {
 std::string EnterAndDescribe(FullScreenFactory factory) {
   factoryCalls = 0;
   RegisterFullScreenBackend(factory);
-  Con().EnterFullScreen();
+  const bool shown = Con().EnterFullScreen();
   Con().EnterFullScreen();
   const bool scripted = dynamic_cast<ScriptedBackend*>(&Con().backend()) != nullptr;
   RegisterFullScreenBackend(nullptr);
   return std::to_string(factoryCalls) + (scripted ? " started" : " line") +
-         (Con().IsFullScreen() ? " full" : " not full");
+         (Con().IsFullScreen() ? " full" : " not full") + (shown ? " shown" : " refused");
 }
 
 TEST(EnterFullScreen, StartsTheRegisteredBackendOnATerminal) {
@@ -353,8 +353,11 @@ TEST(EnterFullScreen, StartsTheRegisteredBackendOnATerminal) {
     FullScreenFactory factory;
     std::string result;
   };
-  for (const Case& c : {Case{StandInTerminal, "1 started full"}, Case{TerminalThatCannotStart, "1 line full"},
-                        Case{nullptr, "0 line full"}}) {
+  // A terminal that the backend cannot start on is refused, so the program can
+  // say so instead of running unseen.
+  for (const Case& c : {Case{StandInTerminal, "1 started full shown"},
+                        Case{TerminalThatCannotStart, "2 line not full refused"},
+                        Case{nullptr, "0 line full shown"}}) {
     Pty pty;
     ASSERT_GE(pty.master, 0);
     int res[2];
@@ -366,7 +369,7 @@ TEST(EnterFullScreen, StartsTheRegisteredBackendOnATerminal) {
 
 TEST(EnterFullScreen, WithoutATerminalStaysOnTheLineBackend) {
   const ChildOutcome o = RunWithStdin("", true, [] { return EnterAndDescribe(StandInTerminal); });
-  EXPECT_EQ(o.result, "0 line full");
+  EXPECT_EQ(o.result, "0 line full shown");
 }
 
 }  // namespace

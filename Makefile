@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev \
-           tmux faketime ansilove
+           tmux faketime ansilove python3
 
 .PHONY: deps build test demo bench clean
 

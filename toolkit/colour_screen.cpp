@@ -28,6 +28,8 @@ constexpr int kLeft = 31, kRight = 78, kTop = 4, kBottom = 15;
 void DrawColourScreen() {
   using namespace parts;
   ShowTitleLine("Press F, B, L or H to change a colour, Q to finish");
+  // Only Quit leaves this screen: the bar's close mark would be a dead spot.
+  Put(1, 1, kStatusAttr, "   ");
   FillRows(3, 24, CellAttr(7, 0));
   StatusLine({{"F B L H", "Pick a colour"}, {"F1", "Help"}, {"Q", "Finish"}});
   platform::Con().Window(1, 3, 80, 24);

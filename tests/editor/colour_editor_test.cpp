@@ -182,6 +182,26 @@ TEST_F(ColourEditorTest, QuitGivesTheCursorBack) {
   EXPECT_EQ(state.input.LastKey, ' ');
 }
 
+// Only Quit leaves this screen, so it offers no close mark to click, before
+// the help or after it.
+TEST_F(ColourEditorTest, TheScreenOffersNoCloseMark) {
+  std::vector<std::string> titleBars;
+  hooked().beforeEachRead = [&] { titleBars.push_back(Row(1, 1, 3)); };
+  const common::NewsItem before = state.table.Item(1);
+  Keys({'x', kF1, kEsc});
+  Click(2, 1);
+  Keys({'q'});
+  ASSERT_TRUE(RunMenu());
+  ASSERT_GE(titleBars.size(), 4u);
+  // Leave out the read that closes the help, whose box is over the screen then.
+  for (size_t i : {size_t{0}, titleBars.size() - 1}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(titleBars[i].find('\xFE'), std::string::npos) << titleBars[i];
+  }
+  EXPECT_EQ(state.table.Item(1), before);
+  EXPECT_EQ(script().TotalDelay(), 40) << "only Quit pressed";
+}
+
 TEST_F(ColourEditorTest, AStrayLetterFromBeforeFiresNothing) {
   state.input.LastKey = 'F';
   const common::NewsItem before = state.table.Item(1);

@@ -36,6 +36,9 @@ Switches::Switches(std::string_view commandTail) {
   }
 }
 
+// The arguments are not cut to the 127 characters a DOS command tail could
+// hold: a shell passes longer lines, and a cut would silently drop a switch or
+// shorten the file name given to /L.
 Switches Switches::FromArgs(int argc, char** argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) {

@@ -89,6 +89,17 @@ TEST(Switches, FromArgsJoinsTheArgumentsWithoutTheProgram) {
   EXPECT_EQ(s.FindSwitch('U'), 0);  // "/usr/..." is the program, not a word
 }
 
+// A long command line is taken whole: a switch past the 127th character still
+// counts, and a long /L path stays whole.
+TEST(Switches, FromArgsKeepsALongCommandLineWhole) {
+  std::string path = "/L/srv/bbs/" + std::string(150, 'd') + "/vs6.dat";
+  char prog[] = "vs6", w[] = "/W";
+  char* argv[] = {prog, path.data(), w, nullptr};
+  const Switches s = Switches::FromArgs(3, argv);
+  EXPECT_EQ(s.SwitchValue('L'), path.substr(2));
+  EXPECT_EQ(s.FindSwitch('W'), 2);
+}
+
 TEST(Switches, ValueKeepsAtMost255Characters) {
   const Switches s("/L" + std::string(300, 'n'));
   EXPECT_EQ(s.SwitchValue('L'), std::string(255, 'n'));

@@ -1,5 +1,6 @@
 #include "history/history_purge.h"
 
+#include <optional>
 #include <string>
 
 #include "common/history_file.h"
@@ -34,7 +35,17 @@ platform::Date RecordDate(const uint8_t* record) {
 }
 
 void MarkOldEntries(int32_t purgeLimit, std::string_view historyName, std::string_view scratchName) {
-  const common::HistoryLock lock(historyName);
+  // The lock needs the history opened for writing. A run that may only read it
+  // (a read-only mount, a user without write access) still shows the ages and,
+  // when nothing is old enough, changes nothing and ends normally; only a purge
+  // that is needed fails, with the lock's error.
+  std::optional<common::HistoryLock> lock;
+  std::optional<platform::IoError> lockError;
+  try {
+    lock.emplace(historyName);
+  } catch (const platform::IoError& error) {
+    lockError = error;
+  }
   const platform::Date today = platform::Today();
   const AgeRule rule(today);
   uint64_t oldCount = 0;
@@ -47,7 +58,9 @@ void MarkOldEntries(int32_t purgeLimit, std::string_view historyName, std::strin
       if (IsTooOld(age, purgeLimit)) ++oldCount;
     }
   }
-  if (oldCount > 0) PurgeMarked(purgeLimit, today, historyName, scratchName);
+  if (oldCount == 0) return;
+  if (lockError) throw *lockError;
+  PurgeMarked(purgeLimit, today, historyName, scratchName);
 }
 
 void PurgeMarked(int32_t purgeLimit, const platform::Date& today, std::string_view historyName,

@@ -18,7 +18,8 @@ inline bool IsTooOld(int64_t age, int32_t purgeLimit) { return age > purgeLimit;
 platform::Date RecordDate(const uint8_t* record);
 
 // The whole job, with the history file locked against the editor's appends
-// from start to end. The first pass shows the age of every record and counts
+// from start to end (a history this run may only read is looked at unlocked,
+// and fails the job only when something must be purged). The first pass shows the age of every record and counts
 // the old ones; when there are any, PurgeMarked rebuilds the file without
 // them. Throws platform::IoError.
 void MarkOldEntries(int32_t purgeLimit, std::string_view historyName, std::string_view scratchName);

@@ -225,6 +225,53 @@ TEST_F(Vs6hisPurge, FullTmpfsLeavesTheOldHistoryWhole) {
   EXPECT_FALSE(tempLeft);
 }
 
+// A history the run may only read (a read-only mount, or a board user without
+// write access): with nothing old enough the purge changes nothing, so it shows
+// the ages and ends normally; a purge that is needed fails and keeps the file.
+TEST_F(Vs6hisPurge, ReadOnlyHistoryShowsTheAgesAndFailsOnlyWhenItMustPurge) {
+  const fs::path ro = base_ / "ro";
+  fs::create_directory(ro);
+  if (geteuid() != 0 || mount("tmpfs", ro.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  const std::string history = HistoryRecord(1, 3, 1995, "young") + HistoryRecord(1, 1, 1995, "old");
+  vstest::WriteFile(ro / "vs6his.dat", history);
+  const bool readOnly = mount("tmpfs", ro.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+  struct Case {
+    const char* limit;
+    bool purges;
+  } cases[] = {{"/D100", false}, {"/D30", true}};
+  struct Outcome {
+    int status;
+    std::string out;
+  };
+  std::vector<Outcome> outcomes;
+  const fs::path out = base_ / "io" / "ro_out";
+  for (const Case& c : cases) {
+    const std::string script = "cd " + vstest::ShellQuote(ro.string()) + " && /usr/bin/faketime '1995-03-15 12:00:00' " +
+                               vstest::ShellQuote(std::string(VS_BIN_DIR) + "/vs6his") + " " + c.limit + " > " +
+                               vstest::ShellQuote(out.string()) + " 2>&1 < /dev/null";
+    const int status = std::system(("/bin/bash -c " + vstest::ShellQuote(script)).c_str());
+    outcomes.push_back({status, vstest::ReadFile(out)});
+  }
+  const std::string after = vstest::ReadFile(ro / "vs6his.dat");
+  umount(ro.c_str());
+  ASSERT_TRUE(readOnly) << "cannot make the tmpfs read-only";
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    const Case& c = cases[i];
+    const Outcome& o = outcomes[i];
+    ASSERT_TRUE(WIFEXITED(o.status)) << c.limit;
+    EXPECT_TRUE(o.out.starts_with(AgeLine(14) + AgeLine(73))) << c.limit << ":\n" << o.out;
+    if (c.purges) {
+      EXPECT_NE(WEXITSTATUS(o.status), 0) << c.limit;
+      EXPECT_LT(WEXITSTATUS(o.status), 128) << c.limit << ": a reported failure";
+    } else {
+      EXPECT_EQ(WEXITSTATUS(o.status), 0) << c.limit << ":\n" << o.out;
+      EXPECT_EQ(o.out, AgeLine(14) + AgeLine(73)) << c.limit;
+    }
+  }
+  EXPECT_EQ(after, history);
+}
+
 TEST_F(Vs6hisPurge, WaitsForTheLockAndHoldsItForTheWholePurge) {
   Write("vs6his.dat", HistoryRecord(1, 1, 1995, "old") + HistoryRecord(10, 3, 1995, "young"));
   auto lock = std::make_unique<common::HistoryLock>(File("vs6his.dat").string());

@@ -8,6 +8,7 @@
 #include "editor/history_log.h"
 #include "editor/setup_screen.h"
 #include "item_test_support.h"
+#include "toolkit/dialogs.h"
 
 namespace editor::testing {
 namespace {
@@ -184,6 +185,56 @@ TEST_F(SetupScreenTest, PressAnimationsAndQuit) {
     bool mainShown = false;
     for (int r = 1; r <= 25; ++r) mainShown = mainShown || Row(r).find("Add News Bulletin") != std::string::npos;
     EXPECT_TRUE(mainShown);
+  }
+}
+
+// The scripted backend, telling at each pause whether the pressed button is
+// drawn released again by then.
+class PauseWatch : public HookedBackend {
+ public:
+  void Delay(int milliseconds) override {
+    HookedBackend::Delay(milliseconds);
+    if (onDelay) onDelay();
+  }
+  std::function<void()> onDelay;
+};
+
+TEST_F(SetupScreenTest, ButtonsEightAndNineStayPressedForAPause) {
+  struct Case {
+    int key;
+    uint8_t x, y, width;
+    const char* caption;
+    std::vector<bool> releasedAtEachPause;
+  };
+  const std::vector<Case> cases = {
+      {'1', 4, 3, 3, "1", {true}},
+      {'7', 4, 15, 3, "7", {true}},
+      {'8', 45, 12, 3, "8", {false, true}},
+      {'9', 45, 14, 3, "9", {false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    Fresh();
+    PauseWatch& watch = support::InstallScriptedBackend<PauseWatch>();
+    hooked_ = &watch;
+    script_ = hooked_;
+    Prepare();
+    std::vector<bool> released;
+    bool inEditor = false;
+    watch.onDelay = [&] {
+      if (inEditor) return;
+      // Drawing the released button over the screen changes nothing once it
+      // is released.
+      const platform::CellBuffer shown = platform::VideoMemory();
+      toolkit::DrawButton(c.x, c.y, c.width, 0, 7, 0, 8, c.caption);
+      released.push_back(platform::VideoMemory().bytes == shown.bytes);
+      platform::VideoMemory() = shown;
+    };
+    watch.hooks[2] = [&] { inEditor = true; };  // the editor's key: the animation is over
+    Keys({c.key, c.key == '1' ? '=' : c.key == '7' ? kEnter : 'n'});
+    Keys({'q'});
+    ASSERT_TRUE(RunSetup());
+    EXPECT_EQ(released, c.releasedAtEachPause);
   }
 }
 

@@ -37,6 +37,8 @@ void DeleteAllItems(Vs6State& state) {
     con.Write("Deleting all!!");
     con.WriteLn();
     con.WriteLn();
+    // "Deleting all!!" followed by a normal end while the file is still there
+    // would tell the operator the board's news is gone when it is not.
     int error = 0;
     if (!platform::DeleteFile(state.NewsFile, &error))
       ReportFileProblem("Could not delete " + state.NewsFile + ": " + platform::DosErrorText(error));

@@ -19,6 +19,7 @@ void ConfirmAndRemove(Vs6State& state, int n) {
     toolkit::GotoCell(1, 19);
     con.Write("Are you sure (Y/n) ??");
     const uint8_t key = detail::UpCase(con.ReadKey());
+    // No more input can ever answer: the item stays.
     if (con.InputAtEnd()) return;
     if (key == 'Y' || key == platform::keys::kEnter) {
       RemoveNewsItem(state, n);

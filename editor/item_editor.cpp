@@ -88,6 +88,7 @@ void AddNewsItem(Vs6State& state) {
   toolkit::SetBackground(0);
   toolkit::SetForeground(7);
   toolkit::CursorNormalShape();
+  // The shape alone does not show the cursor here, and the main menu hid it.
   toolkit::ShowCursor();
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();

@@ -148,5 +148,23 @@ TEST_F(DeletionTest, AnAddAfterARemovalReusesTheFreedSlot) {
   }
 }
 
+// /D: a database file that cannot be removed is said so, instead of the run
+// ending as though it were gone.
+TEST_F(DeletionTest, DeleteAllThatCannotRemoveTheFileSaysSo) {
+  // A folder by the database's name cannot be unlinked, even by root.
+  std::filesystem::create_directories("vs6.dat/inside");
+  state.NewsFile = "vs6.dat";
+  FillTable(state.table, 1);
+  std::string report;
+  hooked().beforeEachRead = [&] {
+    if (report.empty() && Row(25).find("vs6.dat") != std::string::npos) report = RightTrim(Row(25));
+  };
+  Keys({'y', kEsc});
+  ASSERT_TRUE(Run([&] { DeleteAllItems(state); }));
+  EXPECT_EQ(Row(3, 1, 14), "Deleting all!!");
+  EXPECT_NE(report.find("Could not delete vs6.dat"), std::string::npos) << report;
+  EXPECT_TRUE(std::filesystem::is_directory("vs6.dat"));
+}
+
 }  // namespace
 }  // namespace editor::testing

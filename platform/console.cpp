@@ -165,6 +165,20 @@ void Console::Delay(int milliseconds) {
 
 std::string Console::ReadLine(size_t capacity) {
   std::string line;
+  // Takes the last character back off the screen as well. An echo that ran past
+  // the window's right edge went on in the next row, where a backspace stops at
+  // the left edge: the character to clear then ends the row above.
+  auto eraseLast = [&] {
+    line.pop_back();
+    if (curX_ == winX1_ && curY_ > winY1_) {
+      curX_ = winX2_;
+      --curY_;
+      VideoMemory().Set(curX_, curY_, ' ', attr_);
+      backend_->ConsoleText("\b \b", attr_);
+    } else {
+      Write("\b \b");
+    }
+  };
   for (;;) {
     const uint8_t key = ReadKey();
     if (backend_->InputAtEnd()) break;  // nothing more will come: the line is what was typed
@@ -175,12 +189,9 @@ std::string Console::ReadLine(size_t capacity) {
     }
     if (key == keys::kEnter) break;
     if (key == keys::kBackspace) {
-      if (!line.empty()) {
-        line.pop_back();
-        Write("\b \b");
-      }
+      if (!line.empty()) eraseLast();
     } else if (key == keys::kEsc) {
-      for (; !line.empty(); line.pop_back()) Write("\b \b");
+      while (!line.empty()) eraseLast();
     } else if (key >= 32 && line.size() < kLineInputMax) {
       line += static_cast<char>(key);
       Write(std::string_view(line).substr(line.size() - 1));

@@ -57,6 +57,41 @@ TEST_F(LineInput, EscErasesTheEcho) {
   EXPECT_EQ(Row(1, 1, 5), "z   .");
 }
 
+// An echo that ran past the window's right edge goes on in the next row; taking
+// characters back must clear them where they were shown, on the row above too.
+TEST_F(LineInput, ErasingAnEchoThatWrappedClearsTheRowAbove) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"Backspace", std::string("abcdefgh") + kBs + kBs + kBs + "\r", "abcde"},
+      {"Esc", std::string("abcdefgh") + kEsc + "\r", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    con().Window(1, 1, 80, 25);
+    con().ClrScr();
+    con().GotoXY(75, 3);
+    script().Keys(c.keys);
+    EXPECT_EQ(con().ReadLine(), c.line);
+    EXPECT_EQ(Row(3, 75, 80), (c.line + std::string(6, ' ')).substr(0, 6));
+    EXPECT_EQ(Row(4, 1, 3), "   ");
+  }
+  // In a window the row above ends at the window's right edge.
+  SetUp();
+  con().Window(11, 5, 20, 10);
+  con().ClrScr();
+  con().GotoXY(8, 2);
+  script().Keys(std::string("wxyz") + kBs + kBs + "Q\r");
+  EXPECT_EQ(con().ReadLine(), "wxQ");
+  EXPECT_EQ(Row(6, 18, 21), "wxQ.");
+  EXPECT_EQ(Row(7, 11, 11), " ");
+  con().Window(1, 1, 80, 25);
+}
+
 TEST_F(LineInput, KeepsAtMost126Characters) {
   script().Keys(std::string(130, 'x') + "\r");
   EXPECT_EQ(con().ReadLine(), std::string(126, 'x'));

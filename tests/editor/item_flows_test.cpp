@@ -16,16 +16,8 @@
 namespace editor::testing {
 namespace {
 
-class ItemFlowsTest : public ItemFlowTest {
+class ItemFlowsTest : public DatedItemFlowTest {
  protected:
-  void SetUp() override {
-    ItemFlowTest::SetUp();
-    platform::SetTodayForTests(platform::Date{7, 3, 2024});
-  }
-  void TearDown() override {
-    platform::SetTodayForTests(std::nullopt);
-    ItemFlowTest::TearDown();
-  }
   void SaveTable() { ASSERT_EQ(common::SaveNewsTable("vs6.dat", state.table), ""); }
 };
 

@@ -8,22 +8,13 @@
 #include "editor/deletion.h"
 #include "editor/item_editor.h"
 #include "item_test_support.h"
-#include "platform/clock.h"
 #include "toolkit/screen_services.h"
 
 namespace editor::testing {
 namespace {
 
-class ItemScreensTest : public ItemFlowTest {
+class ItemScreensTest : public DatedItemFlowTest {
  protected:
-  void SetUp() override {
-    ItemFlowTest::SetUp();
-    platform::SetTodayForTests(platform::Date{7, 3, 2024});
-  }
-  void TearDown() override {
-    platform::SetTodayForTests(std::nullopt);
-    ItemFlowTest::TearDown();
-  }
   static uint8_t Fg(int x, int y) { return AttrAt(x, y) & 0x0F; }
   // Runs check once, at the first key read for which ready() holds.
   void AtFirstReadWhere(std::function<bool()> ready, std::function<void()> check) {

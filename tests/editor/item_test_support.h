@@ -19,6 +19,7 @@
 #include "editor/vs6_state.h"
 #include "flow_fixture.h"
 #include "platform/cells.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -95,6 +96,20 @@ class ItemFlowTest : public FlowTest {
   static char At(int x, int y) { return static_cast<char>(platform::VideoMemory().Char(x, y)); }
 
   HookedBackend* hooked_ = nullptr;
+};
+
+// The same, with the clock fixed on 7 March 2024, the day every stored item
+// of these tests is dated.
+class DatedItemFlowTest : public ItemFlowTest {
+ protected:
+  void SetUp() override {
+    ItemFlowTest::SetUp();
+    platform::SetTodayForTests(platform::Date{7, 3, 2024});
+  }
+  void TearDown() override {
+    platform::SetTodayForTests(std::nullopt);
+    ItemFlowTest::TearDown();
+  }
 };
 
 inline common::NewsItem MakeItem(const std::string& header, std::initializer_list<std::string> lines = {},

@@ -158,6 +158,11 @@ uint8_t Console::ReadKey() {
   return backend_->ReadKeyCode();
 }
 
+uint8_t Console::ReadChar() {
+  Present();
+  return backend_->ReadCharCode();
+}
+
 void Console::Delay(int milliseconds) {
   Present();
   backend_->Delay(milliseconds);

@@ -69,6 +69,9 @@ class Console {
   // Keys (platform/keys.h for the codes).
   bool KeyPressed();
   uint8_t ReadKey();
+  // ReadKey for a screen that takes any code as a character: a typed glyph of a
+  // control code (☺ is 1, ← is 1Bh), which ReadKey passes over, gives its code.
+  uint8_t ReadChar();
   void Delay(int milliseconds);
   // True once the backend's input has ended for good (stdin at its end in line
   // mode, where every further key reads as Esc): a loop that waits for a

@@ -211,6 +211,11 @@ std::optional<DosKey> AltKey(char ch) {
   return std::nullopt;
 }
 
+std::optional<DosKey> MetaKey(char32_t ch) {
+  if (ch < 0x80 || ch > 0xFF) return std::nullopt;
+  return AltKey(static_cast<char>(ch & 0x7F));
+}
+
 std::optional<DosKey> DecodeChar(char32_t ch) {
   switch (ch) {
     case U'\r':

@@ -48,6 +48,9 @@ struct MouseReport {
 // either case, digits, the punctuation keys of the main block (shifted or not),
 // Backspace, Tab and Enter have one; other characters have none.
 std::optional<DosKey> AltKey(char ch);
+// The same for a terminal that sends Alt as the eighth bit of the character
+// (Meta): 80h to FFh with an Alt key in their low seven bits.
+std::optional<DosKey> MetaKey(char32_t ch);
 
 // A character decoded from what was typed. Enter (CR or LF), both forms of
 // Backspace, Tab and Esc become their codes and other control characters stay as

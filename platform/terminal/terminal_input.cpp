@@ -188,8 +188,8 @@ void TerminalInput::Handle(int kind, char32_t value) {
     }
     return;
   }
-  if (metaSetsBit8_ && value >= 0x80 && value <= 0xFF) {
-    if (const std::optional<DosKey> alt = AltKey(static_cast<char>(value & 0x7F))) {
+  if (metaSetsBit8_) {
+    if (const std::optional<DosKey> alt = MetaKey(value)) {
       parser_.TimeOut();
       TakeParsed();
       Push(*alt);

@@ -4,7 +4,8 @@
 # Ctrl-S does not freeze the screen (no flow control), and the item typed
 # around them is saved byte for byte. Alt+N and Alt+Y are keys of their own,
 # not Esc and a letter: the text stays and no question is asked. In the main
-# menu, Alt+S does not open Setup.
+# menu, Alt+S does not open Setup. Typed glyphs of control codes are no keys,
+# except at setup's line character, which takes them as characters.
 #
 #   control_keys_test.sh <bin dir> <source dir>
 set -euo pipefail
@@ -97,6 +98,55 @@ sleep 0.5
 screen | grep -qF "Setup Info" && fail "Alt+S opened Setup"
 wait_cells 8 13 34 "Add News Bulletin"
 
+# Typed or pasted glyphs of control codes (← is 1Bh, ♪ 0Dh, • 07h) are
+# characters the header and the text cannot hold: ignored, never Esc or Enter.
+add_item
+text "Gl←y♪ph"
+sleep 0.3
+screen | grep -qF "Please enter the text of the news item" && fail "a ♪ typed in the header ended it"
+keys Enter
+wait_for "Please enter the text of the news item"
+text "x←•y♪z"
+wait_for "xyz"
+sleep 0.3
+screen | grep -qF "Save this" && fail "a typed ← ended the text editor"
+escape
+wait_for "Save this (Y/n) ?"
+keys y
+wait_cells 8 13 34 "Add News Bulletin"
+[ "$(items)" = 6 ] || fail "vs6.dat holds $(items) items, wanted 6"
+[ "$(field 6 0)" = "Glyph" ] || fail "header saved as '$(field 6 0)'"
+[ "$(field 6 1)" = "xyz" ] || fail "text saved as '$(field 6 1)'"
+
+# At setup's line character a typed ☺ is the character of code 1; an arrow
+# or PgDn changes nothing there, and PgDn's second code (81, Q) does not
+# leave the setup screen.
+line_char() { od -An -tu1 -N1 "$BOARD/config.dat" | tr -d ' '; }
+keys s
+wait_for "Setup Info"
+keys 1
+wait_for "Enter the character to be used to make the lines"
+text "☺"
+sleep 0.3
+keys 1
+sleep 0.3
+keys Left
+sleep 0.3
+keys 1
+sleep 0.3
+keys PageDown
+sleep 0.3
+keys 1
+sleep 0.3
+keys Home
+sleep 0.5
+keys 2
+wait_for "Enter the prompt to use at the bottom of each news item"
+keys Enter
+sleep 0.3
+keys q
+wait_cells 8 13 34 "Add News Bulletin"
+
 # Ctrl-\ in the main menu ends nothing either; q still quits, cleanly.
 keys 'C-\'
 sleep 0.3
@@ -105,4 +155,5 @@ keys q
 code=$(wait_exit)
 [ "$code" = 0 ] || fail "exit code $code after q"
 check_terminal_clean
+[ "$(line_char)" = 1 ] || fail "config.dat holds line character $(line_char), wanted 1 (the typed ☺)"
 echo "PASS: control keys and Alt keys"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/keys.h"
 
@@ -188,6 +188,19 @@ TEST(AltKeys, EscAndACharacterAtOnceIsTheAltKey) {
   EXPECT_GE(parser.WaitMs(), 0);
   parser.TimeOut();
   EXPECT_EQ(std::get<DosKey>(parser.TakeEvent()), Scan(24));
+}
+
+TEST(AltKeys, MetaSetsTheEighthBit) {
+  struct Case {
+    char32_t ch;
+    std::optional<DosKey> expected;
+  };
+  const Case cases[] = {
+      {0x80 | 'n', Scan(49)}, {0x80 | 'Y', Scan(21)}, {0x80 | 's', Scan(31)}, {0x80 | '1', Scan(120)},
+      {0x80 | 0x7F, Scan(14)}, {0x80 | '\r', Scan(28)},
+      {0x80 | ' ', std::nullopt}, {0x80 | 0x01, std::nullopt}, {'n', std::nullopt}, {0x100 | 'n', std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MetaKey(c.ch), c.expected) << static_cast<uint32_t>(c.ch);
 }
 
 TEST(AltKeys, AltKeysThePcDidNotHaveAreDropped) {

@@ -84,9 +84,11 @@ TerminalInput::TerminalInput(std::function<void()> resized, std::function<bool()
 void TerminalInput::Start() {
   keypad(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
+  // Only where no character has the eighth bit (a plain ASCII locale) can it
+  // be Meta's; in UTF-8 or Latin-1 it belongs to the typed characters.
   const char* codeset = nl_langinfo(CODESET);
-  const bool utf8 = codeset != nullptr && std::string_view(codeset) == "UTF-8";
-  metaSetsBit8_ = !utf8 && tigetflag(const_cast<char*>("km")) > 0;
+  const bool ascii = codeset != nullptr && std::string_view(codeset) == "ANSI_X3.4-1968";
+  metaSetsBit8_ = ascii && tigetflag(const_cast<char*>("km")) > 0;
   if (metaSetsBit8_) meta(stdscr, TRUE);
   mousePresent_ = mousemask(kMouseEvents, nullptr) != 0;
   // A press and its release are reported as they happen; curses would

@@ -58,8 +58,9 @@ class TerminalInput {
   bool ended_ = false;
   int emptyReads_ = 0;
   long long lastInput_ = 0;  // monotonic milliseconds
-  // Alt sends the eighth bit instead of ESC on this terminal (and the
-  // locale is not UTF-8, where that bit belongs to the characters).
+  // Alt may send the eighth bit instead of ESC on this terminal (its
+  // description says it has a Meta key, and the locale has no 8-bit
+  // characters that the bit could belong to).
   bool metaSetsBit8_ = false;
   KeyQueue codes_;
   KeyParser parser_;

@@ -68,6 +68,20 @@ TEST_F(ItemFlowsTest, TypedGlyphsOfControlCodesNeitherEndNorChangeTheText) {
   EXPECT_EQ(items[1].Lines[0].str(), Padded("abyc"));
 }
 
+TEST_F(ItemFlowsTest, AGlyphOfEnterDoesNotAnswerTheSaveQuestion) {
+  // ♪ (0Dh) at "Save this (Y/n) ?" would be Enter, a yes.
+  FillTable(state.table, 1);
+  Text("Unwanted\r");
+  Text("text");
+  Keys({kEsc});
+  script().Glyph(0x0D);
+  Keys({'N'});
+  ASSERT_TRUE(Run([&] { AddNewsItem(state); }));
+  EXPECT_TRUE(script().Exhausted());
+  EXPECT_EQ(state.table.ItemCount, 1);
+  EXPECT_EQ(ReadNews().size(), 1u);
+}
+
 TEST_F(ItemFlowsTest, AddAnsweredNoLeavesTheCountButWritesTheTable) {
   FillTable(state.table, 2);
   Text("Not wanted\r");

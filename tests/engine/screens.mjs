@@ -8,6 +8,7 @@
 // CP437 terminal shows. One terminal takes the whole file, as one caller's does.
 //
 //   node screens.mjs pages FILE         every screen, as text (below)
+//   node screens.mjs count FILE         how many screens end in 01h
 //   node screens.mjs dump FILE N OUT    screen N (from 1) as a DOS screen dump
 //                                       (character and attribute pairs) for ansilove
 //
@@ -134,6 +135,10 @@ async function main(argv) {
     printPages(await boardScreens(readFileSync(file)));
     return 0;
   }
+  if (mode === 'count' && file) {
+    process.stdout.write(`${(await boardScreens(readFileSync(file))).length - 1}\n`);
+    return 0;
+  }
   if (mode === 'dump' && file && page && outFile) {
     const screens = await boardScreens(readFileSync(file));
     const screen = screens[Number(page) - 1];
@@ -144,7 +149,7 @@ async function main(argv) {
     writeFileSync(outFile, screenDump(screen));
     return 0;
   }
-  process.stderr.write('usage: node screens.mjs pages FILE\n       node screens.mjs dump FILE N OUT\n');
+  process.stderr.write('usage: node screens.mjs pages FILE\n       node screens.mjs count FILE\n       node screens.mjs dump FILE N OUT\n');
   return 2;
 }
 

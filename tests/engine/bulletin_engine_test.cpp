@@ -50,16 +50,16 @@ NewsItem Item(uint8_t header, uint8_t line, uint8_t text, uint8_t back, const st
   return item;
 }
 
-// Items that reach the edges of a screen: all 18 lines (the prompt on row 24)
-// in a box of CP437 line characters, a header of the whole 70 characters, blank
-// lines inside the text, coloured backgrounds with dark line colours (bright
-// going on and off in every row), accented text, an item with no text at all.
 std::string Repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
 }
 
+// Items that reach the edges of a screen: all 18 lines (the prompt on row 24)
+// in a box of CP437 line characters, a header of the whole 70 characters, blank
+// lines inside the text, coloured backgrounds with dark line colours (bright
+// going on and off in every row), accented text, an item with no text at all.
 std::vector<NewsItem> BoardItems() {
   std::vector<std::string> boxed = {"╔" + Repeat("═", 74) + "╗"};
   for (int n = 2; n <= 17; ++n) {
@@ -174,8 +174,7 @@ TEST_P(BulletinEngineTest, EveryItemFillsItsOwnScreenInTheEngineAndInAvatar) {
   REQUIRE_ENGINE();
   ASSERT_NO_FATAL_FAILURE(WriteBulletins());
   const std::vector<Screen> ansi = engine::EngineScreens(board_ / "NEWS.ANS");
-  const std::vector<Screen> avatar =
-      engine::AvatarTerminal().Feed(support::ReadFile(board_ / "NEWS.AVT"));
+  const std::vector<Screen> avatar = engine::AvatarTerminal().Feed(support::ReadFile(board_ / "NEWS.AVT"));
   // One screen for each item's 01h, and the one at the end of the file.
   ASSERT_EQ(ansi.size(), items_.size() + 1);
   ASSERT_EQ(avatar.size(), items_.size() + 1);
@@ -191,7 +190,7 @@ TEST_P(BulletinEngineTest, EveryItemFillsItsOwnScreenInTheEngineAndInAvatar) {
       EXPECT_EQ(got.cursorRow, want.cursorRow);
       EXPECT_EQ(got.cursorColumn, want.cursorColumn);
     }
-    // Blank cells too: the two files leave the same background everywhere.
+    // And screen for screen the AVATAR file shows what the ANSI file shows.
     EXPECT_SAME_SCREEN(avatar[k], ansi[k]);
   }
   // The full item's prompt is on the last row but one: the screen is used up.

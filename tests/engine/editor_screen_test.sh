@@ -4,7 +4,10 @@
 # viewer pages, Setup, the colour editor and its colour picker, adding an item,
 # quitting) while tmux records every byte it writes. At each step the engine,
 # fed the bytes so far, must show the same cells (characters, colours,
-# attributes) and cursor as tmux's capture-pane. Exit 77 (skipped) without node.
+# attributes) and cursor as tmux's capture-pane, and the same cells as a tmux
+# client attached to the session draws them (capture-pane leaves out the
+# backgrounds of cleared row ends; the client draws every cell). Exit 77
+# (skipped) without node.
 #
 #   editor_screen_test.sh <bin dir> <source dir>
 set -euo pipefail
@@ -44,10 +47,9 @@ CLIENT="$WORK/client"
 OUTER="vs6engineclient$$"
 SOCKS+=("$OUTER")
 O() { tmux -L "$OUTER" "$@"; }
-O -f /dev/null new-session -d -x 80 -y 25 -s c "while [ ! -f '$WORK/attach' ]; do sleep 0.05; done; TMUX= exec tmux -L '$SOCK' attach -t s"
+O -f /dev/null new-session -d -x 80 -y 25 -s c "while [ ! -f '$WORK/attach' ]; do sleep 0.05; done; TMUX= TERM=xterm-256color exec tmux -L '$SOCK' attach -t s"
 O set -s escape-time 0
 O set -g status off
-O set -g default-terminal xterm-256color
 O pipe-pane -O -t c "cat >> '$CLIENT'"
 touch "$WORK/attach"
 for i in $(seq 100); do

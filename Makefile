@@ -3,10 +3,6 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev \
            tmux faketime ansilove python3
-# The terminal engine of the engine tests (xterm.js, from npm, pinned in tests/engine)
-# runs on node; Debian's nodejs and npm come in when the commands are missing (a
-# node from elsewhere that brings its own npm does as well).
-ENGINE = tests/engine
 
 .PHONY: deps build test demo bench clean
 
@@ -18,9 +14,12 @@ deps:
 	if [ -z "$$missing" ]; then echo "deps: all packages present"; \
 	elif [ "$$(id -u)" = 0 ]; then apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	else echo "deps: missing:$$missing"; echo "run: sudo apt-get update && sudo apt-get install -y$$missing"; exit 1; fi
-	@if [ ! -f $(ENGINE)/node_modules/.package-lock.json ] || \
-	    [ $(ENGINE)/package-lock.json -nt $(ENGINE)/node_modules/.package-lock.json ]; then \
-	  cd $(ENGINE) && npm ci --no-audit --no-fund; \
+# The engine tests' terminal engine (xterm.js, pinned in tests/engine) runs on node:
+# Debian's nodejs and npm come in above when the commands are missing (a node from
+# elsewhere that brings its own npm does as well); npm ci installs the engine.
+	@if [ ! -f tests/engine/node_modules/.package-lock.json ] || \
+	    [ tests/engine/package-lock.json -nt tests/engine/node_modules/.package-lock.json ]; then \
+	  cd tests/engine && npm ci --no-audit --no-fund; \
 	else echo "deps: terminal engine present"; fi
 
 build: deps

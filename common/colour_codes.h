@@ -24,7 +24,7 @@ void AnsiClearScreen(platform::ByteSink& out);  // cursor home, then erase displ
 
 void AvtSetAttribute(platform::ByteSink& out, uint8_t attribute);
 void AvtClearToEol(platform::ByteSink& out);
-void AvtClearScreen(platform::ByteSink& out);  // also sets attribute 3: colour after it
+void AvtClearScreen(platform::ByteSink& out);  // also resets the attribute to 3: colours go after it
 
 constexpr uint8_t MakeAttribute(uint8_t fg, uint8_t bg) { return static_cast<uint8_t>(fg + 16 * bg); }
 

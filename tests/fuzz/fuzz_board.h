@@ -53,6 +53,11 @@ inline std::vector<std::string> BoardEntries() {
   return names;
 }
 
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 inline std::string ReadBoardFile(std::string_view name) {
   std::ifstream in(BoardFile(name), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

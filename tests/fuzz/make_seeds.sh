@@ -62,3 +62,8 @@ for list in "$src"/tests/fuzz/*.seeds; do
     printf "$line" | seed "$target" "line_$n"
   done < "$list"
 done
+
+# The editor on the demo board: five items and a part of a sixth, the shipped
+# settings, then a few keys.
+{ printf '\x72\x02'; head -c 7296 "$news"; cat "$build/share/config.dat"; head -c 12 /dev/zero
+  printf 'VA\rMore news\rText\x1bYQ'; } | seed editor_flow demo_board

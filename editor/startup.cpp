@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <cstdio>
+
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/board_lock.h"
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "editor/break_key.h"
@@ -78,6 +81,15 @@ int NoScreen() {
   con.WriteLn("Monitor to operate properly. Earlier versions do");
   con.WriteLn("not, however.");
   return 2;
+}
+
+// Another editor has the board (see common/board_lock.h): one line on stderr
+// naming it, and the exit code.
+int BoardInUse(std::string_view outcome, int code) {
+  const std::string line = "vs6: this board is open in another editor, " + common::BoardLock::Holder().Describe() +
+                           "; " + std::string(outcome) + "\n";
+  std::fputs(line.c_str(), stderr);
+  return code;
 }
 
 // The exit code when the run cannot go on.
@@ -155,7 +167,11 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
     endAfter = true;
   }
   if (switches.SwitchPresent('D')) {
-    if (state.table.ItemCount > 0) DeleteAllItems(state);
+    if (state.table.ItemCount > 0) {
+      const auto lock = common::BoardLock::TryTake("vs6");
+      if (!lock) return BoardInUse("/D deletes nothing while it runs.", 3);
+      DeleteAllItems(state);
+    }
     endAfter = true;
   }
   if (endAfter) return 0;
@@ -212,6 +228,9 @@ int RunVs6(int argc, char** argv) {
     if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
     toolkit::ShowCursor();
 
+    // Held for the whole run: a second editor would save its table over ours.
+    const auto boardLock = common::BoardLock::TryTake("vs6");
+    if (!boardLock) return BoardInUse("one editor at a time (vs6 /V shows the bulletins meanwhile).", 1);
     if (!platform::Con().EnterFullScreen()) return NoScreen();
     interactive = true;
     toolkit::HideCursor();

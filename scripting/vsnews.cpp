@@ -454,7 +454,7 @@ int Run::Add() {
   std::optional<Colours> colours;
   if (a_.colours) {
     auto parsed = ParseColours(*a_.colours);
-    if (auto* e = std::get_if<std::string>(&parsed)) return Usage(*e);
+    if (auto* e = std::get_if<std::string>(&parsed)) return Refuse(*e);
     colours = std::get<Colours>(parsed);
   }
   std::optional<std::string> source;
@@ -479,7 +479,7 @@ int Run::Add() {
   int at = table_.ItemCount + 1;
   if (a_.at) {
     const auto n = ItemNumber(*a_.at, table_.ItemCount + 1);
-    if (!n) return Usage("--at " + *a_.at + ": a number from 1 to " + std::to_string(table_.ItemCount + 1) + " is needed");
+    if (!n) return Refuse("--at " + *a_.at + ": a number from 1 to " + std::to_string(table_.ItemCount + 1) + " is needed");
     at = *n;
   }
 
@@ -523,7 +523,7 @@ int Run::Edit() {
   std::optional<Colours> colours;
   if (a_.colours) {
     auto parsed = ParseColours(*a_.colours);
-    if (auto* e = std::get_if<std::string>(&parsed)) return Usage(*e);
+    if (auto* e = std::get_if<std::string>(&parsed)) return Refuse(*e);
     colours = std::get<Colours>(parsed);
   }
   std::optional<std::string> source;

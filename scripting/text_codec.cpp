@@ -196,6 +196,10 @@ ItemTextInput ParseItemText(std::string_view utf8, bool headerFromText, bool wra
       result.header = line.bytes;
       continue;
     }
+    if (!wrap && line.bytes.size() > common::kLineWidth) {
+      result.errors.push_back("line " + std::to_string(lineNo) + ": " + std::to_string(line.bytes.size()) +
+                              " characters; a text line holds at most 76 (--wrap wraps the words)");
+    }
     text.push_back({line.bytes, lineNo});
   }
   while (!text.empty() && IsBlank(text.back().text)) text.pop_back();
@@ -207,9 +211,7 @@ ItemTextInput ParseItemText(std::string_view utf8, bool headerFromText, bool wra
     } else if (wrap) {
       for (std::string& piece : WrapLine(line.text, common::kLineWidth)) result.lines.push_back(std::move(piece));
     } else {
-      result.errors.push_back("line " + std::to_string(line.lineNo) + ": " + std::to_string(line.text.size()) +
-                              " characters; a text line holds at most 76 (--wrap wraps the words)");
-      result.lines.push_back(line.text);
+      result.lines.push_back(line.text);  // too long: named above
     }
     if (!tooMany && result.lines.size() > common::NewsItem::kLineCount) {
       tooMany = true;

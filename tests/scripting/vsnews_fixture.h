@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/board_lock.h"
 #include "common/config_file.h"
 #include "common/history_file.h"
 #include "common/news_file.h"
@@ -53,10 +54,12 @@ class VsnewsTest : public ::testing::Test {
     return o;
   }
 
-  // Every file of the board folder with its bytes.
+  // Every file of the board folder with its bytes; the board lock's own file,
+  // which a write makes and which names its last holder, is no data.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(temp_.path())) {
+      if (e.path().filename() == common::kBoardLockName) continue;
       files[e.path().filename().string()] = support::ReadFile(e.path());
     }
     return files;

@@ -371,11 +371,16 @@ std::optional<common::ConfigRecord> Run::LoadConfig() {
   return std::nullopt;
 }
 
+std::string Seconds(double s) {
+  std::ostringstream out;
+  out << s;
+  return out.str();
+}
+
 int Run::Locked() {
   Err() << "the board is open in an editor or another write, " << common::BoardLock::Holder().Describe()
         << "; nothing was changed"
-        << (a_.wait > 0 ? " (after waiting " + std::to_string(a_.wait).substr(0, 6) + " seconds)"
-                        : " (--wait SECONDS waits for it)")
+        << (a_.wait > 0 ? " (after waiting " + Seconds(a_.wait) + " seconds)" : " (--wait SECONDS waits for it)")
         << "\n";
   return kLocked;
 }

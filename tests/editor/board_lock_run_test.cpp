@@ -76,7 +76,7 @@ TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndEndsWithExit
   // The first editor: a full-screen run without a terminal, waiting for keys on
   // a pipe that stays open until the test closes it.
   const std::string start = "cd '" + board_.string() + "' && exec '" VS_BIN_DIR "/vs6' > /dev/null 2>&1";
-  FILE* first = popen(start.c_str(), "w");
+  FILE* first = popen(start.c_str(), "we");  // no later child keeps its input open
   ASSERT_TRUE(first);
   long firstPid = 0;
   for (int i = 0; i < 200 && firstPid == 0; ++i) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,28 +31,36 @@ std::string BoardLockHolder::Describe() const {
 
 std::optional<BoardLock> BoardLock::TryTake(std::string_view program, std::string_view folder) {
   const std::string path = LockPath(folder);
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return BoardLock(-1);
-  int rc;
-  do {
-    rc = flock(fd, LOCK_EX | LOCK_NB);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
-    const int err = errno;
-    if (err == EWOULDBLOCK) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return BoardLock(-1, "");
+    int rc;
+    do {
+      rc = flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      const int err = errno;
       close(fd);
-      return std::nullopt;
+      if (err == EWOULDBLOCK) return std::nullopt;
+      // A file system without flock has no lock to give; refusing every run
+      // there would lock the board for good.
+      return BoardLock(-1, "");
     }
-    // A file system without flock has no lock to give; refusing every run
-    // there would lock the board for good.
-    close(fd);
-    return BoardLock(-1);
+    // The holder before us may have removed the file between our open and our
+    // lock: then ours is a lock on a file that is gone.
+    struct stat held {}, named {};
+    if (fstat(fd, &held) != 0 || stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+        held.st_dev != named.st_dev) {
+      close(fd);
+      continue;
+    }
+    const std::string text = std::to_string(static_cast<long>(getpid())) + " " + std::string(program) + "\n";
+    if (ftruncate(fd, 0) == 0) {
+      [[maybe_unused]] const ssize_t n = pwrite(fd, text.data(), text.size(), 0);
+    }
+    return BoardLock(fd, path);
   }
-  const std::string text = std::to_string(static_cast<long>(getpid())) + " " + std::string(program) + "\n";
-  if (ftruncate(fd, 0) == 0) {
-    [[maybe_unused]] const ssize_t n = pwrite(fd, text.data(), text.size(), 0);
-  }
-  return BoardLock(fd);
+  return std::nullopt;
 }
 
 std::optional<BoardLock> BoardLock::Take(std::string_view program, double seconds, std::string_view folder) {
@@ -87,19 +96,27 @@ BoardLockHolder BoardLock::Holder(std::string_view folder) {
   return holder;
 }
 
-BoardLock::BoardLock(BoardLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+BoardLock::BoardLock(BoardLock&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
 
 BoardLock& BoardLock::operator=(BoardLock&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) close(fd_);
+    Release();
     fd_ = other.fd_;
+    path_ = std::move(other.path_);
     other.fd_ = -1;
   }
   return *this;
 }
 
-BoardLock::~BoardLock() {
-  if (fd_ >= 0) close(fd_);  // closing the file lets go of the lock
+BoardLock::~BoardLock() { Release(); }
+
+void BoardLock::Release() {
+  if (fd_ < 0) return;
+  // Removed while still held, so that no one locks it in between; closing the
+  // file lets go of the lock.
+  unlink(path_.c_str());
+  close(fd_);
+  fd_ = -1;
 }
 
 }  // namespace common

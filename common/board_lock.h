@@ -5,14 +5,18 @@
 //
 // vs6.dat itself is replaced by rename on every save, so a lock on it would be
 // left behind on the old file; the lock lives on a file of its own, vs6.lck in
-// the board's folder, which nothing ever replaces. It is an advisory flock (it
-// goes with the process when it ends, however it ends), and the file names the
-// process that holds it, so that the one refused can say who has the board.
+// the board's folder, which nothing replaces while it is held. It is an
+// advisory flock (it goes with the process when it ends, however it ends), and
+// the file names the process that holds it, so that the one refused can say
+// who has the board. The holder removes the file when it lets go, so a board
+// folder holds no more files after a run than before; whoever locks a file that
+// was removed meanwhile notices it and locks the one now at the name.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace common {
 
@@ -44,8 +48,10 @@ class BoardLock {
   ~BoardLock();
 
  private:
-  explicit BoardLock(int fd) : fd_(fd) {}
+  void Release();
+  BoardLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   int fd_ = -1;
+  std::string path_;
 };
 
 }  // namespace common

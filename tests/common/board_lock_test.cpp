@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -30,8 +31,12 @@ TEST_F(BoardLockTest, OneHolderAtATimeAndTheHolderIsNamed) {
   EXPECT_EQ(holder.pid, getpid());
   EXPECT_EQ(holder.program, "vs6");
   EXPECT_EQ(holder.Describe(), "process " + std::to_string(getpid()) + " (vs6)");
+  EXPECT_TRUE(std::filesystem::exists("vs6.lck"));
   first.reset();
+  // Let go, the board folder holds what it held before.
+  EXPECT_FALSE(std::filesystem::exists("vs6.lck"));
   EXPECT_TRUE(common::BoardLock::TryTake("vsnews"));
+  EXPECT_TRUE(temp_.Names().empty());
 }
 
 TEST_F(BoardLockTest, TheLockOutlivesTheRewritesOfTheDatabase) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/board_lock.h"
 #include "editor/bulletin_layouts.h"
 #include "editor/item_editor.h"
 #include "editor/item_test_support.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "common/board_lock.h"
 #include "common/config_file.h"
 #include "common/history_file.h"
 #include "common/news_file.h"
@@ -54,12 +53,10 @@ class VsnewsTest : public ::testing::Test {
     return o;
   }
 
-  // Every file of the board folder with its bytes; the board lock's own file,
-  // which a write makes and which names its last holder, is no data.
+  // Every file of the board folder with its bytes.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(temp_.path())) {
-      if (e.path().filename() == common::kBoardLockName) continue;
       files[e.path().filename().string()] = support::ReadFile(e.path());
     }
     return files;

@@ -59,7 +59,7 @@ int RunConverter() {
   // converted one.
   const auto boardLock = common::BoardLock::TryTake("vs5to6");
   if (!boardLock) {
-    const std::string line = "vs5to6: this board is open in an editor, " + common::BoardLock::Holder().Describe() +
+    const std::string line = "vs5to6: this board is in use by " + common::BoardLock::Holder().Describe() +
                              "; nothing was converted. Quit the editor and run vs5to6 again.\n";
     std::fputs(line.c_str(), stderr);
     return kBoardInUse;

@@ -86,7 +86,7 @@ int NoScreen() {
 // Another editor has the board (see common/board_lock.h): one line on stderr
 // naming it, and the exit code.
 int BoardInUse(std::string_view outcome, int code) {
-  const std::string line = "vs6: this board is open in another editor, " + common::BoardLock::Holder().Describe() +
+  const std::string line = "vs6: this board is in use by " + common::BoardLock::Holder().Describe() +
                            "; " + std::string(outcome) + "\n";
   std::fputs(line.c_str(), stderr);
   return code;

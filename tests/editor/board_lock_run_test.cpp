@@ -87,7 +87,7 @@ TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndEndsWithExit
 
   const Outcome second = Program("vs6", "");
   EXPECT_EQ(second.code, 1);
-  EXPECT_EQ(second.err, "vs6: this board is open in another editor, process " + std::to_string(firstPid) +
+  EXPECT_EQ(second.err, "vs6: this board is in use by process " + std::to_string(firstPid) +
                             " (vs6); one editor at a time (vs6 /V shows the bulletins meanwhile).\n");
 
   // /W reads without waiting for it.

@@ -174,8 +174,11 @@ void ReadItem(Reader& r, const Json& j, int number, common::NewsItem& item) {
     const std::string at = where + " date.";
     if (r.Object(d, where + " date", {"day", "month", "year"}, {"day", "month", "year"})) {
       long day = 0, month = 0, year = 0;
-      const bool ok = r.Number(d["day"], at + "day", 0, 31, day) & r.Number(d["month"], at + "month", 0, 12, month) &
-                      r.Number(d["year"], at + "year", 0, 65535, year);
+      // Each part is checked, so that every bad one is named.
+      const bool dayOk = r.Number(d["day"], at + "day", 0, 31, day);
+      const bool monthOk = r.Number(d["month"], at + "month", 0, 12, month);
+      const bool yearOk = r.Number(d["year"], at + "year", 0, 65535, year);
+      const bool ok = dayOk && monthOk && yearOk;
       if (ok) {
         // A date the clock can give, or none at all (0/0/0, an item never dated).
         const bool none = day == 0 && month == 0 && year == 0;

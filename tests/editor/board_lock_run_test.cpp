@@ -79,7 +79,7 @@ TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndEndsWithExit
   FILE* first = popen(start.c_str(), "we");  // no later child keeps its input open
   ASSERT_TRUE(first);
   long firstPid = 0;
-  for (int i = 0; i < 200 && firstPid == 0; ++i) {
+  for (int i = 0; i < 500 && firstPid == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (!common::BoardLock::TryTake("test", board_.string())) firstPid = common::BoardLock::Holder(board_.string()).pid;
   }

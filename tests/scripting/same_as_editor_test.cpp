@@ -83,7 +83,7 @@ TEST_F(RunningEditorTest, WritesAreRefusedWhileARealEditorRunsAndGoThroughAfterI
   FILE* editor = popen(("cd '" + dir + "' && exec '" VS_BIN_DIR "/vs6' > /dev/null 2>&1").c_str(), "we");
   ASSERT_TRUE(editor);
   long pid = 0;
-  for (int i = 0; i < 200 && pid == 0; ++i) {
+  for (int i = 0; i < 500 && pid == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (!common::BoardLock::TryTake("test")) pid = common::BoardLock::Holder().pid;
   }

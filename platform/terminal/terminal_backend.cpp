@@ -153,6 +153,9 @@ void TerminalBackend::ActOnSignals() {
   if (const int sig = terminal::PendingEndSignal(); sig != 0) {
     terminal::AllowLastWork();
     const std::string note = RunEndOfRunHook();
+    // Acted on now: giving the terminal back must not deliver it again before
+    // the note is out.
+    terminal::ClearPendingEndSignal();
     Shutdown();
     if (!note.empty()) {
       const std::string line = note + "\n";

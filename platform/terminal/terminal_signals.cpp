@@ -161,6 +161,8 @@ bool TakeResizeNotice() {
 
 int PendingEndSignal() { return pending; }
 
+void ClearPendingEndSignal() { pending = 0; }
+
 void AllowLastWork() {
   if (pending != 0) alarm(kLastWorkSeconds);
 }

@@ -35,6 +35,9 @@ int PendingEndSignal();
 // The program acts on the pending signal now: the grace time is stretched for
 // the work it does before it ends.
 void AllowLastWork();
+// The pending signal is being acted on: RemoveTerminalSignals() does not
+// deliver it again.
+void ClearPendingEndSignal();
 // Ends the process by that signal's default action (the terminal given back
 // already); if the signal does not end it, exits with 128 + the signal.
 [[noreturn]] void EndBySignal(int sig);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Signals that end a full-screen run: SIGHUP (a dropped connection) and SIGTERM
 # end vs6 by that signal, give the terminal back as it was, and leave vs6.dat as
-# last saved, even halfway through typing an item (whose text is kept aside). Ctrl-C (SIGINT) ends
-# nothing. A terminal that goes away altogether ends the run as well.
+# last saved, even halfway through typing an item (whose text is kept aside).
+# Ctrl-C (SIGINT) ends nothing. A terminal that goes away altogether ends the
+# run as well.
 #
 #   hangup_test.sh <bin dir> <source dir>
 set -euo pipefail

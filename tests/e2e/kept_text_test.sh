@@ -4,7 +4,7 @@
 # held in vs6-unsaved.txt; the next start offers it back, and saving it gives
 # the record and the history entry that saving it then would have given. A
 # SIGTERM while a new item's header is typed keeps the header; declining the
-# offer throws it away. The date comes from faketime (a clock that starts on
+# offer throws it away. A terminal that closes under a text keeps it too. The date comes from faketime (a clock that starts on
 # 14 March 2026 and runs: the editor's waits need a running clock).
 #
 #   kept_text_test.sh <bin dir> <source dir>
@@ -120,4 +120,27 @@ keys q
 code=$(wait_exit)
 [ "$code" = 0 ] || fail "after q: exit code $code"
 cmp -s "$WORK/original.dat" "$BOARD/vs6.dat" || fail "declined text reached vs6.dat"
+
+# --- The terminal itself goes away (its window closed) while a text is typed.
+start_vs6
+to_main_menu
+keys a
+wait_for "Please enter the news items' header"
+text "Closed"
+keys Enter
+wait_for "ESCAPE> to finish"
+text "typed before the window closed"
+wait_for "typed before the window closed"
+pid=$(vs6_pid)
+T kill-server
+for i in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill -KILL "$pid"
+  fail "vs6 went on running after its terminal was gone"
+fi
+grep -qxF "header Closed" "$KEPT" && grep -qxF "line typed before the window closed" "$KEPT" ||
+  fail "the text typed was not kept when the terminal closed"
 echo "PASS: text kept over a hang-up and SIGTERM, taken back and declined"

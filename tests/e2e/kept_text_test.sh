@@ -4,8 +4,9 @@
 # held in vs6-unsaved.txt; the next start offers it back, and saving it gives
 # the record and the history entry that saving it then would have given. A
 # SIGTERM while a new item's header is typed keeps the header; declining the
-# offer throws it away. A terminal that closes under a text keeps it too. The date comes from faketime (a clock that starts on
-# 14 March 2026 and runs: the editor's waits need a running clock).
+# offer throws it away. A terminal that closes under a text keeps it too. The
+# date comes from faketime (a clock that starts on 14 March 2026 and runs: the
+# editor's waits need a running clock).
 #
 #   kept_text_test.sh <bin dir> <source dir>
 set -euo pipefail
@@ -21,6 +22,18 @@ escape() {  # Esc on its own, not the start of an Alt key
   sleep 0.15
   keys Escape
   sleep 0.15
+}
+# Q until vs6 ends: the main menu starts by throwing away keys typed before it
+# is up, and after the offer its screen is already shown when it starts.
+quit_vs6() {
+  local i
+  for i in $(seq 50); do
+    [ -f "$WORK/exit" ] && break
+    keys q
+    sleep 0.2
+  done
+  code=$(wait_exit)
+  [ "$code" = 0 ] || fail "after q: exit code $code"
 }
 
 make_board 3
@@ -73,9 +86,7 @@ wait_for "Save this (Y/n) ?"
 keys y
 wait_for "Quit to OS"
 [ ! -f "$KEPT" ] || fail "vs6-unsaved.txt is still there after the text was taken"
-keys q
-code=$(wait_exit)
-[ "$code" = 0 ] || fail "after q: exit code $code"
+quit_vs6
 check_terminal_clean
 
 python3 - "$BOARD/vs6.dat" "$WORK/original.dat" "$BOARD/vs6his.dat" <<'PY' || fail "the saved record or the history entry is wrong"
@@ -116,9 +127,7 @@ keys n
 wait_gone "Take it back"
 wait_cells 8 13 34 "Add News Bulletin"
 [ ! -f "$KEPT" ] || fail "vs6-unsaved.txt is still there after it was declined"
-keys q
-code=$(wait_exit)
-[ "$code" = 0 ] || fail "after q: exit code $code"
+quit_vs6
 cmp -s "$WORK/original.dat" "$BOARD/vs6.dat" || fail "declined text reached vs6.dat"
 
 # --- The terminal itself goes away (its window closed) while a text is typed.

@@ -151,6 +151,7 @@ void TerminalBackend::Shutdown() {
 
 void TerminalBackend::ActOnSignals() {
   if (const int sig = terminal::PendingEndSignal(); sig != 0) {
+    terminal::HoldEndSignals();
     terminal::AllowLastWork();
     const std::string note = RunEndOfRunHook();
     // Acted on now: giving the terminal back must not deliver it again before

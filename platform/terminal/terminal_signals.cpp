@@ -163,6 +163,13 @@ int PendingEndSignal() { return pending; }
 
 void ClearPendingEndSignal() { pending = 0; }
 
+void HoldEndSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndSignals) sigaddset(&set, sig);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
 void AllowLastWork() {
   if (pending != 0) alarm(kLastWorkSeconds);
 }

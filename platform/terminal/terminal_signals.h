@@ -38,6 +38,10 @@ void AllowLastWork();
 // The pending signal is being acted on: RemoveTerminalSignals() does not
 // deliver it again.
 void ClearPendingEndSignal();
+// SIGTERM and SIGHUP wait from now on: the run is ending by one of them, and a
+// second one (a dropped connection brings two) must not cut the last work or
+// the note short. EndBySignal lets its own signal through.
+void HoldEndSignals();
 // Ends the process by that signal's default action (the terminal given back
 // already); if the signal does not end it, exits with 128 + the signal.
 [[noreturn]] void EndBySignal(int sig);

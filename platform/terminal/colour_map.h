@@ -47,10 +47,10 @@ struct CellColours {
 int ShownOnEight(const CellColours& c, const ColourModel& model);
 int ShownBackgroundOnEight(const CellColours& c, const ColourModel& model);
 
-// How a cell of that attribute is shown. On eight colours, text never takes
-// the colour its background is shown in unless it had the background's own
-// colour to begin with. Bit 7 means blinking, or a bright
-// background once the screen is set for bright backgrounds.
+// How a cell of that attribute is shown. Bit 7 means blinking, or a bright
+// background once the screen is set for bright backgrounds. On eight colours,
+// text never takes the colour its background is shown in unless it had the
+// background's own colour to begin with.
 CellColours MapAttribute(uint8_t attr, bool brightBackground, const ColourModel& model);
 
 }  // namespace platform::terminal

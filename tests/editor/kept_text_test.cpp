@@ -221,7 +221,7 @@ TEST_F(KeptTextOfferTest, YesOpensTheEditorOnTheItemItWasInItsColours) {
   const common::NewsItem before = state.table.Item(2);
   uint8_t textAttr = 0;
   hooked().hooks[2] = [&] { textAttr = AttrAt(4, 6); };
-  Keys({'Y', kEsc, kEnter});
+  Keys({kEnter, kEsc, kEnter});  // Enter is yes, at the offer and at the save question
   ASSERT_TRUE(Run([&] { OfferKeptText(state); }));
   EXPECT_EQ(textAttr, static_cast<uint8_t>(before.BackColour << 4 | before.TextColour));
   EXPECT_EQ(state.table.ItemCount, 3);

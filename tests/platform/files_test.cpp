@@ -62,13 +62,16 @@ TEST_F(Files, ExistsSizeReadDelete) {
   EXPECT_EQ(ReadWholeFile("Vs6his.dat"), (std::vector<uint8_t>{0, 1, 255}));
   EXPECT_EQ(ReadWholeFile("missing.dat"), std::nullopt);
 
-  int err = 0;
-  EXPECT_FALSE(DeleteFile("missing.dat", &err));
-  EXPECT_EQ(err, dos::kFileNotFound);
-  EXPECT_FALSE(DeleteFile("folder", &err));
-  EXPECT_EQ(err, dos::kAccessDenied);
+  const FileResult missing = DeleteFile("missing.dat");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.dosError(), dos::kFileNotFound);
+  EXPECT_EQ(missing.message(), "Could not delete missing.dat: file not found (DOS error 2)");
+  EXPECT_EQ(DeleteFile("folder").dosError(), dos::kAccessDenied);
   EXPECT_FALSE(DeleteFile("nofolder/x.dat"));
-  EXPECT_TRUE(DeleteFile("vs6his.dat", &err));
+  const FileResult deleted = DeleteFile("vs6his.dat");
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(deleted.dosError(), 0);
+  EXPECT_EQ(deleted.message(), "");
   EXPECT_FALSE(fs::exists("VS6HIS.DAT"));
 }
 

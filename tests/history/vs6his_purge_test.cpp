@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "common/history_file.h"
@@ -137,10 +138,21 @@ TEST_F(Vs6hisPurge, OperatorsTempDatSurvivesThePurgeByteForByte) {
 // whole, and at most a scratch file of the purge's own form, which the next
 // purge removes. Nothing else of that folder is touched.
 TEST_F(Vs6hisPurge, PurgeKilledAtRandomMomentsLeavesNothingTheNextPurgeDoesNotClean) {
-  std::string history;
-  for (int i = 0; i < 200000; ++i) history += HistoryRecord(i % 2 ? 10 : 1, i % 2 ? 3 : 1, 1995, "n" + std::to_string(i));
-  std::string kept;
-  for (int i = 1; i < 200000; i += 2) kept += HistoryRecord(10, 3, 1995, "n" + std::to_string(i));
+  // Dated from the real clock (today, and 400 days ago), so that the program
+  // runs as itself, with no wrapper between the kill and it.
+  const std::time_t now = std::time(nullptr);
+  const std::time_t then = now - 400 * 86400;
+  std::tm today{}, old{};
+  localtime_r(&now, &today);
+  localtime_r(&then, &old);
+  std::string history, kept;
+  // Large enough (62 MB) that the rebuild takes a good part of the run.
+  for (int i = 0; i < 800000; ++i) {
+    const std::tm& d = i % 2 ? today : old;
+    const std::string record = HistoryRecord(d.tm_mday, d.tm_mon + 1, d.tm_year + 1900, "n" + std::to_string(i));
+    history += record;
+    if (i % 2) kept += record;
+  }
   const std::string vs6his = std::string(VS_BIN_DIR) + "/vs6his";
   // A scratch name lookalike that is not of the form (five characters) and a
   // folder of the form: neither is the purge's, so both stay.
@@ -148,19 +160,24 @@ TEST_F(Vs6hisPurge, PurgeKilledAtRandomMomentsLeavesNothingTheNextPurgeDoesNotCl
   Write(".vs6his.dat.short", "not ours");
   int leftSeen = 0;
   unsigned seed = 12345;
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 10; ++round) {
     Write("vs6his.dat", history);
     seed = seed * 1103515245u + 12345u;
-    const int delayMs = static_cast<int>((seed >> 16) % 45);
-    const std::string script = "cd " + vstest::ShellQuote(dir().string()) + " && { /usr/bin/faketime '1995-03-15 12:00:00' " +
-                               vstest::ShellQuote(vs6his) + " /D30 > /dev/null 2>&1 & pid=$!; sleep " +
-                               std::to_string(delayMs / 1000.0) + "; kill -9 $pid 2>/dev/null; wait $pid; } 2>/dev/null; true";
+    const int delayMs = static_cast<int>((seed >> 16) % 200);
+    // Every other round waits for the scratch file to show before the kill,
+    // so that some kills surely land while it is being written.
+    const std::string moment =
+        round % 2 ? "sleep " + std::to_string(delayMs / 1000.0)
+                  : "for i in $(seq 20000); do ls -A | grep -v Fold3r | grep -q '^[.]vs6his[.]dat[.]......$' && break; done";
+    const std::string script = "cd " + vstest::ShellQuote(dir().string()) + " && { " + vstest::ShellQuote(vs6his) +
+                               " /D30 > /dev/null 2>&1 & pid=$!; " + moment +
+                               "; kill -9 $pid 2>/dev/null; wait $pid; } 2>/dev/null; true";
     ASSERT_EQ(support::RunBash(script), 0);
     const std::string after = Read("vs6his.dat");
     EXPECT_TRUE(after == history || after == kept) << "round " << round << ": " << after.size() << " bytes";
     for (const std::string& name : Names())
       if (name.rfind(".vs6his.dat.", 0) == 0 && name.size() == 18 && !fs::is_directory(File(name))) ++leftSeen;
-    const auto again = Run("vs6his", "/D30", k15March1995);
+    const auto again = Run("vs6his", "/D30");
     ASSERT_EQ(again.exitCode, 0) << again.out.substr(0, 200);
     EXPECT_EQ(Read("vs6his.dat"), kept);
     EXPECT_EQ(Names(), (std::vector<std::string>{".vs6his.dat.Fold3r", ".vs6his.dat.short", "vs6his.dat"}))
@@ -169,6 +186,7 @@ TEST_F(Vs6hisPurge, PurgeKilledAtRandomMomentsLeavesNothingTheNextPurgeDoesNotCl
   // Not a requirement of the program, but the test is only worth its time when
   // some kill landed while the scratch file was being written.
   RecordProperty("scratch_files_left_by_kills", leftSeen);
+  EXPECT_GT(leftSeen, 0) << "no kill landed while the scratch file existed";
 }
 
 TEST_F(Vs6hisPurge, StartedWithTheStandardStreamsClosed) {

@@ -203,7 +203,16 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   }
 
   state.HistoryFile = platform::ResolveName(common::kHistoryFileName);
-  if (state.config.HistoryOn == 1) OpenHistoryAtStartup(state);
+  if (state.config.HistoryOn == 1) {
+    // A missing history is created; anything at the name that is not a file
+    // (a folder, a FIFO that every append would block on) is refused instead.
+    const platform::FileProbe history = platform::ProbeFile(common::kHistoryFileName);
+    if (history.kind != platform::FileKind::Missing && history.kind != platform::FileKind::Regular) {
+      StartupError({history.Problem(common::kHistoryFileName)});
+      return 1;
+    }
+    OpenHistoryAtStartup(state);
+  }
   return std::nullopt;
 }
 

@@ -156,7 +156,7 @@ HelpTopic LoadTopic(uint16_t topic) {
   std::transform(shownName.begin(), shownName.end(), shownName.begin(),
                  [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
   if (help.tooLarge > 0) {
-    return {"Help", {"", parts::Join({"  The help file ", shownName, " is too large to be a help file (",
+    return {"Help", {"", parts::Join({"  The help file ", shownName, " is too large (",
                                       parts::Decimal(static_cast<long>(help.tooLarge)), " bytes; at most 1 MB)."}),
                      "", "  Press Esc to go back."}};
   }

@@ -27,24 +27,6 @@ bool StillAtPath(int fd, const std::string& path) {
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size, off_t at) {
-  while (size > 0) {
-    const ssize_t n = pwrite(fd, data, size, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-    at += n;
-  }
-  return true;
-}
-
 }  // namespace
 
 HistoryEntry::Bytes HistoryEntry::Encode() const {
@@ -124,7 +106,9 @@ platform::FileResult AppendHistoryEntry(std::string_view fileName, const History
     // A partial record left at the end (a write that broke off) is overwritten.
     const off_t at = static_cast<off_t>(HistoryEntry::kSize) * (st.st_size / static_cast<off_t>(HistoryEntry::kSize));
     const HistoryEntry::Bytes bytes = entry.Encode();
-    if (!WriteAll(lock.fd(), bytes.data(), bytes.size(), at) || fsync(lock.fd()) != 0)
+    const int err = platform::WriteFully(lock.fd(), bytes.data(), bytes.size(), at);
+    if (err != 0) return platform::FileResult::Failure("Could not write", fileName, platform::DosErrorFromErrno(err));
+    if (fsync(lock.fd()) != 0)
       return platform::FileResult::Failure("Could not write", fileName, platform::DosErrorFromErrno(errno));
   } catch (const platform::IoError& e) {
     return platform::FileResult::Failure("Could not open", e);

@@ -116,23 +116,25 @@ AtomicFile::~AtomicFile() {
   if (!committed_ && !temp_.empty()) unlink(temp_.c_str());
 }
 
-void AtomicFile::FlushBuffer() {
-  const char* data = buffer_.data();
-  size_t left = buffer_.size();
-  while (left > 0) {
-    const ssize_t n = write(fd_, data, left);
+int WriteFully(int fd, const void* data, size_t size, off_t at) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = at < 0 ? write(fd, p, size) : pwrite(fd, p, size, at);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A write that takes nothing would take nothing the next time either:
-      // the disk is full.
-      const int err = n == 0 ? ENOSPC : errno;
-      buffer_.clear();
-      throw IoError(DosErrorFromErrno(err, true), name_);
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
+    // A write that takes nothing would take nothing the next time either.
+    if (n == 0) return ENOSPC;
+    if (n < 0) return errno;
+    p += n;
+    size -= static_cast<size_t>(n);
+    if (at >= 0) at += n;
   }
+  return 0;
+}
+
+void AtomicFile::FlushBuffer() {
+  const int err = WriteFully(fd_, buffer_.data(), buffer_.size());
   buffer_.clear();
+  if (err != 0) throw IoError(DosErrorFromErrno(err, true), name_);
 }
 
 void AtomicFile::Put(std::string_view bytes) {

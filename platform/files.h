@@ -161,6 +161,12 @@ class AtomicFile : public ByteSink {
   bool committed_ = false;
 };
 
+// The one loop that writes bytes out: all of them, at the file position (or at
+// `at` when it is not negative), again after a signal; a write that takes no
+// byte counts as a full disk (ENOSPC), never as a reason to try for ever.
+// Returns 0, or the errno of the failure.
+int WriteFully(int fd, const void* data, size_t size, off_t at = -1);
+
 // Removes the temporaries that AtomicFiles of this name left behind when their
 // process was killed (hidden names of their own form, never anything else).
 // Only for a caller that knows no other process is rewriting the same file

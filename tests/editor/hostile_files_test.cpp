@@ -155,6 +155,19 @@ TEST_F(HostileFiles, LoadNameTooLongIsAnErrorNotAShorterName) {
   EXPECT_EQ(missing.code, 0) << missing.out;
 }
 
+// A configured bulletin name whose stored length is over its 12 characters
+// (a damaged config.dat) is refused, never cut to a name that is another file.
+TEST_F(HostileFiles, ConfiguredNameTooLongIsAnErrorNotAShorterName) {
+  Board(2);
+  std::string config = ReadFile(B("config.dat"));
+  config[75] = static_cast<char>(40);  // the ANSI file name's length byte
+  WriteFile(B("config.dat"), config);
+  const auto r = Vs6("/W");
+  EXPECT_EQ(r.code, 3) << r.out;
+  EXPECT_NE(r.out.find("stored length (40) is over 12"), std::string::npos) << r.out;
+  EXPECT_TRUE(NoBulletins());
+}
+
 // /L naming a file that does not exist: /D deletes nothing (not vs6.dat,
 // which the run fell back to) and says in one line that the named file does
 // not exist; the run ends as usual.

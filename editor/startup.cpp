@@ -2,12 +2,14 @@
 
 #include <signal.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/board_lock.h"
 #include "common/config_file.h"
 #include "common/file_save.h"
 #include "common/news_file.h"
@@ -16,6 +18,7 @@
 #include "editor/deletion.h"
 #include "editor/history_log.h"
 #include "editor/main_menu.h"
+#include "editor/recovery_file.h"
 #include "editor/viewer.h"
 #include "editor/vs6_state.h"
 #include "platform/console.h"
@@ -77,6 +80,8 @@ int NoScreen() {
   con.WriteLn("This version of Vestamar requires a VGA card and");
   con.WriteLn("Monitor to operate properly. Earlier versions do");
   con.WriteLn("not, however.");
+  // The DOS lines say nothing about a terminal; this one says what to change.
+  con.WriteLn(platform::TerminalShortfall());
   return 2;
 }
 
@@ -132,6 +137,29 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
   }
   return state.NewsFile + " held " + held + "; the editor keeps 30 whole records. The old file is kept as " +
          backup + ".";
+}
+
+// Another editor has the board (see common/board_lock.h): one line on stderr
+// naming it, and the exit code.
+int BoardInUse(std::string_view outcome, int code) {
+  const std::string line = "vs6: this board is in use by " + common::BoardLock::Holder().Describe() +
+                           "; " + std::string(outcome) + "\n";
+  std::fputs(line.c_str(), stderr);
+  return code;
+}
+
+// The run takes the full screen here. With a terminal on one side only, the
+// screen would go where nobody sees it, or keys would come from nowhere.
+std::optional<int> GoFullScreen() {
+  if (const std::optional<platform::TerminalSide> side = platform::TerminalOnOneSide()) {
+    std::fputs(*side == platform::TerminalSide::Input
+                   ? "vs6: standard output is not a terminal; the editor's screen needs a terminal on both sides.\n"
+                   : "vs6: standard input is not a terminal; the editor's screen needs a terminal on both sides.\n",
+               stderr);
+    return 2;
+  }
+  if (!platform::Con().EnterFullScreen()) return NoScreen();
+  return std::nullopt;
 }
 
 // The exit code when the run cannot go on.
@@ -251,7 +279,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   }
   if (switches.SwitchPresent('V')) {
     if (state.table.ItemCount > 0) {
-      if (!platform::Con().EnterFullScreen()) return NoScreen();
+      if (const std::optional<int> code = GoFullScreen()) return *code;
       ViewBulletins(state, 1);
     }
     toolkit::ShowCursor();
@@ -261,6 +289,8 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
     if (switches.SwitchPresent('L') && !missingLoadFile.empty()) {
       platform::Con().WriteLn("The file " + missingLoadFile + " does not exist: nothing was deleted.");
     } else if (state.table.ItemCount > 0) {
+      const auto lock = common::BoardLock::TryTake("vs6");
+      if (!lock) return BoardInUse("/D deletes nothing while it runs.", 3);
       DeleteAllItems(state);
     }
     endAfter = true;
@@ -319,9 +349,12 @@ int RunVs6(int argc, char** argv) {
     if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
     toolkit::ShowCursor();
 
+    // Held for the whole run: a second editor would save its table over ours.
+    const auto boardLock = common::BoardLock::TryTake("vs6");
+    if (!boardLock) return BoardInUse("one editor at a time (vs6 /V shows the bulletins meanwhile).", 1);
     const std::optional<std::string> keptAside = KeepOversizedDatabase(*state);
     if (!keptAside) return 1;
-    if (!platform::Con().EnterFullScreen()) return NoScreen();
+    if (const std::optional<int> code = GoFullScreen()) return *code;
     interactive = true;
     toolkit::HideCursor();
     toolkit::HideCursor();
@@ -330,6 +363,7 @@ int RunVs6(int argc, char** argv) {
     toolkit::StartupScreen();
     if (toolkit::MouseReset() != 0) SetUpMouse(*state);
     con.ClrScr();
+    OfferKeptText(*state);
     MainMenu(*state);
     Shutdown();
     return 0;

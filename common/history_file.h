@@ -33,7 +33,7 @@ struct HistoryEntry {
 // An exclusive advisory lock (flock) on the named file, held while the object
 // lives. Waits for a lock that another process holds. The file is opened for
 // reading and writing, created when missing. Whoever replaces the file (the
-// purge renames temp.dat over it) must hold this lock until the rename is done;
+// purge renames its scratch file over it) must hold this lock until the rename is done;
 // a waiter that wakes on the old, replaced file notices it and locks the file now
 // at the name instead, so no append lands in a file that is gone.
 class HistoryLock {

@@ -255,7 +255,8 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   std::string missingLoadFile;
   if (switches.SwitchPresent('L')) {
     const std::string name = LoadSwitchValue(switches);
-    const platform::FileProbe probe = platform::ProbeFile(name);
+    const platform::FileProbe probe =
+        name.size() > platform::kLongestFileName ? platform::NameTooLong(name) : platform::ProbeFile(name);
     if (!name.empty() && !probe.Missing() && !probe.Usable()) {
       StartupError({probe.Problem(name)});
       return 1;

@@ -73,7 +73,6 @@ std::string ReplacedPath(const std::string& name) {
 
 AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSize)
     : name_(name), bufferSize_(bufferSize == 0 ? 1 : bufferSize) {
-  if (name.size() > kLongestFileName) throw IoError(dos::kPathNotFound, name_, "the name is too long to use");
   target_ = ReplacedPath(ResolveName(name));
   struct stat st;
   const bool exists = stat(target_.c_str(), &st) == 0;
@@ -88,7 +87,7 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
     mode = st.st_mode & 07777;
   }
   std::string pattern = DirectoryOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
-  if (pattern.size() >= PATH_MAX) throw IoError(dos::kPathNotFound, name_, "the name is too long to use");
+  // A name the system cannot take is refused here (ENAMETOOLONG), never cut.
   // mkostemp creates with O_EXCL: a name that is taken (a planted link
   // included) is never opened, another is tried.
   fd_ = mkostemp(pattern.data(), O_CLOEXEC);

@@ -122,11 +122,6 @@ FileResult FileResult::Failure(std::string_view action, const IoError& error) {
 
 FileProbe ProbeFile(std::string_view name) {
   FileProbe p;
-  if (name.size() > kLongestFileName) {
-    p.path = std::string(name);
-    p.error = ENAMETOOLONG;
-    return p;
-  }
   p.path = ResolveName(name);
   struct stat st;
   if (stat(p.path.c_str(), &st) != 0) {
@@ -145,6 +140,13 @@ FileProbe ProbeFile(std::string_view name) {
   }
   close(fd);
   p.readable = true;
+  return p;
+}
+
+FileProbe NameTooLong(std::string_view name) {
+  FileProbe p;
+  p.path = std::string(name);
+  p.error = ENAMETOOLONG;
   return p;
 }
 

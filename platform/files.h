@@ -87,8 +87,11 @@ struct FileProbe {
 };
 FileProbe ProbeFile(std::string_view name);
 
-// The longest name a file may have here; a longer one is refused, never cut.
+// The longest name that the command line may give for a file (/L): a longer
+// one is refused, never cut. Longer paths and names are refused where the
+// system refuses them (ENAMETOOLONG), with the same words.
 constexpr size_t kLongestFileName = 255;
+FileProbe NameTooLong(std::string_view name);
 
 // The path to use for a DOS name: an existing file matched by name without
 // regard to case (exact match first, then the first case-folded match in sorted

@@ -75,6 +75,54 @@ TEST_F(Files, ExistsSizeReadDelete) {
   EXPECT_FALSE(fs::exists("VS6HIS.DAT"));
 }
 
+// What stands at a name, found without opening anything that could block: a
+// FIFO with no writer would hang an open for reading.
+TEST_F(Files, ProbeTellsWhatStandsAtANameWithoutBlocking) {
+  WriteFile("VS6.DAT", "abc");
+  fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  fs::create_symlink("nowhere", "dangling");
+  struct Case {
+    std::string name;
+    FileKind kind;
+    bool missing, usable;
+    std::string problem;
+  } cases[] = {
+      {"vs6.dat", FileKind::Regular, false, true, ""},
+      {"missing.dat", FileKind::Missing, true, false, ""},
+      {"dangling", FileKind::Missing, true, false, ""},
+      {"nofolder/x.dat", FileKind::Missing, true, false, ""},
+      {"folder", FileKind::Folder, false, false, "folder is a folder, not a file"},
+      {"fifo", FileKind::Fifo, false, false, "fifo is a named pipe (FIFO), not a file"},
+      {"/dev/null", FileKind::Device, false, false, "/dev/null is a device, not a file"},
+      {std::string(300, 'n'), FileKind::Missing, false, false, std::string(300, 'n') + ": the name is too long to use"},
+  };
+  for (const Case& c : cases) {
+    const FileProbe p = ProbeFile(c.name);
+    EXPECT_EQ(p.kind, c.kind) << c.name;
+    EXPECT_EQ(p.Missing(), c.missing) << c.name;
+    EXPECT_EQ(p.Usable(), c.usable) << c.name;
+    EXPECT_EQ(p.Problem(c.name), c.problem) << c.name;
+    EXPECT_EQ(FileExists(c.name), c.usable) << c.name;
+  }
+  EXPECT_EQ(ProbeFile("vs6.dat").size, 3u);
+  EXPECT_EQ(ProbeFile("fifo").AsIoError("fifo").code, dos::kAccessDenied);
+  EXPECT_EQ(ProbeFile(std::string(300, 'n')).AsIoError("n").code, dos::kPathNotFound);
+  EXPECT_EQ(ReadWholeFile("fifo"), std::nullopt);
+  EXPECT_THROW(RecordReader("fifo", 77), IoError);
+}
+
+// A write-protected file (no write permission) is not deleted, as DOS keeps a
+// read-only file; the superuser too is refused.
+TEST_F(Files, DeleteKeepsAWriteProtectedFile) {
+  WriteFile("vs6.dat", "abc");
+  chmod("vs6.dat", 0444);
+  const FileResult r = DeleteFile("vs6.dat");
+  EXPECT_EQ(r.dosError(), dos::kAccessDenied);
+  EXPECT_EQ(r.message(), "Could not delete vs6.dat: it is write-protected (DOS error 5)");
+  EXPECT_TRUE(fs::exists("vs6.dat"));
+}
+
 TEST_F(Files, ReadWholeFileOfSeveralChunks) {
   std::string big(200000, '\0');
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);

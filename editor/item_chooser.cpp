@@ -15,7 +15,7 @@ namespace {
 constexpr int kPageSize = 15;
 constexpr int kPromptRow = 18;
 
-using detail::Go;
+using toolkit::GotoCell;
 
 void PrepareList(std::string_view title) {
   toolkit::ShowCursor();
@@ -30,14 +30,14 @@ void PrepareList(std::string_view title) {
   detail::UseEditingWindow();
   toolkit::SetForeground(7);
   toolkit::SetBackground(0);
-  Go(1, 2);
+  GotoCell(1, 2);
 }
 
 // The answer field: read until the first word of a line is a whole number.
 long ReadAnswer() {
   auto& con = platform::Con();
   for (;;) {
-    Go(42, kPromptRow);
+    GotoCell(42, kPromptRow);
     con.ClrEol();
     if (const auto answer = con.ReadNumber()) return *answer;
   }
@@ -59,12 +59,12 @@ void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function
 
     con.WriteLn();
     toolkit::SetForeground(15);
-    Go(1, kPromptRow);
+    GotoCell(1, kPromptRow);
     con.Write("Choose an item, or press 0 to continue : ");
     const long answer = ReadAnswer();
     if (answer == 0) {
       con.ClrScr();
-      Go(1, 2);
+      GotoCell(1, 2);
     } else if (answer >= 1 && answer <= table.ItemCount) {
       action(static_cast<int>(answer));
       // The action leaves its own screen behind (the edit flow the main

@@ -10,7 +10,7 @@
 namespace editor {
 namespace {
 
-using detail::Go;
+using toolkit::GotoCell;
 
 void ForgetMouse(InputState& in) {
   in.MouseButtons = 0;
@@ -63,13 +63,13 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, uint16_t helpTopic, uint8_t
     // the only copy of it. Back to it, where the operator left it.
     toolkit::SetForeground(fg);
     toolkit::SetBackground(bg);
-    Go(4, 22);
+    GotoCell(4, 22);
     platform::Con().ClrEol();
     if (session.insert) {
-      Go(75, 22);
+      GotoCell(75, 22);
       WriteCells("INS");
     }
-    Go(col, row);
+    GotoCell(col, row);
     toolkit::ShowCursor();
   }
 }
@@ -93,7 +93,7 @@ void AddNewsItem(Vs6State& state) {
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();
 
-  Go(10, 2);
+  GotoCell(10, 2);
   table.Item(n).Header.Set(platform::Con().ReadLine(70));
 
   detail::UseWholeScreen();
@@ -101,7 +101,7 @@ void AddNewsItem(Vs6State& state) {
   detail::UseEditingWindow();
   toolkit::SetBackground(0);
   toolkit::SetForeground(7);
-  Go(4, 4);
+  GotoCell(4, 4);
   toolkit::ShowMouse();
 
   ForgetMouse(state.input);
@@ -121,7 +121,7 @@ void EditNewsItem(Vs6State& state, int n) {
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();
 
-  Go(10, 2);
+  GotoCell(10, 2);
   toolkit::SetForeground(item.HeaderColour);
   detail::WriteCells(item.Header.str());
   con.WriteLn();
@@ -129,28 +129,28 @@ void EditNewsItem(Vs6State& state, int n) {
 
   // The old header stays in view while the new one is typed over it; Enter
   // alone keeps it.
-  Go(10, 2);
+  GotoCell(10, 2);
   item.Header.Set(con.ReadLine(70));
   if (item.Header.empty()) item.Header = oldHeader;
-  Go(10, 2);
+  GotoCell(10, 2);
   con.ClrEol();
   detail::WriteCells(item.Header.str());
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Text. Press <ESCAPE> to finish editing.");
   detail::UseEditingWindow();
-  Go(4, 4);
+  GotoCell(4, 4);
   toolkit::ShowMouse();
 
   toolkit::SetForeground(item.TextColour);
   toolkit::SetBackground(item.BackColour);
   for (const auto& line : item.Lines) {
-    Go(4, toolkit::CursorRow());
+    GotoCell(4, toolkit::CursorRow());
     detail::WriteCells(line.str());
     con.WriteLn();
   }
 
-  Go(4, 4);
+  GotoCell(4, 4);
   ForgetMouse(state.input);
   const bool saved = detail::EditUntilSavedOrDropped(state, n, 3, item.TextColour, item.BackColour);
   LeaveEditor(state, saved);

@@ -74,9 +74,12 @@ class Backend {
 
 // The full-screen backend is registered by the editor, so that the command-line
 // programs need not link the terminal library. The factory returns null when it
-// cannot start (no terminal); the console then stays on the line backend.
+// cannot start (no terminal); the console then stays on the line backend. With
+// it comes the check whether the terminal's description shows colour, which
+// only the terminal library can read (TerminalCanShowScreen asks it).
 using FullScreenFactory = std::unique_ptr<Backend> (*)();
-void RegisterFullScreenBackend(FullScreenFactory factory);
+using ColourCheck = bool (*)();
+void RegisterFullScreenBackend(FullScreenFactory factory, ColourCheck showsColour = nullptr);
 
 std::unique_ptr<Backend> MakeLineBackend();
 
@@ -84,7 +87,8 @@ std::unique_ptr<Backend> MakeLineBackend();
 
 namespace platform {
 // Whether a full screen can be shown: true when stdin or stdout is not a
-// terminal (such a run draws into the cells and shows them nowhere); otherwise
-// the terminal must be at least 80 x 25 and able to show colour.
+// terminal, or no full-screen backend is registered (such a run draws into the
+// cells and shows them nowhere); otherwise the terminal must be at least 80 x 25
+// and its description must show colour.
 bool TerminalCanShowScreen();
 }  // namespace platform

@@ -4,10 +4,16 @@ namespace platform {
 
 namespace {
 FullScreenFactory registered = nullptr;
+ColourCheck registeredColourCheck = nullptr;
+}  // namespace
+
+void RegisterFullScreenBackend(FullScreenFactory factory, ColourCheck showsColour) {
+  registered = factory;
+  registeredColourCheck = showsColour;
 }
 
-void RegisterFullScreenBackend(FullScreenFactory factory) { registered = factory; }
-
 FullScreenFactory RegisteredFullScreenBackend() { return registered; }
+
+ColourCheck RegisteredColourCheck() { return registeredColourCheck; }
 
 }  // namespace platform

@@ -6,8 +6,10 @@
 #include "editor/item_editor.h"
 #include "editor/item_editor_internal.h"
 #include "platform/console.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/main_screen.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/title_line.h"
 
 namespace editor {
 namespace {

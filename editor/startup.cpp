@@ -22,8 +22,11 @@
 #include "platform/files.h"
 #include "platform/io_error_report.h"
 #include "platform/printer.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/toolkit_lifecycle.h"
+#include "toolkit/usage.h"
 
 namespace editor {
 

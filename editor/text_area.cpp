@@ -5,6 +5,8 @@
 #include "editor/item_editor_internal.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {

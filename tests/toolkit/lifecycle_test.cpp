@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/toolkit_lifecycle.h"
 #include "toolkit/video_writer.h"
 #include "toolkit_fixture.h"
 

@@ -16,7 +16,9 @@
 #include "support/screen_text.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/toolkit_lifecycle.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit::testing {

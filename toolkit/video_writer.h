@@ -1,8 +1,8 @@
 // The direct video writer: stores characters and attributes straight into the
 // screen's cell buffer (platform::VideoMemory), which is this system's text
 // video memory, instead of going through the console. A terminal has no display
-// adapter to find and no retrace to wait for, so the writer needs no start: its
-// target is the screen from the first store.
+// adapter to find or to wait for, so the writer needs no start: its target is
+// the screen from the first store.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "editor/item_editor.h"
 
 #include "editor/item_editor_internal.h"
+#include "editor/recovery_file.h"
 #include "platform/console.h"
 #include "toolkit/editor_screen.h"
 #include "toolkit/main_screen.h"
@@ -15,14 +16,19 @@ namespace {
 
 using toolkit::GotoCell;
 
+using detail::ForgetMouse;
+using detail::LeaveEditor;
+
+}  // namespace
+
+namespace detail {
+
 void ForgetMouse(InputState& in) {
   in.MouseButtons = 0;
   in.MouseColumn = 0;
   in.MouseRow = 0;
 }
 
-// Both flows end here: the table written (unless the save just did it), and
-// the main screen back.
 void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::HideMouse();
   if (!tableJustSaved) SaveNewsTable(state);
@@ -32,10 +38,6 @@ void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::ShowMouse();
   toolkit::HideCursor();
 }
-
-}  // namespace
-
-namespace detail {
 
 bool EditUntilSavedOrDropped(Vs6State& state, int n, uint16_t helpTopic, uint8_t fg, uint8_t bg) {
   auto& table = state.table;
@@ -96,8 +98,11 @@ void AddNewsItem(Vs6State& state) {
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();
 
+  // A hang-up from here to the answer keeps what has been typed.
+  KeepTypedText keep(state, n);
   GotoCell(10, 2);
   table.Item(n).Header.Set(platform::Con().ReadLine(70));
+  keep.HeaderTaken();
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Please enter the text of the news item, <ESCAPE> to finish");
@@ -108,6 +113,7 @@ void AddNewsItem(Vs6State& state) {
   toolkit::ShowMouse();
 
   ForgetMouse(state.input);
+  keep.TextOnScreen();
   const bool saved = detail::EditUntilSavedOrDropped(state, n, 2, 7, 0);
   LeaveEditor(state, saved);
 }
@@ -131,10 +137,12 @@ void EditNewsItem(Vs6State& state, int n) {
   const auto oldHeader = item.Header;
 
   // The old header stays in view while the new one is typed over it; Enter
-  // alone keeps it.
+  // alone keeps it. A hang-up from here to the answer keeps what has been typed.
+  KeepTypedText keep(state, n);
   GotoCell(10, 2);
   item.Header.Set(con.ReadLine(70));
   if (item.Header.empty()) item.Header = oldHeader;
+  keep.HeaderTaken();
   GotoCell(10, 2);
   con.ClrEol();
   detail::WriteCells(item.Header.str());
@@ -155,6 +163,7 @@ void EditNewsItem(Vs6State& state, int n) {
 
   GotoCell(4, 4);
   ForgetMouse(state.input);
+  keep.TextOnScreen();
   const bool saved = detail::EditUntilSavedOrDropped(state, n, 3, item.TextColour, item.BackColour);
   LeaveEditor(state, saved);
 }

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "editor/deletion.h"
 #include "editor/history_log.h"
 #include "editor/main_menu.h"
+#include "editor/recovery_file.h"
 #include "editor/viewer.h"
 #include "editor/vs6_state.h"
 #include "platform/console.h"
@@ -78,7 +80,23 @@ int NoScreen() {
   con.WriteLn("This version of Vestamar requires a VGA card and");
   con.WriteLn("Monitor to operate properly. Earlier versions do");
   con.WriteLn("not, however.");
+  // The DOS lines say nothing about a terminal; this one says what to change.
+  con.WriteLn(platform::TerminalShortfall());
   return 2;
+}
+
+// The run takes the full screen here. With a terminal on one side only, the
+// screen would go where nobody sees it, or keys would come from nowhere.
+std::optional<int> GoFullScreen() {
+  if (const std::optional<platform::TerminalSide> side = platform::TerminalOnOneSide()) {
+    std::fputs(*side == platform::TerminalSide::Input
+                   ? "vs6: standard output is not a terminal; the editor's screen needs a terminal on both sides.\n"
+                   : "vs6: standard input is not a terminal; the editor's screen needs a terminal on both sides.\n",
+               stderr);
+    return 2;
+  }
+  if (!platform::Con().EnterFullScreen()) return NoScreen();
+  return std::nullopt;
 }
 
 // The exit code when the run cannot go on.
@@ -149,7 +167,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   }
   if (switches.SwitchPresent('V')) {
     if (state.table.ItemCount > 0) {
-      if (!platform::Con().EnterFullScreen()) return NoScreen();
+      if (const std::optional<int> code = GoFullScreen()) return *code;
       ViewBulletins(state, 1);
     }
     toolkit::ShowCursor();
@@ -212,7 +230,7 @@ int RunVs6(int argc, char** argv) {
     if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
     toolkit::ShowCursor();
 
-    if (!platform::Con().EnterFullScreen()) return NoScreen();
+    if (const std::optional<int> code = GoFullScreen()) return *code;
     interactive = true;
     toolkit::HideCursor();
     toolkit::HideCursor();
@@ -220,6 +238,7 @@ int RunVs6(int argc, char** argv) {
     toolkit::StartupScreen();
     if (toolkit::MouseReset() != 0) SetUpMouse();
     con.ClrScr();
+    OfferKeptText(*state);
     MainMenu(*state);
     Shutdown();
     return 0;

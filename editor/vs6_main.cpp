@@ -8,6 +8,6 @@
 // tests run the same editor without a terminal library.
 int main(int argc, char** argv) {
   platform::PrepareProcess();
-  platform::RegisterFullScreenBackend(&platform::MakeTerminalBackend, &platform::TerminfoShowsColour);
+  platform::RegisterFullScreenBackend(&platform::MakeTerminalBackend, &platform::TerminfoColours);
   return editor::RunVs6(argc, argv);
 }

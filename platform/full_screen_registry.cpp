@@ -7,9 +7,9 @@ FullScreenFactory registered = nullptr;
 ColourCheck registeredColourCheck = nullptr;
 }  // namespace
 
-void RegisterFullScreenBackend(FullScreenFactory factory, ColourCheck showsColour) {
+void RegisterFullScreenBackend(FullScreenFactory factory, ColourCheck colours) {
   registered = factory;
-  registeredColourCheck = showsColour;
+  registeredColourCheck = colours;
 }
 
 FullScreenFactory RegisteredFullScreenBackend() { return registered; }

@@ -1,5 +1,6 @@
 // Buttons: a face with its caption centred and a half-block shadow below and to
 // the right; pressed, the face moves one column right onto its shadow.
+
 #include "toolkit/buttons.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 // The colour picker: a box of swatches over the colour screen. Arrow keys move
 // the selection, Enter or Esc takes the colour under it, a click on a swatch
 // takes that colour. The screen under the box is put back afterwards.
+
 #include "toolkit/colour_picker.h"
 
 #include <string>

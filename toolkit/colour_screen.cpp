@@ -1,5 +1,6 @@
 // The colour editor's screen: five buttons on the left, and on the right a
 // sample of the item in its own colours with the names of the four colours.
+
 #include "toolkit/colour_screen.h"
 
 #include <string>

@@ -2,6 +2,7 @@
 // numbered on the left, and the keys on the status line. The text area must be
 // all blanks in light grey on black, because the editor reads what is typed
 // there straight back out of the cells.
+
 #include "toolkit/editor_screen.h"
 
 #include "platform/console.h"

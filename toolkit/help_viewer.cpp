@@ -8,6 +8,7 @@
 // Lines before the first @topic line are comments too. A topic is shown in a
 // framed box over the work area and scrolled with the cursor keys; Esc, Enter or
 // a click on the box's close mark leaves it.
+
 #include "toolkit/help_viewer.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The main menu's screen: a light blue panel with the eight buttons on the blue
 // desktop. The menu tests its buttons in the panel's window, so the window is
 // left there.
+
 #include "toolkit/main_screen.h"
 
 #include "platform/console.h"

@@ -1,6 +1,7 @@
 // The viewer's page: one item laid out as the bulletin shows it to the callers
 // (header, date line, text, prompt line), in the item's own colours, with the
 // viewer's three buttons below.
+
 #include "toolkit/news_item_page.h"
 
 #include <string>

@@ -1,4 +1,5 @@
 // The toolkit's steps at start-up and shutdown, and the title screen.
+
 #include "toolkit/toolkit_lifecycle.h"
 
 #include "platform/cells.h"

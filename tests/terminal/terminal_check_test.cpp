@@ -77,7 +77,7 @@ bool CanShowScreenIn(const Terminal& t) {
       unsetenv("TERM");
     }
     if (!t.terminfo.empty()) setenv("TERMINFO", t.terminfo.c_str(), 1);
-    if (t.registered) RegisterFullScreenBackend(&MakeTerminalBackend, &TerminfoShowsColour);
+    if (t.registered) RegisterFullScreenBackend(&MakeTerminalBackend, &TerminfoColours);
     _exit(TerminalCanShowScreen() ? 0 : 1);
   }
   int status = 0;

@@ -113,6 +113,42 @@ TEST(TerminalCheck, SizeAndColourOfTheTerminal) {
   for (const Case& c : cases) EXPECT_EQ(CanShowScreenIn(c.terminal), c.expected) << c.what;
 }
 
+// What the message line of a refused terminal says rests on this answer: a type
+// with no description is told apart from one without colour.
+TEST(TerminalCheck, TerminfoTellsColourMonochromeAndNoDescription) {
+  struct Case {
+    std::optional<std::string> term;  // nullopt: TERM unset
+    TerminalColours expected;
+  };
+  const Case cases[] = {
+      {"xterm-256color", TerminalColours::Colour},
+      {"xterm", TerminalColours::Colour},
+      {"linux", TerminalColours::Colour},
+      {"vt100", TerminalColours::Monochrome},
+      {"dumb", TerminalColours::Monochrome},
+      {"unknown", TerminalColours::Monochrome},
+      {"xterm-nosuchthing", TerminalColours::NotDescribed},
+      {"", TerminalColours::NotDescribed},
+      {std::nullopt, TerminalColours::NotDescribed},
+      {"../../etc/passwd", TerminalColours::NotDescribed},
+  };
+  const char* before = std::getenv("TERM");
+  const std::optional<std::string> saved = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+  for (const Case& c : cases) {
+    if (c.term) {
+      setenv("TERM", c.term->c_str(), 1);
+    } else {
+      unsetenv("TERM");
+    }
+    EXPECT_EQ(TerminfoColours(), c.expected) << c.term.value_or("(unset)");
+  }
+  if (saved) {
+    setenv("TERM", saved->c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
+}
+
 TEST(TerminalCheck, ReadsCompiledDescriptionsOfBothNumberWidths) {
   if (std::system("command -v tic >/dev/null 2>&1") != 0) GTEST_SKIP() << "tic is not installed";
   const std::filesystem::path dir =

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/board_lock.h"
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "editor/break_key.h"
@@ -83,6 +84,15 @@ int NoScreen() {
   // The DOS lines say nothing about a terminal; this one says what to change.
   con.WriteLn(platform::TerminalShortfall());
   return 2;
+}
+
+// Another editor has the board (see common/board_lock.h): one line on stderr
+// naming it, and the exit code.
+int BoardInUse(std::string_view outcome, int code) {
+  const std::string line = "vs6: this board is in use by " + common::BoardLock::Holder().Describe() +
+                           "; " + std::string(outcome) + "\n";
+  std::fputs(line.c_str(), stderr);
+  return code;
 }
 
 // The run takes the full screen here. With a terminal on one side only, the
@@ -174,7 +184,11 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
     endAfter = true;
   }
   if (switches.SwitchPresent('D')) {
-    if (state.table.ItemCount > 0) DeleteAllItems(state);
+    if (state.table.ItemCount > 0) {
+      const auto lock = common::BoardLock::TryTake("vs6");
+      if (!lock) return BoardInUse("/D deletes nothing while it runs.", 3);
+      DeleteAllItems(state);
+    }
     endAfter = true;
   }
   if (endAfter) return 0;
@@ -230,6 +244,9 @@ int RunVs6(int argc, char** argv) {
     if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
     toolkit::ShowCursor();
 
+    // Held for the whole run: a second editor would save its table over ours.
+    const auto boardLock = common::BoardLock::TryTake("vs6");
+    if (!boardLock) return BoardInUse("one editor at a time (vs6 /V shows the bulletins meanwhile).", 1);
     if (const std::optional<int> code = GoFullScreen()) return *code;
     interactive = true;
     toolkit::HideCursor();

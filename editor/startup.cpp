@@ -25,10 +25,11 @@
 #include "platform/files.h"
 #include "platform/io_error_report.h"
 #include "platform/printer.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
-#include "toolkit/text_services.h"
-#include "toolkit/video_writer.h"
+#include "toolkit/toolkit_lifecycle.h"
+#include "toolkit/usage.h"
 
 namespace editor {
 
@@ -38,14 +39,14 @@ constexpr uint8_t kLightRed = 12;
 constexpr uint8_t kLightGrey = 7;
 
 // Before the main sequence: the machine and the devices.
-void ProgramStart(Vs6State& state) {
+void ProgramStart() {
   // The processor check of the DOS release has nothing to find here. The
   // signals that would kill a run halfway through a file were dealt with by
   // platform::PrepareProcess in main.
   // The printer is platform::Lpt1(): it starts a print job only when something
-  // is printed, so there is nothing to open yet.
-  toolkit::InitVideoWriter();
-  state.MouseDriverFound = toolkit::MouseReset() != 0;
+  // is printed, so there is nothing to open yet. The video writer stores into
+  // the screen's cells from the start and has no adapter to find.
+  toolkit::MouseReset();
 }
 
 // "ERROR!" in light red, then the explanation in light grey; the cursor is shown
@@ -300,9 +301,8 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   return std::nullopt;
 }
 
-void SetUpMouse(Vs6State& state) {
-  state.MouseResetStatus = static_cast<uint16_t>(toolkit::MouseReset());
-  state.MouseAvailable = state.MouseResetStatus == 0xFFFF;
+void SetUpMouse() {
+  toolkit::MouseReset();
   toolkit::MouseTextRange(80, 25);
 }
 
@@ -339,7 +339,7 @@ int RunVs6(int argc, char** argv) {
   auto& con = platform::Con();
 
   try {
-    ProgramStart(*state);
+    ProgramStart();
 
     con.ClrScr();
     toolkit::HideCursor();
@@ -362,7 +362,7 @@ int RunVs6(int argc, char** argv) {
     if (!keptAside->empty()) ReportFileProblem(*keptAside);
     SaveNewsTable(*state);
     toolkit::StartupScreen();
-    if (toolkit::MouseReset() != 0) SetUpMouse(*state);
+    if (toolkit::MouseReset() != 0) SetUpMouse();
     con.ClrScr();
     OfferKeptText(*state);
     MainMenu(*state);

@@ -136,8 +136,8 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
     StartupError({kept.message() + ": " + state.NewsFile + " was not rewritten."});
     return std::nullopt;
   }
-  return state.NewsFile + " held " + held + "; the editor keeps 30 whole records. The old file is kept as " +
-         backup + ".";
+  // One row of the screen: the table keeps 30 whole records, as the line need not say.
+  return state.NewsFile + " had " + held + "; it is kept whole as " + backup + ".";
 }
 
 // Another editor has the board (see common/board_lock.h): one line on stderr

@@ -8,7 +8,7 @@
 #include "editor/history_log.h"
 #include "editor/setup_screen.h"
 #include "item_test_support.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/buttons.h"
 
 namespace editor::testing {
 namespace {
@@ -36,7 +36,7 @@ class SetupScreenTest : public ItemFlowTest {
   }
   void Prepare() {
     state.config = BaseConfig();
-    ASSERT_EQ(common::SaveConfig(state.config, "config.dat"), "");
+    ASSERT_TRUE(common::SaveConfig(state.config, "config.dat").ok());
   }
   static common::ConfigRecord OnDisk() {
     const auto bytes = platform::ReadWholeFile("config.dat");

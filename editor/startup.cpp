@@ -11,6 +11,7 @@
 
 #include "common/config_file.h"
 #include "common/news_file.h"
+#include "common/program_info.h"
 #include "editor/break_key.h"
 #include "editor/bulletin_writer.h"
 #include "editor/deletion.h"
@@ -49,6 +50,7 @@ void ProgramStart(Vs6State& state) {
 // again for the shell.
 void StartupError(std::initializer_list<std::string_view> lines) {
   auto& con = platform::Con();
+  const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);  // the run ends on it
   con.TextColor(kLightRed);
   con.WriteLn();
   con.Write("ERROR!");
@@ -70,6 +72,7 @@ bool RunNeedsScreen(const common::Switches& switches) {
 // The screen cannot be shown: the message, and the exit code of the run.
 int NoScreen() {
   auto& con = platform::Con();
+  const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);
   con.Write("ERROR!");
   con.WriteLn();
   con.WriteLn();
@@ -91,7 +94,7 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   // fixed name is bound to the file that answers to it, whatever its case.
   constexpr std::string_view kConfigMissing = "Config.dat configuration file not found!";
   if (!toolkit::FileExists("config.dat")) {
-    StartupError({kConfigMissing});
+    StartupError({kConfigMissing, common::ShippedFilesHint()});
     return 1;
   }
   state.ConfigFile = platform::ResolveName("config.dat");
@@ -100,11 +103,11 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
     // A short file holds no settings to run on: refused like a missing one.
     const std::string line = "Config.dat configuration file is damaged (" + std::to_string(damaged->size) +
                              " bytes, " + std::to_string(common::ConfigRecord::kSize) + " needed)!";
-    StartupError({line});
+    StartupError({line, common::ShippedFilesHint()});
     return 1;
   }
   if (std::holds_alternative<common::ConfigMissing>(loaded)) {
-    StartupError({kConfigMissing});
+    StartupError({kConfigMissing, common::ShippedFilesHint()});
     return 1;
   }
   state.config = std::get<common::ConfigRecord>(loaded);
@@ -112,7 +115,8 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   state.HelpFile = platform::ResolveName("vs6.hlp");
   toolkit::SetHelpFileName(state.HelpFile);
   if (!toolkit::FileExists("vs6.hlp")) {
-    StartupError({"The Help file was not found!!!", "VS6.HLP is needed to run the program."});
+    StartupError({"The Help file was not found!!!", "VS6.HLP is needed to run the program.",
+                  common::ShippedFilesHint()});
     return 1;
   }
 

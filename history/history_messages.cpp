@@ -1,6 +1,7 @@
 #include "history/history_messages.h"
 
 #include "platform/console.h"
+#include "platform/printer.h"
 
 namespace history {
 namespace {
@@ -14,6 +15,8 @@ constexpr uint8_t kLightRed = 12;
 
 void ShowHistoryUsage() {
   auto& con = platform::Con();
+  // Shown on purpose or for a wrong command line: a quiet run shows it too.
+  const platform::TextRouteScope shown(platform::TextRoute::Stdout);
   con.WriteLn(kLightCyan, "Vestamar History processor  1.0");
   con.WriteLn(kDarkGrey, "Lists, prints and purges the news history vs6his.dat - Vestamar for Unix");
   con.WriteLn(kLightGrey, "");
@@ -25,6 +28,10 @@ void ShowHistoryUsage() {
 
 int ShowHistoryError(int code) {
   auto& con = platform::Con();
+  // Errors 1 and 2 end the run with their code: a script reads why on stderr.
+  // Error 3 lets the run go on, so it stays on stdout, quiet or not.
+  const platform::TextRouteScope route(code == 1 || code == 2 ? platform::TextRoute::Stderr
+                                                              : platform::TextRoute::Stdout);
   con.WriteLn(kLightGrey, "");
   con.WriteLn(kLightRed, "ERROR!");
   con.WriteLn(kLightGrey, "");
@@ -45,6 +52,16 @@ int ShowHistoryError(int code) {
       con.WriteLn(kLightGrey, "");
       return 0;
   }
+}
+
+void ShowSpoolerMissing() {
+  auto& con = platform::Con();
+  const platform::TextRouteScope shown(platform::TextRoute::Stdout);
+  con.WriteLn(kLightGrey, "");
+  con.WriteLn(kLightRed, "ERROR!");
+  con.WriteLn(kLightGrey, "");
+  con.WriteLn(kLightGrey, platform::kNoSpoolerMessage);
+  con.WriteLn(kLightGrey, "");
 }
 
 }  // namespace history

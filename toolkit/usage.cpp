@@ -7,6 +7,8 @@ namespace toolkit {
 
 void ShowUsage() {
   platform::Console& con = platform::Con();
+  // Asked for, so shown even in a quiet run.
+  const platform::TextRouteScope shown(platform::TextRoute::Stdout);
   con.WriteLn("Vestamar 6.22 - news bulletin editor");
   con.WriteLn();
   con.WriteLn("Usage: VS6 [switches]     (a switch may also start with -)");

@@ -45,7 +45,8 @@ std::string Usage() {
          "  cp " + dir + "config.dat " + dir + "vs6.hlp .\n"
          "\n"
          "Exit codes: 0 done (also after /W, /V, /D), 1 config.dat or vs6.hlp missing,\n"
-         "2 no screen to show or an unknown option, other: the DOS number of a file error.\n"
+         "2 no screen to show or an unknown option, other: the DOS number of a file\n"
+         "error.\n"
          "\n"
          "Manual pages: vs6(1), vs6his(1), vs5to6(1), vestamar(5) (the file formats).\n";
 }

@@ -10,7 +10,10 @@ work=$(mktemp -d /tmp/vs_package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-(cd "$build" && cpack -G DEB -B "$work/out" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+# cpack first brings the build up to date; under `make test` it must not join
+# that make's job server (its descriptors are not passed down to tests).
+(cd "$build" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cpack -G DEB -B "$work/out" > "$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$work"/out/*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || fail "no .deb made"
 dpkg-deb -I "$deb" > "$work/info"

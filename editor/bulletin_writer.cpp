@@ -56,6 +56,10 @@ void ShowPrintFailure(platform::PrintProblem problem) {
                                 : "The bulletin could not be printed: the printer (lp) did not take it.");
     return;
   }
+  // The box is placed on the whole screen, whatever window the caller left.
+  const int left = con.WindowLeft(), top = con.WindowTop(), right = con.WindowRight(), bottom = con.WindowBottom();
+  const uint8_t attr = con.TextAttr();
+  con.Window(1, 1, 80, 25);
   toolkit::DrawBox(10, 5, 70, 12, 14, 0, 1);
   toolkit::SetForeground(12);
   toolkit::GotoCell(12, 5);
@@ -75,6 +79,8 @@ void ShowPrintFailure(platform::PrintProblem problem) {
   con.Write("                    Press a key...");
   if (con.ReadKey() == 0) con.ReadKey();
   toolkit::CloseInfoBox();  // the screen under the box comes back as it was
+  con.Window(left, top, right, bottom);
+  con.SetTextAttr(attr);
 }
 
 }  // namespace

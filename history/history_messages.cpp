@@ -18,7 +18,7 @@ void ShowHistoryUsage() {
   // Shown on purpose or for a wrong command line: a quiet run shows it too.
   const platform::TextRouteScope shown(platform::TextRoute::Stdout);
   con.WriteLn(kLightCyan, "Vestamar History processor  1.0");
-  con.WriteLn(kDarkGrey, "Lists, prints and purges the news history vs6his.dat - Vestamar for Unix");
+  con.WriteLn(kDarkGrey, "Lists, prints and purges vs6his.dat (Vestamar for Unix); more: vs6his --help");
   con.WriteLn(kLightGrey, "");
   con.WriteLn(kLightGrey, "   /W    - Make ASCII/ANSI/AVATAR files from the current history file.");
   con.WriteLn(kLightGrey, "   /P    - Print the current history file to the printer");

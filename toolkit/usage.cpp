@@ -20,6 +20,7 @@ void ShowUsage() {
   con.WriteLn("  /D        delete all news items (after a question), then end");
   con.WriteLn();
   con.WriteLn("Without /W, /V or /D the editor's menus start.");
+  con.WriteLn("vs6 --help adds the long options, the files and the exit codes; man vs6.");
 }
 
 }  // namespace toolkit

@@ -173,6 +173,8 @@ TEST_F(PrintTest, FailedPrinterIsToldOnceInABoxThatWaitsForAKey) {
     } else {
       InstallLp(c.lp);
     }
+    // The main menu leaves its own window set; the box goes on the whole screen.
+    platform::Con().Window(10, 6, 70, 20);
     platform::Con().Present();
     const platform::CellBuffer before = snap_->shown;
     snap_->atKey.clear();
@@ -185,6 +187,9 @@ TEST_F(PrintTest, FailedPrinterIsToldOnceInABoxThatWaitsForAKey) {
     EXPECT_NE(box.find("[ Printer ]"), std::string::npos) << box;
     EXPECT_NE(box.find(c.says), std::string::npos) << box;
     EXPECT_NE(box.find("Press a key..."), std::string::npos) << box;
+    EXPECT_NE(RowOf(snap_->atKey[0], 5).find("[ Printer ]"), std::string::npos) << box;
+    EXPECT_EQ(platform::Con().WindowLeft(), 10) << "the caller's window comes back";
+    EXPECT_EQ(platform::Con().WindowTop(), 6);
     platform::Con().Present();
     EXPECT_TRUE(snap_->shown.bytes == before.bytes) << "the screen under the box comes back";
   }

@@ -17,9 +17,17 @@ deps:
 	@missing=""; for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
+	{ command -v node && command -v npm; } >/dev/null || missing="$$missing nodejs npm"; \
 	if [ -z "$$missing" ]; then echo "deps: all packages present"; \
 	elif [ "$$(id -u)" = 0 ]; then apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	else echo "deps: missing:$$missing"; echo "run: sudo apt-get update && sudo apt-get install -y$$missing"; exit 1; fi
+# The engine tests' terminal engine (xterm.js, pinned in tests/engine) runs on node:
+# Debian's nodejs and npm come in above when the commands are missing (a node from
+# elsewhere that brings its own npm does as well); npm ci installs the engine.
+	@if [ ! -f tests/engine/node_modules/.package-lock.json ] || \
+	    [ tests/engine/package-lock.json -nt tests/engine/node_modules/.package-lock.json ]; then \
+	  cd tests/engine && npm ci --no-audit --no-fund; \
+	else echo "deps: terminal engine present"; fi
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESTAMAR_WERROR=$(WERROR) > /dev/null

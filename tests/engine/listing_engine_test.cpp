@@ -12,6 +12,7 @@
 #include "common/history_file.h"
 #include "engine_screen.h"
 #include "platform/cp437.h"
+#include "support/fake_date.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -75,7 +76,7 @@ TEST(ListingEngineTest, ShortHistoryShowsAsListedInTheEngineAndInAvatar) {
   support::WriteFile(temp.path() / "vs6his.dat", file);
 
   const std::string script = "cd " + support::ShellQuote(temp.path().string()) +
-                             " && faketime '2026-03-16 12:00:00' timeout 20 '" VS_BIN_DIR
+                             " && " + support::FakeDate("2026-03-16 12:00:00") + "timeout 20 '" VS_BIN_DIR
                              "/vs6his' /D30 /W < /dev/null > out 2>&1";
   ASSERT_EQ(support::RunBash(script), 0) << support::ReadFile(temp.path() / "out");
 

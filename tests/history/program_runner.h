@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/fake_date.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
 #include "support/stand_in_command.h"
@@ -76,7 +77,7 @@ class ProgramTest : public ::testing::Test {
     const fs::path in = base_ / "io" / "stdin", out = base_ / "io" / "stdout";
     WriteFile(in, o.input);
     std::string command = ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args;
-    if (!o.date.empty()) command = "/usr/bin/faketime " + ShellQuote(o.date) + " " + command;
+    if (!o.date.empty()) command = support::FakeDate(o.date) + command;
     const std::string path = o.path.empty() ? "/usr/bin:/bin" : o.path;
     std::string script = "cd " + ShellQuote(dir_.string()) + " || exit 99; export PATH=" + ShellQuote(path) + "; ";
     if (o.fileSizeLimitKb > 0) {
@@ -96,7 +97,7 @@ class ProgramTest : public ::testing::Test {
   int RunWithoutStreams(const std::string& program, const std::string& args, const std::string& date = {}) const {
     std::string command = "/bin/bash -c 'exec \"$0\" \"$@\" <&- >&- 2>&-' " +
                           ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args;
-    if (!date.empty()) command = "/usr/bin/faketime " + ShellQuote(date) + " " + command;
+    if (!date.empty()) command = support::FakeDate(date) + command;
     return support::RunBash("cd " + ShellQuote(dir_.string()) + " || exit 99; exec " + command);
   }
 

@@ -214,7 +214,7 @@ TEST_F(Vs6hisPurge, FullTmpfsLeavesTheOldHistoryWhole) {
   std::string history;
   for (int i = 0; i < 600; ++i) history += HistoryRecord(i % 3 ? 10 : 1, i % 3 ? 3 : 1, 1995, std::string("n") + std::to_string(i));
   vstest::WriteFile(small / "vs6his.dat", history);  // 46,200 bytes; 30,800 of them kept
-  const std::string script = "cd " + vstest::ShellQuote(small.string()) + " && /usr/bin/faketime '1995-03-15 12:00:00' " +
+  const std::string script = "cd " + vstest::ShellQuote(small.string()) + " && " + support::FakeDate("1995-03-15 12:00:00") +
                              vstest::ShellQuote(std::string(VS_BIN_DIR) + "/vs6his") + " /D30 > /dev/null";
   const int status = std::system(("/bin/bash -c " + vstest::ShellQuote(script)).c_str());
   const std::string after = vstest::ReadFile(small / "vs6his.dat");
@@ -247,7 +247,7 @@ TEST_F(Vs6hisPurge, ReadOnlyHistoryShowsTheAgesAndFailsOnlyWhenItMustPurge) {
   std::vector<Outcome> outcomes;
   const fs::path out = base_ / "io" / "ro_out";
   for (const Case& c : cases) {
-    const std::string script = "cd " + vstest::ShellQuote(ro.string()) + " && /usr/bin/faketime '1995-03-15 12:00:00' " +
+    const std::string script = "cd " + vstest::ShellQuote(ro.string()) + " && " + support::FakeDate("1995-03-15 12:00:00") +
                                vstest::ShellQuote(std::string(VS_BIN_DIR) + "/vs6his") + " " + c.limit + " > " +
                                vstest::ShellQuote(out.string()) + " 2>&1 < /dev/null";
     const int status = std::system(("/bin/bash -c " + vstest::ShellQuote(script)).c_str());

@@ -1,17 +1,17 @@
 # The README's commands. Everything real happens in CMake; these are thin wrappers.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
-# What the build, the tests, the package, the pictures (ansilove) and the
-# benchmarks (python3) use; nothing else.
+# What the build, the tests, the package, the pictures (ansilove, chromium), the
+# benchmarks (python3) and the sanitizer and fuzz builds (clang) use; nothing else.
 PACKAGES = g++ clang cmake make libgtest-dev libncurses-dev tmux faketime mandoc dpkg-dev \
-           ansilove python3
+           ansilove python3 nlohmann-json3-dev chromium
 # Warnings stop the build of `make test` (and CI); other builds only show them.
 WERROR ?= OFF
 
 # The sub-makes of CMake's build are ours too: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build test demo package bench clean
+.PHONY: deps build test demo package bench clean sanitize fuzz
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -53,3 +53,23 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The whole suite built with clang++ under the address and undefined-behaviour
+# checkers (tests/sanitize/ holds their settings and the suppressions).
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+sanitize: deps
+	CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)"
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	. tests/sanitize/env.sh && cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target of tests/fuzz/ for FUZZ_SECONDS each (libFuzzer, clang++),
+# starting from the seeds that tests/fuzz/make_seeds.sh makes from the fixtures.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTAMAR_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE_FLAGS)"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	bash tests/fuzz/run_all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -1,3 +1,6 @@
+// The colour editor: an item chosen from the list, then its text, background,
+// line and header colours picked on the colour screen (drawn by
+// toolkit/colour_screen.h).
 #pragma once
 #include <cstdint>
 #include "editor/vs6_state.h"

@@ -3,14 +3,25 @@
 #include "editor/item_editor.h"
 
 #include "editor/item_editor_internal.h"
+#include "editor/recovery_file.h"
 #include "platform/console.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/editor_screen.h"
+#include "toolkit/main_screen.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/title_line.h"
 
 namespace editor {
 namespace {
 
-using detail::Go;
+using toolkit::GotoCell;
+
+using detail::ForgetMouse;
+using detail::LeaveEditor;
+
+}  // namespace
+
+namespace detail {
 
 void ForgetMouse(InputState& in) {
   in.MouseButtons = 0;
@@ -18,8 +29,6 @@ void ForgetMouse(InputState& in) {
   in.MouseRow = 0;
 }
 
-// Both flows end here: the table written (unless the save just did it), and
-// the main screen back.
 void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::HideMouse();
   if (!tableJustSaved) SaveNewsTable(state);
@@ -29,10 +38,6 @@ void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::ShowMouse();
   toolkit::HideCursor();
 }
-
-}  // namespace
-
-namespace detail {
 
 bool EditUntilSavedOrDropped(Vs6State& state, int n, uint16_t helpTopic, uint8_t fg, uint8_t bg) {
   auto& table = state.table;
@@ -63,13 +68,13 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, uint16_t helpTopic, uint8_t
     // the only copy of it. Back to it, where the operator left it.
     toolkit::SetForeground(fg);
     toolkit::SetBackground(bg);
-    Go(4, 22);
+    GotoCell(4, 22);
     platform::Con().ClrEol();
     if (session.insert) {
-      Go(75, 22);
+      GotoCell(75, 22);
       WriteCells("INS");
     }
-    Go(col, row);
+    GotoCell(col, row);
     toolkit::ShowCursor();
   }
 }
@@ -93,18 +98,22 @@ void AddNewsItem(Vs6State& state) {
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();
 
-  Go(10, 2);
+  // A hang-up from here to the answer keeps what has been typed.
+  KeepTypedText keep(state, n);
+  GotoCell(10, 2);
   table.Item(n).Header.Set(platform::Con().ReadLine(70));
+  keep.HeaderTaken();
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Please enter the text of the news item, <ESCAPE> to finish");
   detail::UseEditingWindow();
   toolkit::SetBackground(0);
   toolkit::SetForeground(7);
-  Go(4, 4);
+  GotoCell(4, 4);
   toolkit::ShowMouse();
 
   ForgetMouse(state.input);
+  keep.TextOnScreen();
   const bool saved = detail::EditUntilSavedOrDropped(state, n, 2, 7, 0);
   LeaveEditor(state, saved);
 }
@@ -121,37 +130,40 @@ void EditNewsItem(Vs6State& state, int n) {
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();
 
-  Go(10, 2);
+  GotoCell(10, 2);
   toolkit::SetForeground(item.HeaderColour);
   detail::WriteCells(item.Header.str());
   con.WriteLn();
   const auto oldHeader = item.Header;
 
   // The old header stays in view while the new one is typed over it; Enter
-  // alone keeps it.
-  Go(10, 2);
+  // alone keeps it. A hang-up from here to the answer keeps what has been typed.
+  KeepTypedText keep(state, n);
+  GotoCell(10, 2);
   item.Header.Set(con.ReadLine(70));
   if (item.Header.empty()) item.Header = oldHeader;
-  Go(10, 2);
+  keep.HeaderTaken();
+  GotoCell(10, 2);
   con.ClrEol();
   detail::WriteCells(item.Header.str());
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Text. Press <ESCAPE> to finish editing.");
   detail::UseEditingWindow();
-  Go(4, 4);
+  GotoCell(4, 4);
   toolkit::ShowMouse();
 
   toolkit::SetForeground(item.TextColour);
   toolkit::SetBackground(item.BackColour);
   for (const auto& line : item.Lines) {
-    Go(4, toolkit::CursorRow());
+    GotoCell(4, toolkit::CursorRow());
     detail::WriteCells(line.str());
     con.WriteLn();
   }
 
-  Go(4, 4);
+  GotoCell(4, 4);
   ForgetMouse(state.input);
+  keep.TextOnScreen();
   const bool saved = detail::EditUntilSavedOrDropped(state, n, 3, item.TextColour, item.BackColour);
   LeaveEditor(state, saved);
 }

@@ -8,6 +8,7 @@
 
 #include "common/news_file.h"
 #include "editor/vs6_state.h"
+#include "toolkit/screen_services.h"
 
 namespace editor::detail {
 
@@ -20,8 +21,9 @@ void UseWholeScreen();
 // The menus' upper-casing: a to z only, whatever the locale.
 constexpr uint8_t UpCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
 
-// The cursor to column x, row y of the window (toolkit::GotoCell).
-void Go(int x, int y);
+// Old name of toolkit::GotoCell, kept only until the setup screen's rewrite
+// lands; use toolkit::GotoCell.
+inline void Go(int x, int y) { toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y)); }
 
 // Writes bytes at the cursor in the current colours, one cell each. The console
 // takes CR, LF, BS and BEL as movements; here they are shown as their glyphs, so
@@ -62,5 +64,11 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone);
 // The result: true when the table was saved as the last step (the add flow then
 // need not save it again on the way out).
 bool EditUntilSavedOrDropped(Vs6State& state, int n, uint16_t helpTopic, uint8_t fg, uint8_t bg);
+
+// The mouse values cleared before the text editor starts.
+void ForgetMouse(InputState& in);
+// The item flows end here: the table written (unless the save just did it),
+// and the main screen back.
+void LeaveEditor(Vs6State& state, bool tableJustSaved);
 
 }  // namespace editor::detail

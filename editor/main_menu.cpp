@@ -15,7 +15,10 @@
 #include "editor/viewer.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/buttons.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/main_screen.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {

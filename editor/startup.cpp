@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/board_lock.h"
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "common/program_info.h"
@@ -17,16 +19,18 @@
 #include "editor/deletion.h"
 #include "editor/history_log.h"
 #include "editor/main_menu.h"
+#include "editor/recovery_file.h"
 #include "editor/viewer.h"
 #include "editor/vs6_state.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/io_error_report.h"
 #include "platform/printer.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
-#include "toolkit/text_services.h"
-#include "toolkit/video_writer.h"
+#include "toolkit/toolkit_lifecycle.h"
+#include "toolkit/usage.h"
 
 namespace editor {
 
@@ -36,14 +40,14 @@ constexpr uint8_t kLightRed = 12;
 constexpr uint8_t kLightGrey = 7;
 
 // Before the main sequence: the machine and the devices.
-void ProgramStart(Vs6State& state) {
+void ProgramStart() {
   // The processor check of the DOS release has nothing to find here. The
   // signals that would kill a run halfway through a file were dealt with by
   // platform::PrepareProcess in main.
   // The printer is platform::Lpt1(): it starts a print job only when something
-  // is printed, so there is nothing to open yet.
-  toolkit::InitVideoWriter();
-  state.MouseDriverFound = toolkit::MouseReset() != 0;
+  // is printed, so there is nothing to open yet. The video writer stores into
+  // the screen's cells from the start and has no adapter to find.
+  toolkit::MouseReset();
 }
 
 // "ERROR!" in light red, then the explanation in light grey; the cursor is shown
@@ -80,7 +84,32 @@ int NoScreen() {
   con.WriteLn("This version of Vestamar requires a VGA card and");
   con.WriteLn("Monitor to operate properly. Earlier versions do");
   con.WriteLn("not, however.");
+  // The DOS lines say nothing about a terminal; this one says what to change.
+  con.WriteLn(platform::TerminalShortfall());
   return 2;
+}
+
+// Another editor has the board (see common/board_lock.h): one line on stderr
+// naming it, and the exit code.
+int BoardInUse(std::string_view outcome, int code) {
+  const std::string line = "vs6: this board is in use by " + common::BoardLock::Holder().Describe() +
+                           "; " + std::string(outcome) + "\n";
+  std::fputs(line.c_str(), stderr);
+  return code;
+}
+
+// The run takes the full screen here. With a terminal on one side only, the
+// screen would go where nobody sees it, or keys would come from nowhere.
+std::optional<int> GoFullScreen() {
+  if (const std::optional<platform::TerminalSide> side = platform::TerminalOnOneSide()) {
+    std::fputs(*side == platform::TerminalSide::Input
+                   ? "vs6: standard output is not a terminal; the editor's screen needs a terminal on both sides.\n"
+                   : "vs6: standard input is not a terminal; the editor's screen needs a terminal on both sides.\n",
+               stderr);
+    return 2;
+  }
+  if (!platform::Con().EnterFullScreen()) return NoScreen();
+  return std::nullopt;
 }
 
 // The exit code when the run cannot go on.
@@ -93,7 +122,7 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   // A board copied from a DOS disk has CONFIG.DAT, VS6.HLP and VS6.DAT: every
   // fixed name is bound to the file that answers to it, whatever its case.
   constexpr std::string_view kConfigMissing = "Config.dat configuration file not found!";
-  if (!toolkit::FileExists("config.dat")) {
+  if (!platform::FileExists("config.dat")) {
     StartupError({kConfigMissing, common::ShippedFilesHint()});
     return 1;
   }
@@ -114,14 +143,14 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
 
   state.HelpFile = platform::ResolveName("vs6.hlp");
   toolkit::SetHelpFileName(state.HelpFile);
-  if (!toolkit::FileExists("vs6.hlp")) {
+  if (!platform::FileExists("vs6.hlp")) {
     StartupError({"The Help file was not found!!!", "VS6.HLP is needed to run the program.",
                   common::ShippedFilesHint()});
     return 1;
   }
 
   state.NewsFile = platform::ResolveName("vs6.dat");
-  if (toolkit::FileExists(state.NewsFile)) common::LoadNewsTable(state.NewsFile, state.table);
+  if (platform::FileExists(state.NewsFile)) common::LoadNewsTable(state.NewsFile, state.table);
 
   state.HistoryFile = platform::ResolveName(common::kHistoryFileName);
   if (state.config.HistoryOn == 1) OpenHistoryAtStartup(state);
@@ -136,7 +165,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
 
   if (switches.SwitchPresent('L')) {
     const std::string name = switches.SwitchValue('L');
-    if (!name.empty() && toolkit::FileExists(name)) {
+    if (!name.empty() && platform::FileExists(name)) {
       state.NewsFile = platform::ResolveName(name);
       toolkit::ShowCursor();
       toolkit::CursorPromptShape();
@@ -152,23 +181,26 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   }
   if (switches.SwitchPresent('V')) {
     if (state.table.ItemCount > 0) {
-      if (!platform::Con().EnterFullScreen()) return NoScreen();
+      if (const std::optional<int> code = GoFullScreen()) return *code;
       ViewBulletins(state, 1);
     }
     toolkit::ShowCursor();
     endAfter = true;
   }
   if (switches.SwitchPresent('D')) {
-    if (state.table.ItemCount > 0) DeleteAllItems(state);
+    if (state.table.ItemCount > 0) {
+      const auto lock = common::BoardLock::TryTake("vs6");
+      if (!lock) return BoardInUse("/D deletes nothing while it runs.", 3);
+      DeleteAllItems(state);
+    }
     endAfter = true;
   }
   if (endAfter) return 0;
   return std::nullopt;
 }
 
-void SetUpMouse(Vs6State& state) {
-  state.MouseResetStatus = static_cast<uint16_t>(toolkit::MouseReset());
-  state.MouseAvailable = state.MouseResetStatus == 0xFFFF;
+void SetUpMouse() {
+  toolkit::MouseReset();
   toolkit::MouseTextRange(80, 25);
 }
 
@@ -205,7 +237,7 @@ int RunVs6(int argc, char** argv) {
   auto& con = platform::Con();
 
   try {
-    ProgramStart(*state);
+    ProgramStart();
 
     con.ClrScr();
     toolkit::HideCursor();
@@ -216,14 +248,18 @@ int RunVs6(int argc, char** argv) {
     if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
     toolkit::ShowCursor();
 
-    if (!platform::Con().EnterFullScreen()) return NoScreen();
+    // Held for the whole run: a second editor would save its table over ours.
+    const auto boardLock = common::BoardLock::TryTake("vs6");
+    if (!boardLock) return BoardInUse("one editor at a time (vs6 /V shows the bulletins meanwhile).", 1);
+    if (const std::optional<int> code = GoFullScreen()) return *code;
     interactive = true;
     toolkit::HideCursor();
     toolkit::HideCursor();
     SaveNewsTable(*state);
     toolkit::StartupScreen();
-    if (toolkit::MouseReset() != 0) SetUpMouse(*state);
+    if (toolkit::MouseReset() != 0) SetUpMouse();
     con.ClrScr();
+    OfferKeptText(*state);
     MainMenu(*state);
     Shutdown();
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/process_start.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminfo_colours.h"
 
 namespace {
 
@@ -69,6 +70,6 @@ int main(int argc, char** argv) {
   // Errors are shown on their own route (stderr, or stdout for those that let
   // the run go on), so a quiet run loses only the progress lines.
   if (line.quiet) platform::Con().SetTextRoute(platform::TextRoute::Nowhere);
-  platform::RegisterFullScreenBackend(&platform::MakeTerminalBackend);
+  platform::RegisterFullScreenBackend(&platform::MakeTerminalBackend, &platform::TerminfoColours);
   return editor::RunVs6(static_cast<int>(dosArgs.size()) - 1, dosArgs.data());
 }

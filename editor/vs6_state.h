@@ -31,9 +31,6 @@ struct Vs6State {
   InputState input;
   common::AnsiState ansi;
   common::Switches switches{""};
-  bool MouseDriverFound = false;
-  bool MouseAvailable = false;
-  uint16_t MouseResetStatus = 0;
 };
 
 // Writes the table to the run's database file. A failed save is reported in one

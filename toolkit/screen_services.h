@@ -1,11 +1,11 @@
-// Screen, cursor, mouse and help services of the editor. "Window" coordinates
-// are relative to the console's current text window; "screen" coordinates are
-// whole-screen cells. All drawing goes through the console or the direct video
-// writer onto platform::VideoMemory().
+// Cursor, colour, saved-screen and box services of the editor. "Window"
+// coordinates are relative to the console's current text window; "screen"
+// coordinates are whole-screen cells. All drawing goes through the console or
+// the direct video writer onto platform::VideoMemory(). The mouse, the help and
+// the start-up steps have headers of their own.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace toolkit {
 
@@ -30,27 +30,13 @@ void DrawBox(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t fg, uint8_t
 void CloseInfoBox();
 bool VgaPresent();  // a terminal of at least 80 x 25 with colour; true without a terminal
 
-// Mouse. Without a mouse these do nothing and MouseStatus reports no button.
-int16_t MouseReset();  // -1 when a mouse answers, else 0
-void ShowMouse();      // the driver's counter: shows never go above visible
-void HideMouse();      // one hide hides, however many shows came before
-void MouseTextRange(uint16_t columns, uint16_t rows);
-void MouseStatus(uint16_t button, uint16_t& buttons, uint16_t& column, uint16_t& row);
-
-// Help topics of vs6.hlp: 1 main menu, 2 adding an item, 3 editing an item,
-// 4 setup, 5 viewer, 6 colour editor. Shows the topic until the operator leaves
-// it (Esc); may draw over the screen, which the caller restores or redraws.
-void SetHelpFileName(std::string_view name);  // bound at start-up; default "vs6.hlp"
-void ShowHelp(uint16_t topic);
-
 // Forgets every saved screen and box (ToolkitStart and ToolkitDone do it).
 void ResetScreenServices();
 
-void VideoInit();
-void VideoDone();
-void ToolkitStart();
-void StartupScreen();
-void ClosingStep();
-void ToolkitDone();
-
 }  // namespace toolkit
+
+// Until the menus' rewrite lands, the services that used to be declared here
+// come with this header; include the one you use instead.
+#include "toolkit/help_viewer.h"
+#include "toolkit/mouse_services.h"
+#include "toolkit/toolkit_lifecycle.h"

@@ -7,7 +7,6 @@
 
 namespace toolkit {
 
-bool FileExists(std::string_view name);  // a file of that name exists (any case)
 bool IsBlankLine(std::string_view text);  // empty or only spaces
 // The text without its outer spaces, centred (mode 2) or right-aligned (mode 3)
 // on a 76-column line; any other mode gives the text unchanged.

@@ -5,7 +5,7 @@
 set -euo pipefail
 pages=$(cd "$1" && pwd)
 status=0
-for page in vs6.1 vs6his.1 vs5to6.1 vestamar.5; do
+for page in vs6.1 vs6his.1 vs5to6.1 vsnews.1 vestamar.5; do
   [ -f "$pages/$page" ] || { echo "FAIL: $page is missing"; status=1; continue; }
   if command -v mandoc > /dev/null; then
     out=$(mandoc -T lint -W warning "$pages/$page" 2>&1) || true

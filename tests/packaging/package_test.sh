@@ -24,7 +24,8 @@ prefix=$(find "$work/root" -path '*/bin/vs6' -printf '%h\n' | head -1)
 [ -n "$prefix" ] || fail "no bin/vs6 in the package"
 prefix=$(dirname "$prefix")
 for f in bin/vs6 bin/vs6his bin/vs5to6 share/vestamar/config.dat share/vestamar/vs6.hlp \
-         share/man/man1/vs6.1 share/man/man1/vs6his.1 share/man/man1/vs5to6.1 share/man/man5/vestamar.5 \
+         share/man/man1/vs6.1 share/man/man1/vs6his.1 share/man/man1/vs5to6.1 share/man/man1/vsnews.1 \
+         share/man/man5/vestamar.5 bin/vsnews \
          share/doc/vestamar/README.md share/doc/vestamar/file-formats.md; do
   [ -f "$prefix/$f" ] || fail "$f is not in the package"
 done

@@ -45,8 +45,9 @@ std::string Usage() {
          "to start a new board in this folder:\n"
          "  cp " + dir + "config.dat " + dir + "vs6.hlp .\n"
          "\n"
-         "Exit codes: 0 done (also after /W, /V, /D), 1 config.dat or vs6.hlp missing,\n"
-         "2 no screen to show or an unknown option, other: the DOS number of a file\n"
+         "Exit codes: 0 done (also after /W, /V, /D); 1 config.dat or vs6.hlp missing,\n"
+         "or the board open in another vs6; 2 no screen to show, or an unknown option;\n"
+         "3 /D while the board is open in another vs6; other: the DOS number of a file\n"
          "error.\n"
          "\n"
          "Manual pages: vs6(1), vs6his(1), vs5to6(1), vestamar(5) (the file formats).\n";

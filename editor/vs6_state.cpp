@@ -9,16 +9,16 @@
 namespace editor {
 
 bool SaveNewsTable(Vs6State& state) {
-  const std::string problem = common::SaveNewsTable(state.NewsFile, state.table);
-  if (problem.empty()) return true;
-  ReportFileProblem(problem);
+  const platform::FileResult saved = common::SaveNewsTable(state.NewsFile, state.table);
+  if (saved) return true;
+  ReportFileProblem(saved.message());
   return false;
 }
 
 bool SaveConfig(Vs6State& state) {
-  const std::string problem = common::SaveConfig(state.config, state.ConfigFile);
-  if (problem.empty()) return true;
-  ReportFileProblem(problem);
+  const platform::FileResult saved = common::SaveConfig(state.config, state.ConfigFile);
+  if (saved) return true;
+  ReportFileProblem(saved.message());
   return false;
 }
 

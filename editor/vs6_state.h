@@ -24,6 +24,7 @@ struct Vs6State {
   common::NewsTable table;
   common::ConfigRecord config;
   std::string NewsFile = "vs6.dat";       // the database file of the run (or the /L file)
+  uint64_t newsFileSize = 0;              // its size when loaded; 0 once a larger one was kept aside
   std::string HistoryFile = "vs6his.dat";
   bool historyOpen = false;               // the history file is in use (HistoryOn was 1)
   std::string HelpFile = "vs6.hlp";

@@ -36,7 +36,7 @@ class SetupScreenTest : public ItemFlowTest {
   }
   void Prepare() {
     state.config = BaseConfig();
-    ASSERT_EQ(common::SaveConfig(state.config, "config.dat"), "");
+    ASSERT_TRUE(common::SaveConfig(state.config, "config.dat").ok());
   }
   static common::ConfigRecord OnDisk() {
     const auto bytes = platform::ReadWholeFile("config.dat");

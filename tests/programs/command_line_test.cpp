@@ -15,7 +15,6 @@
 #include "common/config_file.h"
 #include "common/history_file.h"
 #include "common/news_file.h"
-#include "support/fake_date.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
 #include "support/stand_in_command.h"
@@ -100,7 +99,7 @@ class CommandLineTest : public ::testing::Test {
               const std::string& path = "/usr/bin:/bin") const {
     WriteFile(root_ / "in", input);
     const std::string script = "cd " + ShellQuote(board_.string()) + " || exit 99; export PATH=" +
-                               ShellQuote(path) + "; exec " + support::FakeDate("1995-03-15 12:00:00") + "timeout 20 " +
+                               ShellQuote(path) + "; exec " + ShellQuote(VS_SOURCE_DIR "/tests/support/fixed_date") + " '1995-03-15 12:00:00' timeout 20 " +
                                ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args + " < " +
                                ShellQuote((root_ / "in").string()) + " > " + ShellQuote((root_ / "out").string()) +
                                " 2> " + ShellQuote((root_ / "err").string());
@@ -117,7 +116,7 @@ class CommandLineTest : public ::testing::Test {
   std::string PathWithoutLp() const {
     const fs::path tools = root_ / "tools";
     fs::create_directories(tools);
-    for (const char* tool : {"env", "timeout", "date"})
+    for (const char* tool : {"timeout", "ls", "head"})
       fs::create_symlink(fs::path("/usr/bin") / tool, tools / tool);
     return tools.string();
   }

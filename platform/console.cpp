@@ -21,7 +21,16 @@ Console::Console() : backend_(MakeLineBackend()) {}
 
 void Console::SetBackend(std::unique_ptr<Backend> backend) {
   if (backend) backend_ = std::move(backend);
+  backend_->SetTextRoute(route_);
 }
+
+void Console::SetTextRoute(TextRoute route) {
+  route_ = route;
+  backend_->SetTextRoute(route);
+}
+
+TextRouteScope::TextRouteScope(TextRoute route) : saved_(Con().textRoute()) { Con().SetTextRoute(route); }
+TextRouteScope::~TextRouteScope() { Con().SetTextRoute(saved_); }
 
 bool Console::EnterFullScreen() {
   if (backend_->IsFullScreen()) return true;

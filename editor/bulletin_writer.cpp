@@ -46,7 +46,7 @@ void ShowConfirmation() {
 
 }  // namespace
 
-void WriteBulletinFiles(Vs6State& state, uint8_t silent) {
+void WriteBulletinFiles(Vs6State& state, WriteMode mode) {
   auto& con = platform::Con();
   const ConfigRecord& config = state.config;
   const NewsTable& table = state.table;
@@ -70,7 +70,7 @@ void WriteBulletinFiles(Vs6State& state, uint8_t silent) {
   });
 
   con.Window(1, 1, 80, 25);
-  if (silent == 0) ShowConfirmation();
+  if (mode == WriteMode::Interactive) ShowConfirmation();
   if (config.PrinterOutput == 1) PrintBulletin(state);
 }
 

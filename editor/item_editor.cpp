@@ -34,7 +34,7 @@ void LeaveEditor(Vs6State& state, bool tableJustSaved) {
 
 namespace detail {
 
-bool EditUntilSavedOrDropped(Vs6State& state, int n, uint16_t helpTopic, uint8_t fg, uint8_t bg) {
+bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopic, uint8_t fg, uint8_t bg) {
   auto& table = state.table;
   const bool isNew = n > table.ItemCount;
   TextAreaSession session;
@@ -105,7 +105,7 @@ void AddNewsItem(Vs6State& state) {
   toolkit::ShowMouse();
 
   ForgetMouse(state.input);
-  const bool saved = detail::EditUntilSavedOrDropped(state, n, 2, 7, 0);
+  const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::NewItem, 7, 0);
   LeaveEditor(state, saved);
 }
 
@@ -152,7 +152,7 @@ void EditNewsItem(Vs6State& state, int n) {
 
   Go(4, 4);
   ForgetMouse(state.input);
-  const bool saved = detail::EditUntilSavedOrDropped(state, n, 3, item.TextColour, item.BackColour);
+  const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::EditItem, item.TextColour, item.BackColour);
   LeaveEditor(state, saved);
 }
 

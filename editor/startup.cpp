@@ -142,14 +142,14 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   }
   if (switches.SwitchPresent('?')) toolkit::ShowUsage();
   if (switches.SwitchPresent('W')) {
-    if (state.table.ItemCount > 0) WriteBulletinFiles(state, 1);
+    if (state.table.ItemCount > 0) WriteBulletinFiles(state, WriteMode::Silent);
     toolkit::ShowCursor();
     endAfter = true;
   }
   if (switches.SwitchPresent('V')) {
     if (state.table.ItemCount > 0) {
       if (!platform::Con().EnterFullScreen()) return NoScreen();
-      ViewBulletins(state, 1);
+      ViewBulletins(state, ViewerMode::CommandLine);
     }
     toolkit::ShowCursor();
     endAfter = true;
@@ -177,7 +177,7 @@ void Shutdown() {
   toolkit::SetBackground(0);
   con.ClrScr();
   toolkit::ShowCursor();
-  toolkit::SetBrightBackground(0);
+  toolkit::SetBrightBackground(false);
   toolkit::SetForeground(kLightGrey);
   toolkit::SetBackground(0);
   con.TextColor(kLightGrey);
@@ -208,7 +208,7 @@ int RunVs6(int argc, char** argv) {
     InstallBreakHandler();
     toolkit::ToolkitStart();
     if (const std::optional<int> code = LoadStartupFiles(*state)) return *code;
-    toolkit::SetBrightBackground(1);
+    toolkit::SetBrightBackground(true);
     if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
     toolkit::ShowCursor();
 

@@ -98,7 +98,7 @@ void ShowInsertIndicator(bool insert) {
   Go(col, row);
 }
 
-void ApplyExtendedKey(uint8_t scan, uint16_t helpTopic, detail::TextAreaSession& session) {
+void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAreaSession& session) {
   const int col = toolkit::CursorColumn();
   const int row = toolkit::CursorRow();
   switch (scan) {
@@ -158,7 +158,7 @@ void ApplyExtendedKey(uint8_t scan, uint16_t helpTopic, detail::TextAreaSession&
 
 namespace detail {
 
-void RunTextArea(Vs6State& state, uint16_t helpTopic, TextAreaSession& session) {
+void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession& session) {
   auto& con = platform::Con();
   auto& in = state.input;
   for (;;) {
@@ -191,7 +191,7 @@ void RunTextArea(Vs6State& state, uint16_t helpTopic, TextAreaSession& session) 
 
 }  // namespace detail
 
-void EditTextArea(Vs6State& state, uint16_t helpTopic) {
+void EditTextArea(Vs6State& state, toolkit::HelpTopic helpTopic) {
   detail::TextAreaSession session;
   detail::RunTextArea(state, helpTopic, session);
 }

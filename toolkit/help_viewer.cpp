@@ -43,7 +43,7 @@ std::string& HelpFileName() {
   return name;
 }
 
-struct HelpTopic {
+struct LoadedTopic {
   std::string title;
   std::vector<std::string> lines;
 };
@@ -91,8 +91,8 @@ std::optional<long> TopicNumber(std::string_view line, std::string& title) {
   return n;
 }
 
-std::optional<HelpTopic> FindTopic(const std::vector<std::string>& lines, long wanted) {
-  std::optional<HelpTopic> found;
+std::optional<LoadedTopic> FindTopic(const std::vector<std::string>& lines, long wanted) {
+  std::optional<LoadedTopic> found;
   bool inWanted = false;
   for (const std::string& line : lines) {
     std::string title;
@@ -100,7 +100,7 @@ std::optional<HelpTopic> FindTopic(const std::vector<std::string>& lines, long w
       if (inWanted) break;
       if (*n == wanted) {
         inWanted = true;
-        found = HelpTopic{title.substr(0, kTextWidth - 10), {}};
+        found = LoadedTopic{title.substr(0, kTextWidth - 10), {}};
       }
       continue;
     }
@@ -114,7 +114,7 @@ std::optional<HelpTopic> FindTopic(const std::vector<std::string>& lines, long w
   return found;
 }
 
-HelpTopic LoadTopic(uint16_t topic) {
+LoadedTopic LoadTopic(uint16_t topic) {
   const std::string path = platform::ResolveName(HelpFileName());
   const auto bytes = platform::ReadWholeFile(path);
   std::string shownName = HelpFileName();
@@ -129,7 +129,7 @@ HelpTopic LoadTopic(uint16_t topic) {
                    "", "  Press Esc to go back."}};
 }
 
-void DrawFrameAndTitle(const HelpTopic& topic) {
+void DrawFrameAndTitle(const LoadedTopic& topic) {
   DrawFilledFrame(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 11, kBg, 2);
   parts::Put(kCloseMarkX - 1, kBoxTop, kFrameAttr, "[");
   parts::Put(kCloseMarkX, kBoxTop, CellAttr(10, kBg), std::string(1, parts::kCloseMark));
@@ -137,7 +137,7 @@ void DrawFrameAndTitle(const HelpTopic& topic) {
   parts::PutCentred(kBoxLeft + 6, kBoxRight - 6, kBoxTop, kTitleAttr, parts::Join({" ", topic.title, " "}));
 }
 
-void DrawPage(const HelpTopic& topic, int top) {
+void DrawPage(const LoadedTopic& topic, int top) {
   ClearArea(kBoxLeft + 1, kTextTop, kBoxRight - 1, kBoxBottom - 1, 15, kBg);
   for (int r = 0; r < kTextRows; ++r) {
     const size_t i = static_cast<size_t>(top + r);
@@ -166,8 +166,8 @@ bool OnCloseMark(uint16_t column, uint16_t row) {
 
 void SetHelpFileName(std::string_view name) { HelpFileName() = std::string(name); }
 
-void ShowHelp(uint16_t topicNumber) {
-  const HelpTopic topic = LoadTopic(topicNumber);
+void ShowHelp(HelpTopic which) {
+  const LoadedTopic topic = LoadTopic(static_cast<uint16_t>(which));
   const int maxTop = std::max(0, static_cast<int>(topic.lines.size()) - kTextRows);
   const bool cursorWasVisible = Con().display().cursorVisible;
   HideCursor();

@@ -16,7 +16,9 @@ uint8_t ReadScreenChar(uint16_t column, uint16_t row);  // screen
 void MoveTextCursor(uint16_t column, uint16_t row);     // screen
 void SetForeground(uint8_t colour);
 void SetBackground(uint8_t colour);
-void SetBrightBackground(uint8_t on);
+// On (at start-up): background colours 8-15 bright, not blinking; off (at
+// shutdown, and when the command-line viewer ends): blinking back.
+void SetBrightBackground(bool on);
 void SaveScreen(uint16_t slot);     // characters and colours; slot 1 is used
 void RestoreScreen(uint16_t slot);
 void HideCursor();
@@ -37,11 +39,12 @@ void HideMouse();      // one hide hides, however many shows came before
 void MouseTextRange(uint16_t columns, uint16_t rows);
 void MouseStatus(uint16_t button, uint16_t& buttons, uint16_t& column, uint16_t& row);
 
-// Help topics of vs6.hlp: 1 main menu, 2 adding an item, 3 editing an item,
-// 4 setup, 5 viewer, 6 colour editor. Shows the topic until the operator leaves
-// it (Esc); may draw over the screen, which the caller restores or redraws.
+// The topics of vs6.hlp, by the numbers the file gives them.
+enum class HelpTopic : uint16_t { MainMenu = 1, NewItem = 2, EditItem = 3, Setup = 4, Viewer = 5, ColourEditor = 6 };
+// Shows the topic until the operator leaves it (Esc); may draw over the
+// screen, which the caller restores or redraws.
 void SetHelpFileName(std::string_view name);  // bound at start-up; default "vs6.hlp"
-void ShowHelp(uint16_t topic);
+void ShowHelp(HelpTopic topic);
 
 // Forgets every saved screen and box (ToolkitStart and ToolkitDone do it).
 void ResetScreenServices();

@@ -50,6 +50,7 @@ class TerminalBackend final : public Backend {
   bool KeyWaiting() override;
   uint8_t ReadKeyCode() override;
   MouseState Mouse() override;
+  MouseState SettleMouse() override { return input_.SettleMouse(); }
   bool MousePresent() override { return input_.MousePresent(); }
   void Present(const CellBuffer& cells, const DisplayState& display) override;
   void ConsoleText(std::string_view, uint8_t) override {}

@@ -196,7 +196,7 @@ TEST_F(BatchRunTest, WriteMakesTheThreeBulletins) {
   state.table.Item(2) = MakeItem("Second");
   {
     const support::CurrentDir inExpected(expected);
-    editor::WriteBulletinFiles(state, 1);
+    editor::WriteBulletinFiles(state, editor::WriteMode::Silent);
   }
   for (const char* f : {"NEWS.ANS", "NEWS.AVT", "NEWS.ASC"}) {
     SCOPED_TRACE(f);

@@ -83,21 +83,23 @@ struct PickCase {
 TEST_F(ColourEditorTest, EveryButtonSetsItsOwnField) {
   auto key = [](int k) { return [k](platform::ScriptedBackend& s) { Queue(s, {k}); }; };
   auto click = [](int row) { return [row](platform::ScriptedBackend& s) { support::Click(s, 10, row); }; };
+  // The picker opens on the item's own colour; Home first takes the moves
+  // below from black (0).
   const std::vector<PickCase> cases = {
-      {"f", key('f'), {kRight, kRight, kRight, kRight, kRight, kEnter}, Field::Text, 5},
-      {"F", key('F'), {kEnd, kEnter}, Field::Text, 15},
-      {"b", key('b'), {kRight, kEnter}, Field::Back, 1},
-      {"B", key('B'), {kEnd, kEnter}, Field::Back, 7},
-      {"l", key('l'), {kDown, kEnter}, Field::Line, 8},
-      {"L", key('L'), {kDown, kRight, kEnter}, Field::Line, 9},
-      {"h", key('h'), {kEnd, kLeft, kEnter}, Field::Header, 14},
-      {"H", key('H'), {kRight, kRight, kEnter}, Field::Header, 2},
-      {"the same colour again", key('f'), {kRight, kRight, kRight, kEnter}, Field::Text, 3},
-      {"click on Foreground, left end", click(5), {kEnd, kEnter}, Field::Text, 15},
-      {"click on Background", click(8), {kEnd, kEnter}, Field::Back, 7},
-      {"click on Line Colour", click(11), {kRight, kEnter}, Field::Line, 1},
-      {"click on Header Colour", click(14), {kDown, kEnter}, Field::Header, 8},
-      {"click on the right end of a button", [](platform::ScriptedBackend& s) { support::Click(s, 25, 5); }, {kEnter}, Field::Text, 0},
+      {"f", key('f'), {kHome, kRight, kRight, kRight, kRight, kRight, kEnter}, Field::Text, 5},
+      {"F", key('F'), {kHome, kEnd, kEnter}, Field::Text, 15},
+      {"b", key('b'), {kHome, kRight, kEnter}, Field::Back, 1},
+      {"B", key('B'), {kHome, kEnd, kEnter}, Field::Back, 7},
+      {"l", key('l'), {kHome, kDown, kEnter}, Field::Line, 8},
+      {"L", key('L'), {kHome, kDown, kRight, kEnter}, Field::Line, 9},
+      {"h", key('h'), {kHome, kEnd, kLeft, kEnter}, Field::Header, 14},
+      {"H", key('H'), {kHome, kRight, kRight, kEnter}, Field::Header, 2},
+      {"the same colour again", key('f'), {kHome, kRight, kRight, kRight, kEnter}, Field::Text, 3},
+      {"click on Foreground, left end", click(5), {kHome, kEnd, kEnter}, Field::Text, 15},
+      {"click on Background", click(8), {kHome, kEnd, kEnter}, Field::Back, 7},
+      {"click on Line Colour", click(11), {kHome, kRight, kEnter}, Field::Line, 1},
+      {"click on Header Colour", click(14), {kHome, kDown, kEnter}, Field::Header, 8},
+      {"click on the right end of a button", [](platform::ScriptedBackend& s) { support::Click(s, 25, 5); }, {kHome, kEnter}, Field::Text, 0},
       {"a click in the picker", key('h'), {}, Field::Header, 11},
   };
   for (const PickCase& c : cases) {
@@ -213,12 +215,35 @@ TEST_F(ColourEditorTest, AStrayLetterFromBeforeFiresNothing) {
 TEST_F(ColourEditorTest, FromTheListTheColoursReachTheFile) {
   FillTable(state.table, 2);
   Text("2\r");
-  Keys({'h', kRight, kEnter, 'q'});
+  Keys({'h', kHome, kRight, kEnter, 'q'});
   ASSERT_TRUE(Run([&] { ChooseItemForColours(state); }));
   const auto items = ReadNews();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[1].HeaderColour, 1);
   EXPECT_EQ(items[0], state.table.Item(1));
+}
+
+// Leaving the picker without a move, by Esc or by Enter, keeps the colour it
+// was opened for: the picker opens framed on the item's own colour.
+TEST_F(ColourEditorTest, LeavingThePickerWithoutAMoveKeepsEachColour) {
+  struct Case {
+    uint8_t key;
+    Field field;
+  };
+  const std::vector<Case> cases = {{'F', Field::Text}, {'B', Field::Back}, {'L', Field::Line}, {'H', Field::Header}};
+  for (const uint8_t leave : {kEsc, kEnter}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + (leave == kEsc ? " then Esc" : " then Enter"));
+      Fresh();
+      Prepare();
+      state.table.Item(1).HeaderColour = 14;  // yellow, as the operator set it
+      state.table.Item(1).TextColour = 11;
+      const common::NewsItem before = state.table.Item(1);
+      Keys({c.key, leave, 'q'});
+      ASSERT_TRUE(RunMenu());
+      EXPECT_EQ(state.table.Item(1), before);
+    }
+  }
 }
 
 }  // namespace

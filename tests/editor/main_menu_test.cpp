@@ -308,14 +308,6 @@ TEST_F(MainMenuTest, HeldButtonFiresAgainAfterItsFlowReturns) {
   EXPECT_EQ(script().TotalDelay(), 5 * 40);
 }
 
-TEST_F(MainMenuTest, HeldButtonWithoutFlowFiresOnEveryPass) {
-  Board(30);
-  script().Pause().Press(20, 8).Pause(3).Release().Keys("Q");
-  ASSERT_TRUE(Run([&] { MainMenu(state); }));
-  EXPECT_EQ(script().TotalDelay(), 3 * 40 + 40);
-  EXPECT_EQ(state.table.ItemCount, 30);
-}
-
 // One pass tests all eight buttons: a letter fires its button, and the mouse
 // held over a later one fires that one too, before the next poll.
 TEST_F(MainMenuTest, ALetterAndAHeldMouseFireTwoButtonsInOnePass) {

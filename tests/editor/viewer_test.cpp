@@ -75,7 +75,7 @@ class ViewerTest : public RecordedFlowTest {
   }
   // Runs the steps, each followed by a key that moves nothing ('X'), and then
   // Q; gives the item on the screen after each step.
-  std::vector<int> ItemsAfter(const std::vector<Step>& steps, uint8_t mode = 0) {
+  std::vector<int> ItemsAfter(const std::vector<Step>& steps, ViewerMode mode = ViewerMode::FromMenu) {
     for (const Step& s : steps) {
       Queue(s);
       script().Keys("X");
@@ -171,8 +171,8 @@ TEST_F(ViewerTest, ArrowsHomeEndAndButtonsStopAtTheEnds) {
 TEST_F(ViewerTest, EachCallStartsAtTheFirstItem) {
   Board(4);
   script().Extended(keys::kEnd).Keys("Q").Keys("Q");
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+  ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
+  ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
   const auto screens = KeyScreens();
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_EQ(ShownItem(screens[0]), 1);
@@ -184,7 +184,7 @@ TEST_F(ViewerTest, TitleLineAndFirstPage) {
   Board(3);
   platform::Con().Window(10, 6, 70, 20);  // as the main menu leaves it
   script().Keys("Q");
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+  ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
   const auto screens = KeyScreens();
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_NE((RowOf(screens[0], 1) + RowOf(screens[0], 2)).find(kInstructions), std::string::npos);
@@ -217,21 +217,11 @@ TEST_F(ViewerTest, PageIsDrawnAgainAfterEveryMoveEvenInPlace) {
     script().Pause();
     Queue(c.step);
     script().Keys("Q");
-    ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+    ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
     const auto screens = KeyScreens();
     ASSERT_FALSE(screens.empty());
     EXPECT_EQ(ShownItem(screens.back()), c.redraws ? 1 : 0);
   }
-}
-
-TEST_F(ViewerTest, HeldButtonMovesOnEveryPass) {
-  Board(5);
-  script().Press(20, kButtonRow).Pause(3).Release().Pause().Keys("Q");
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
-  const auto screens = KeyScreens();
-  ASSERT_EQ(screens.size(), 1u);
-  EXPECT_EQ(ShownItem(screens[0]), 4);
-  EXPECT_EQ(script().TotalDelay(), 4 * 40);  // three > and the Quit
 }
 
 TEST_F(ViewerTest, ButtonsShowTheirPressAnimation) {
@@ -241,7 +231,7 @@ TEST_F(ViewerTest, ButtonsShowTheirPressAnimation) {
     ScribbleOverButtons();
     Click(static_cast<uint16_t>(b.left + 4), kButtonRow);
     script().Keys("Q");
-    ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+    ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
     ASSERT_EQ(recorder().delayScreens.size(), 2u);  // the button's, then Quit's
     const CellBuffer& atPress = recorder().delayScreens[0];
     for (const ViewerButton& other : {kPrev, kNext, kQuit})
@@ -271,7 +261,7 @@ TEST_F(ViewerTest, EveryWayOutLeavesWithTheQuitAnimation) {
     ScribbleOverButtons();
     script().Extended(keys::kRight);
     Queue(c.step);
-    ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+    ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
     ASSERT_EQ(recorder().delayScreens.size(), 1u);
     EXPECT_EQ(script().TotalDelay(), 40);
     const CellBuffer& atPress = recorder().delayScreens[0];
@@ -310,7 +300,7 @@ TEST_F(ViewerTest, ClicksBesideTheCloseMarkDoNotLeave) {
     Board(3);
     Click(static_cast<uint16_t>(column), 1);
     script().Keys("Q");
-    ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+    ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
     EXPECT_TRUE(script().Exhausted()) << "left before the Q";
     EXPECT_EQ(script().TotalDelay(), 40);
   }
@@ -319,7 +309,7 @@ TEST_F(ViewerTest, ClicksBesideTheCloseMarkDoNotLeave) {
 TEST_F(ViewerTest, F1ShowsTheViewerHelpThenTheSameItemAgain) {
   Board(3);
   script().Extended(keys::kRight).Extended(keys::kF1).Key(keys::kEsc).Keys("Q");
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+  ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
   EXPECT_TRUE(script().Exhausted());
   const auto screens = KeyScreens();
   ASSERT_EQ(screens.size(), 4u);  // Right, F1, Esc (in the help), Q
@@ -335,9 +325,9 @@ TEST_F(ViewerTest, F1ShowsTheViewerHelpThenTheSameItemAgain) {
 // blinking attribute back, instead of the main screen.
 TEST_F(ViewerTest, CommandLineModeLeavesAClearedScreen) {
   Board(2);
-  toolkit::SetBrightBackground(1);
+  toolkit::SetBrightBackground(true);
   script().Extended(keys::kRight).Keys("q");
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 1); }));
+  ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::CommandLine); }));
   const auto& cells = platform::VideoMemory();
   for (int y = 1; y <= platform::kScreenRows; ++y)
     for (int x = 1; x <= platform::kScreenColumns; ++x) {

@@ -69,7 +69,7 @@ class BulletinWriterTest : public testing::FlowTest {
     t.Item(3) = Item(12, 4, 15, 4, "Third", 5, 12, 1995, {"One", "", "Three"});
   }
 
-  void Write() { WriteBulletinFiles(state, 1); }
+  void Write() { WriteBulletinFiles(state, WriteMode::Silent); }
   std::string AnsFile() { return ReadFile("NEWS.ANS"); }
   std::string AvtFile() { return ReadFile("NEWS.AVT"); }
   std::string AscFile() { return ReadFile("NEWS.ASC"); }

@@ -66,14 +66,14 @@ class InteractiveWriterTest : public testing::FlowTest {
 };
 
 TEST_F(InteractiveWriterTest, SameFilesAsSilentModeThenTheBoxWaitsForOneKey) {
-  WriteBulletinFiles(state, 1);
+  WriteBulletinFiles(state, WriteMode::Silent);
   const std::string ans = ReadFile("NEWS.ANS"), avt = ReadFile("NEWS.AVT"), asc = ReadFile("NEWS.ASC");
   EXPECT_TRUE(snap_->atKey.empty());  // silent mode waits for nothing
   for (const auto& f : {"NEWS.ANS", "NEWS.AVT", "NEWS.ASC"}) fs::remove(f);
 
   state.ansi = {};
   script().Keys("x");
-  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, 0); }));
+  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, WriteMode::Interactive); }));
   EXPECT_TRUE(script().Exhausted());
   EXPECT_EQ(ReadFile("NEWS.ANS"), ans);
   EXPECT_EQ(ReadFile("NEWS.AVT"), avt);
@@ -100,7 +100,7 @@ TEST_F(InteractiveWriterTest, SameFilesAsSilentModeThenTheBoxWaitsForOneKey) {
 
 TEST_F(InteractiveWriterTest, TwoCodeKeyIsTakenWhole) {
   script().Extended(platform::keys::kF1);
-  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, 0); }));
+  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, WriteMode::Interactive); }));
   EXPECT_TRUE(script().Exhausted());
 }
 
@@ -128,7 +128,7 @@ class PrintTest : public InteractiveWriterTest {
 TEST_F(PrintTest, PrintsThePlainItemsWithFormFeedsAsOneJob) {
   state.config.PrinterOutput = 1;
   state.config.EzycomMode = 1;
-  WriteBulletinFiles(state, 1);
+  WriteBulletinFiles(state, WriteMode::Silent);
   const std::string asc = ReadFile("NEWS.ASC");
   // The plain bulletin without the board codes: no Ezycom rows, no item-end
   // byte (its row stays, empty), and a form feed between the two items.
@@ -142,7 +142,7 @@ TEST_F(PrintTest, PrintsThePlainItemsWithFormFeedsAsOneJob) {
 TEST_F(PrintTest, InteractiveModePrintsAfterTheBox) {
   state.config.PrinterOutput = 1;
   script().Keys("x");
-  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, 0); }));
+  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, WriteMode::Interactive); }));
   EXPECT_TRUE(script().Exhausted());
   EXPECT_EQ(ReadFile(dir_ / "jobs"), "job\n");
   EXPECT_NE(ReadFile(dir_ / "printed").find("Header 2"), std::string::npos);
@@ -150,7 +150,7 @@ TEST_F(PrintTest, InteractiveModePrintsAfterTheBox) {
 
 TEST_F(PrintTest, PrinterOffPrintsNothing) {
   state.config.PrinterOutput = 0;
-  WriteBulletinFiles(state, 1);
+  WriteBulletinFiles(state, WriteMode::Silent);
   EXPECT_FALSE(fs::exists(dir_ / "printed"));
 }
 

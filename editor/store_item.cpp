@@ -52,8 +52,8 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
     historyDone = AppendHistory(state, entry);
   }
 
-  const uint8_t mode = state.config.Justification;
-  if (mode != 1) {
+  const auto mode = static_cast<toolkit::Justification>(state.config.Justification);
+  if (mode != toolkit::Justification::Left) {
     for (auto& line : item.Lines) {
       if (!toolkit::IsBlankLine(line.str())) line.Set(toolkit::JustifyText(mode, line.str()).substr(0, 76));
     }

@@ -1,5 +1,6 @@
 // Screens, buttons and dialogs of the editor. Positions and sizes that the menus
-// rely on are fixed here; the look is ours.
+// rely on are fixed here (the menus' buttons in toolkit/button_row.h); the look
+// is ours.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,8 @@ void DrawButtonPressed(uint8_t x, uint8_t y, uint8_t width, uint8_t textColour, 
 // under it, a click on a swatch takes that colour. The selection starts on 0.
 uint8_t PickColour(uint8_t kind);
 // The same with the selection starting on a given colour (out of range: 0).
+// The colour editor opens it on the colour being changed, so that leaving at
+// once keeps that colour.
 uint8_t PickColourFrom(uint8_t kind, uint8_t start);
 
 // A summary of the editor's switches /L, /?, /W, /V, /D, written on the console.

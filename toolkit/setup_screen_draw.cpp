@@ -7,6 +7,7 @@
 #include "toolkit/button_row.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen_parts.h"
+#include "toolkit/text_services.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit {
@@ -31,12 +32,12 @@ std::string YesNo(uint8_t v) { return v == 1 ? "Yes" : v == 0 ? "No" : parts::De
 std::string OnOff(uint8_t v) { return v == 1 ? "On" : v == 0 ? "Off" : parts::Decimal(v); }
 
 std::string JustificationText(uint8_t v) {
-  switch (v) {
-    case 1: return "1 = Left";
-    case 2: return "2 = Center";
-    case 3: return "3 = Right";
-    default: return parts::Decimal(v);
+  switch (static_cast<Justification>(v)) {
+    case Justification::Left: return "1 = Left";
+    case Justification::Centre: return "2 = Center";
+    case Justification::Right: return "3 = Right";
   }
+  return parts::Decimal(v);
 }
 
 std::string ValueText(int k, const common::ConfigRecord& c) {

@@ -4,11 +4,10 @@
 #include "editor/setup_screen.h"
 
 #include <array>
-
-#include "editor/button_menu.h"
 #include <string>
 #include <string_view>
 
+#include "editor/button_menu.h"
 #include "editor/history_log.h"
 #include "editor/item_editor_internal.h"
 #include "platform/console.h"

@@ -52,7 +52,10 @@ void AnsiBackground(platform::ByteSink& out, AnsiState& state, uint8_t colour) {
 }
 
 void AnsiClearToEol(platform::ByteSink& out) { out.Put(std::string_view("\x1B[K", 3)); }
-void AnsiClearScreen(platform::ByteSink& out) { out.Put(std::string_view("\x1B[2J", 4)); }
+// Cursor home, then erase: erase display alone leaves the cursor where it was on
+// the terminals callers use today (the BBS terminals of the DOS days homed it),
+// so each screen would start where the last one ended.
+void AnsiClearScreen(platform::ByteSink& out) { out.Put(std::string_view("\x1B[H\x1B[2J", 7)); }
 
 void AvtSetAttribute(platform::ByteSink& out, uint8_t attribute) {
   const char seq[3] = {'\x16', '\x01', static_cast<char>(attribute & 0x7F)};

@@ -20,11 +20,11 @@ struct AnsiState {
 void AnsiForeground(platform::ByteSink& out, AnsiState& state, uint8_t colour);
 void AnsiBackground(platform::ByteSink& out, AnsiState& state, uint8_t colour);
 void AnsiClearToEol(platform::ByteSink& out);
-void AnsiClearScreen(platform::ByteSink& out);
+void AnsiClearScreen(platform::ByteSink& out);  // cursor home, then erase display
 
 void AvtSetAttribute(platform::ByteSink& out, uint8_t attribute);
 void AvtClearToEol(platform::ByteSink& out);
-void AvtClearScreen(platform::ByteSink& out);
+void AvtClearScreen(platform::ByteSink& out);  // also resets the attribute to 3: colours go after it
 
 constexpr uint8_t MakeAttribute(uint8_t fg, uint8_t bg) { return static_cast<uint8_t>(fg + 16 * bg); }
 

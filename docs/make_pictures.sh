@@ -2,8 +2,10 @@
 # Makes the pictures in docs/pictures/: the editor's main menu, a viewer page and
 # the box after "Write Ansi/Ascii", drawn by the editor itself on the demo board
 # and saved as DOS screen dumps, and the demo board's ANSI bulletin, one PNG for
-# each screen a caller sees. ansilove (Debian package) draws them all with the
-# PC's VGA font.
+# each screen a caller sees: the file fed to the xterm.js terminal engine as a
+# board feeds it (tests/engine, installed by `make deps`) and the engine's
+# screen at each item end saved as a DOS screen dump. ansilove (Debian package)
+# draws them all with the PC's VGA font.
 #
 #   bash docs/make_pictures.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
@@ -14,6 +16,11 @@ out="$root/docs/pictures"
 
 if ! command -v ansilove >/dev/null; then
   echo "make_pictures: ansilove is missing (apt-get install ansilove)" >&2
+  exit 1
+fi
+engine="$root/tests/engine"
+if ! command -v node >/dev/null || [ ! -d "$engine/node_modules/@xterm/headless" ]; then
+  echo "make_pictures: the terminal engine is missing (make deps)" >&2
   exit 1
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -40,16 +47,17 @@ for dump in main_menu viewer bulletins_written; do
   ansilove -q -i -b 9 -c 80 -t bin -o "$out/$dump.png" "$work/$dump.bin" >/dev/null
 done
 
-# The ANSI bulletin, screen by screen as the board shows it to a caller.
+# The ANSI bulletin, screen by screen as a caller's terminal shows it.
 ansi="$(find "$board" -maxdepth 1 -type f -iname '*.ans' | head -n 1)"
 if [ -z "$ansi" ]; then
   echo "make_pictures: no ANSI bulletin was written" >&2
   exit 1
 fi
 rm -f "$out"/bulletin-*.png
-pages="$("$bin/make_screens" --pages "$ansi" "$work/bulletin")"
+pages="$(node "$engine/screens.mjs" count "$ansi")"
 for ((i = 1; i <= pages; i++)); do
-  ansilove -q -b 9 -t ans -o "$out/bulletin-$i.png" "$work/bulletin-$i.ans" >/dev/null
+  node "$engine/screens.mjs" dump "$ansi" "$i" "$work/bulletin-$i.bin"
+  ansilove -q -b 9 -c 80 -t bin -o "$out/bulletin-$i.png" "$work/bulletin-$i.bin" >/dev/null
 done
 
 echo "make_pictures: $((3 + pages)) pictures in $out"

@@ -165,8 +165,9 @@ void WriteAnsiEnding(ByteSink& out, AnsiState& ansi, const ConfigRecord& config)
 
 void WriteAvatarItem(ByteSink& out, const NewsItem& item, const ConfigRecord& config) {
   using namespace common;
-  AvtSetAttribute(out, MakeAttribute(8, 0));
+  // ^L resets the attribute to 3 (cyan): the credit's colour goes after it.
   AvtClearScreen(out);
+  AvtSetAttribute(out, MakeAttribute(8, 0));
   out.Put(kCreditText);
   out.Put(kLineEnd);
 

@@ -16,6 +16,9 @@ class ChunkSink : public platform::ByteSink {
   explicit ChunkSink(platform::ByteSink& target) : target_(target), buffer_(new char[kChunk]) {}
 
   void Put(std::string_view bytes) override {
+    // An empty piece (the ASCII listing's colour codes) may come with no data
+    // pointer at all, which memcpy must not be given.
+    if (bytes.empty()) return;
     if (bytes.size() > kChunk - used_) {
       Flush();
       if (bytes.size() > kChunk) {

@@ -70,12 +70,26 @@ class ColourCodes {
 };
 
 // The text of one record row, made once and shared by the three listings.
+// The editor cannot type a control character into a header, so one in an
+// event comes from a damaged or hand-made history; in the listing it would act
+// on the caller's terminal (an escape sequence, a line break, a board code), so
+// it is shown as a blank.
 struct RowText {
   explicit RowText(const common::HistoryEntry& entry)
       : dateSize(static_cast<size_t>(PutDatePart(date, entry.Day, entry.Month, entry.Year) - date)),
-        event(reinterpret_cast<const char*>(entry.Event.chars.data()), entry.Event.size()) {}
+        eventSize(entry.Event.size()) {
+    for (size_t i = 0; i < eventSize; ++i) {
+      const uint8_t c = entry.Event.chars[i];
+      eventChars[i] = static_cast<char>(c < 32 || c == 127 ? ' ' : c);
+    }
+    event = std::string_view(eventChars, eventSize);
+  }
+  RowText(const RowText&) = delete;  // `event` points into the object itself
+  RowText& operator=(const RowText&) = delete;
   char date[kLongestDatePart];
   size_t dateSize;
+  char eventChars[decltype(common::HistoryEntry::Event)::kCapacity];
+  size_t eventSize;
   std::string_view event;
 };
 

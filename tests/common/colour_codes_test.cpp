@@ -111,7 +111,7 @@ TEST(FixedCodes, Bytes) {
   };
   const Case cases[] = {
       {"AnsiClearToEol", AnsiClearToEol, "\x1B[K"},
-      {"AnsiClearScreen", AnsiClearScreen, "\x1B[2J"},
+      {"AnsiClearScreen", AnsiClearScreen, "\x1B[H\x1B[2J"},
       {"AvtClearToEol", AvtClearToEol, std::string("\x16\x07", 2)},
       {"AvtClearScreen", AvtClearScreen, "\x0C"},
   };

@@ -81,7 +81,7 @@ TEST_F(BulletinWriterTest, AnsiFileByteForByte) {
   const std::string prompt = "Press ENTER";
   std::string x;
   // Item 1: from the start state (nothing bright), background 1.
-  x += E("40m") + E("1;30m") + E("2J") + kCredit + kCrLf;
+  x += E("40m") + E("1;30m") + E("H") + E("2J") + kCredit + kCrLf;
   x += E("33m") + E("44m") + "Caf\x82 opens \xAE\xAF" + kCrLf;
   x += K() + E("37m") + "5" + E("34m") + "/" + E("37m") + "3" + E("34m") + "/" + E("37m") + "1995" + E("34m") +
        " " + Rule(68) + kCrLf;
@@ -94,7 +94,7 @@ TEST_F(BulletinWriterTest, AnsiFileByteForByte) {
   x += K() + Rule(32) + "[" + E("37m") + prompt + E("34m") + "]" + Rule(32) + kCrLf;
   x += E("0;44;37m") + "\x01" + kCrLf;
   // Item 2: all blank, so line 1 alone; 15/12 takes 67 line characters.
-  x += E("40m") + E("1;30m") + E("2J") + kCredit + kCrLf;
+  x += E("40m") + E("1;30m") + E("H") + E("2J") + kCredit + kCrLf;
   x += E("37m") + E("40m") + "Second item" + kCrLf;
   x += K() + E("37m") + "15" + E("30m") + "/" + E("37m") + "12" + E("30m") + "/" + E("37m") + "1995" + E("30m") +
        " " + Rule(67) + kCrLf;
@@ -104,7 +104,7 @@ TEST_F(BulletinWriterTest, AnsiFileByteForByte) {
   x += K() + Rule(32) + "[" + E("37m") + prompt + E("30m") + "]" + Rule(32) + kCrLf;
   x += E("0;40;37m") + "\x01" + kCrLf;
   // Item 3: a dark line colour on red, so bright goes on and off in the date.
-  x += E("40m") + E("1;30m") + E("2J") + kCredit + kCrLf;
+  x += E("40m") + E("1;30m") + E("H") + E("2J") + kCredit + kCrLf;
   x += E("31m") + E("41m") + "Third" + kCrLf;
   x += K() + E("37m") + "5" + E("0;41;31m") + "/" + E("1;37m") + "12" + E("0;41;31m") + "/" + E("1;37m") + "1995" +
        E("0;41;31m") + " " + Rule(67) + kCrLf;
@@ -129,7 +129,7 @@ TEST_F(BulletinWriterTest, AvatarFileByteForByte) {
   Write();
   const std::string prompt = "Press ENTER";
   std::string x;
-  x += Avt(0x08) + "\x0c" + kCredit + kCrLf;
+  x += "\x0c" + Avt(0x08) + kCredit + kCrLf;
   x += Avt(0x1E) + "Caf\x82 opens \xAE\xAF" + kCrLf;
   x += kAvtEol + Avt(0x1F) + "5" + Avt(0x19) + "/" + Avt(0x1F) + "3" + Avt(0x19) + "/" + Avt(0x1F) + "1995" +
        Avt(0x19) + " " + Rule(68) + kCrLf;
@@ -142,7 +142,7 @@ TEST_F(BulletinWriterTest, AvatarFileByteForByte) {
   x += kAvtEol + Rule(32) + "[" + Avt(0x1F) + prompt + Avt(0x19) + "]" + Rule(32) + kCrLf;
   x += Avt(0x07) + "\x01" + kCrLf;
 
-  x += Avt(0x08) + "\x0c" + kCredit + kCrLf;
+  x += "\x0c" + Avt(0x08) + kCredit + kCrLf;
   x += Avt(0x0F) + "Second item" + kCrLf;
   x += kAvtEol + Avt(0x0F) + "15" + Avt(0x08) + "/" + Avt(0x0F) + "12" + Avt(0x08) + "/" + Avt(0x0F) + "1995" +
        Avt(0x08) + " " + Rule(67) + kCrLf;
@@ -152,7 +152,7 @@ TEST_F(BulletinWriterTest, AvatarFileByteForByte) {
   x += kAvtEol + Rule(32) + "[" + Avt(0x0F) + prompt + Avt(0x08) + "]" + Rule(32) + kCrLf;
   x += Avt(0x07) + "\x01" + kCrLf;
 
-  x += Avt(0x08) + "\x0c" + kCredit + kCrLf;
+  x += "\x0c" + Avt(0x08) + kCredit + kCrLf;
   x += Avt(0x4C) + "Third" + kCrLf;
   x += kAvtEol + Avt(0x4F) + "5" + Avt(0x44) + "/" + Avt(0x4F) + "12" + Avt(0x44) + "/" + Avt(0x4F) + "1995" +
        Avt(0x44) + " " + Rule(67) + kCrLf;
@@ -254,7 +254,7 @@ TEST_F(BulletinWriterTest, AnsiStateCarriesIntoTheNextRun) {
   state.ansi = {3, 1, 1};  // background 3, bright and blinking
   Write();
   // Blink goes off while bright stays on: the reset form with background 0.
-  const std::string first = E("40m") + E("0;1;40;30m") + E("2J");
+  const std::string first = E("40m") + E("0;1;40;30m") + E("H") + E("2J");
   EXPECT_EQ(AnsFile().substr(0, first.size()), first);
   EXPECT_EQ(state.ansi.AnsiBack, 0);
   EXPECT_EQ(state.ansi.AnsiBright, 0);
@@ -263,7 +263,7 @@ TEST_F(BulletinWriterTest, AnsiStateCarriesIntoTheNextRun) {
   // From there a second run gives what a fresh start gives, and again the same.
   Write();
   const std::string second = AnsFile();
-  const std::string fresh = E("40m") + E("1;30m") + E("2J");
+  const std::string fresh = E("40m") + E("1;30m") + E("H") + E("2J");
   EXPECT_EQ(second.substr(0, fresh.size()), fresh);
   Write();
   EXPECT_EQ(AnsFile(), second);

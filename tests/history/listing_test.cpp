@@ -90,6 +90,20 @@ TEST_F(ListingTest, OneRowPerRecordInFileOrder) {
   EXPECT_EQ(Listing(ListingKind::Ansi, records), ansi + Esc("0;40;37m") + " ");
 }
 
+TEST_F(ListingTest, ControlBytesOfADamagedEventShowAsBlanks) {
+  // An escape sequence, a line break, a board code and DEL in an event would act
+  // on the caller's terminal or the board; the row keeps its width, the code
+  // page 437 characters above them stay.
+  const std::string records = HistoryRecord(5, 3, 1995, std::string("a\x1B[2Jb\r\nc\x01\x7F\xC4" "d"));
+  const std::string event = "  a [2Jb  c  \xC4" "d";
+  EXPECT_EQ(Listing(ListingKind::Ascii, records),
+            kTitle + kCrLf + kHeading + kCrLf + kRule + kCrLf + " 5- 3-1995" + event + kCrLf);
+  const std::string avatar = Listing(ListingKind::Avatar, records);
+  EXPECT_NE(avatar.find(Avt(14) + event + kCrLf), std::string::npos);
+  const std::string ansi = Listing(ListingKind::Ansi, records);
+  EXPECT_NE(ansi.find(Esc("1;33m") + event + kCrLf), std::string::npos);
+}
+
 TEST_F(ListingTest, AnsiStateCarriesOnFromTheRunBefore) {
   // The state belongs to the run: a listing after one that left bright on
   // starts with a form that knows it.

@@ -9,7 +9,7 @@ namespace {
 
 using LineInput = ConsoleTest;
 
-constexpr char kBs = 8, kEsc = 27, kEnter = 13;
+constexpr char kBs = 8, kEsc = 27;
 
 TEST_F(LineInput, EditingKeys) {
   struct Case {

@@ -1,0 +1,8 @@
+# The sanitizer settings of `make sanitize`, sourced before the suite runs.
+# faketime preloads its own library ahead of the sanitizer runtime, which the
+# address checker would otherwise refuse; leaks are still checked, except the
+# ones listed in the suppression file.
+sanitize_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+export ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$sanitize_dir/lsan.supp:print_suppressions=0"

@@ -60,7 +60,7 @@ bool MouseFires(Hold& hold, const toolkit::Button& b, long long now) {
 
 void RunButtonMenu(Vs6State& state, const ButtonMenu& menu) {
   auto& con = platform::Con();
-  InputState& in = state.input;
+  InputState& in = state.Input;
   const toolkit::ButtonRow& row = menu.buttons;
   Hold hold;
   for (;;) {

@@ -20,15 +20,15 @@ void ChooseItemForColours(Vs6State& state) {
 }
 
 void ColourMenu(Vs6State& state, int n) {
-  auto& in = state.input;
-  if (n < 1 || n > state.table.ItemCount) return;
+  auto& in = state.Input;
+  if (n < 1 || n > state.Table.ItemCount) return;
   // A letter typed before this screen (one that fired nothing in the main
   // menu) must not fire a button here.
   in.LastKey = ' ';
 
   auto draw = [&state, n] {
     toolkit::DrawColourScreen();
-    toolkit::ShowColourSample(state.table.Item(n));
+    toolkit::ShowColourSample(state.Table.Item(n));
   };
   toolkit::HideCursor();
   toolkit::HideMouse();
@@ -53,7 +53,7 @@ void ColourMenu(Vs6State& state, int n) {
 }
 
 void PickItemColour(Vs6State& state, int n, ColourKind kind) {
-  common::NewsItem& item = state.table.Item(n);
+  common::NewsItem& item = state.Table.Item(n);
   // The picker opens on the colour being changed, so that leaving it without
   // a move keeps that colour.
   switch (kind) {

@@ -47,7 +47,7 @@ long ReadAnswer() {
 
 void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function<void(int)>& action) {
   auto& con = platform::Con();
-  const auto& table = state.table;
+  const auto& table = state.Table;
   PrepareList(title);
   for (int i = 1; i <= table.ItemCount; ++i) {
     toolkit::SetForeground(12);

@@ -35,7 +35,7 @@ void LeaveEditor(Vs6State& state, bool tableJustSaved) {
 namespace detail {
 
 bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopic, uint8_t fg, uint8_t bg) {
-  auto& table = state.table;
+  auto& table = state.Table;
   const bool isNew = n > table.ItemCount;
   TextAreaSession session;
   bool historyDone = false;
@@ -77,7 +77,7 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopi
 }  // namespace detail
 
 void AddNewsItem(Vs6State& state) {
-  auto& table = state.table;
+  auto& table = state.Table;
   // The table has no slot for a 31st item; the main menu does not offer one.
   if (table.ItemCount >= common::NewsTable::kSlots) return;
   const int n = table.ItemCount + 1;
@@ -104,15 +104,15 @@ void AddNewsItem(Vs6State& state) {
   Go(4, 4);
   toolkit::ShowMouse();
 
-  ForgetMouse(state.input);
+  ForgetMouse(state.Input);
   const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::NewItem, 7, 0);
   LeaveEditor(state, saved);
 }
 
 void EditNewsItem(Vs6State& state, int n) {
   auto& con = platform::Con();
-  if (n < 1 || n > state.table.ItemCount) return;
-  common::NewsItem& item = state.table.Item(n);
+  if (n < 1 || n > state.Table.ItemCount) return;
+  common::NewsItem& item = state.Table.Item(n);
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Header. Press <ENTER> to start editing text.");
@@ -151,7 +151,7 @@ void EditNewsItem(Vs6State& state, int n) {
   }
 
   Go(4, 4);
-  ForgetMouse(state.input);
+  ForgetMouse(state.Input);
   const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::EditItem, item.TextColour, item.BackColour);
   LeaveEditor(state, saved);
 }

@@ -20,7 +20,7 @@ using toolkit::MainAction;
 constexpr int kMaxItems = common::NewsTable::kSlots;
 
 ButtonOutcome RunAction(Vs6State& state, MainAction action) {
-  const int count = state.table.ItemCount;
+  const int count = state.Table.ItemCount;
   switch (action) {
     case MainAction::Add:
       toolkit::SaveScreen(1);

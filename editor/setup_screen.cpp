@@ -78,7 +78,7 @@ void EditLineChar(Vs6State& state) {
   // Codes 9 to 30 (Tab, Enter, Esc among them) would make no line.
   if (key < 9 || key > 30) {
     detail::WriteCells(std::string(1, static_cast<char>(key)));
-    state.config.LineChar = key;
+    state.Config.LineChar = key;
   }
 }
 
@@ -93,7 +93,7 @@ void EditJustification(Vs6State& state) {
     const auto value = con.ReadNumber();
     if (toolkit::CursorRow() != 7) Go(30, 7);
     if (value && *value >= 1 && *value <= 3) {
-      state.config.Justification = static_cast<uint8_t>(*value);
+      state.Config.Justification = static_cast<uint8_t>(*value);
       return;
     }
   }
@@ -121,24 +121,24 @@ void EditHistoryOption(Vs6State& state) {
 }  // namespace
 
 void SetupMenu(Vs6State& state) {
-  auto& in = state.input;
+  auto& in = state.Input;
   // The key that opened this screen, or a stray one from the main menu, must
   // not fire a setting.
   in.LastKey = ' ';
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Setup Info");
-  toolkit::DrawSetupScreen(state.config);
+  toolkit::DrawSetupScreen(state.Config);
   toolkit::ShowMouse();
 
   ButtonMenu menu{toolkit::SetupButtons(), toolkit::HelpTopic::Setup};
-  menu.redraw = [&state] { toolkit::DrawSetupScreen(state.config); };
+  menu.redraw = [&state] { toolkit::DrawSetupScreen(state.Config); };
   menu.showMouseEachPass = false;
   menu.act = [&state](const toolkit::Button& b) -> ButtonOutcome {
     if (b.action == toolkit::kSetupQuit) return {ButtonOutcome::Next::Leave, false};
     EditSetting(state, b.action);
     SaveConfig(state);
-    toolkit::DrawSetupScreen(state.config);
+    toolkit::DrawSetupScreen(state.Config);
     return {ButtonOutcome::Next::Stay, true};
   };
   RunButtonMenu(state, menu);
@@ -152,7 +152,7 @@ void SetupMenu(Vs6State& state) {
 
 void EditSetting(Vs6State& state, int k) {
   if (k < 1 || k > 9) return;
-  auto& config = state.config;
+  auto& config = state.Config;
   toolkit::CursorNormalShape();
   toolkit::ShowCursor();
   toolkit::CursorPromptShape();

@@ -83,9 +83,9 @@ int NoScreen() {
 // The exit code when the run cannot go on.
 std::optional<int> LoadStartupFiles(Vs6State& state) {
   toolkit::VideoInit();
-  state.ansi = common::AnsiState{};
+  state.Ansi = common::AnsiState{};
 
-  if (RunNeedsScreen(state.switches) && !toolkit::VgaPresent()) return NoScreen();
+  if (RunNeedsScreen(state.Switches) && !toolkit::VgaPresent()) return NoScreen();
 
   // A board copied from a DOS disk has CONFIG.DAT, VS6.HLP and VS6.DAT: every
   // fixed name is bound to the file that answers to it, whatever its case.
@@ -107,7 +107,7 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
     StartupError({kConfigMissing});
     return 1;
   }
-  state.config = std::get<common::ConfigRecord>(loaded);
+  state.Config = std::get<common::ConfigRecord>(loaded);
 
   state.HelpFile = platform::ResolveName("vs6.hlp");
   toolkit::SetHelpFileName(state.HelpFile);
@@ -117,17 +117,17 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   }
 
   state.NewsFile = platform::ResolveName("vs6.dat");
-  if (toolkit::FileExists(state.NewsFile)) common::LoadNewsTable(state.NewsFile, state.table);
+  if (toolkit::FileExists(state.NewsFile)) common::LoadNewsTable(state.NewsFile, state.Table);
 
   state.HistoryFile = platform::ResolveName(common::kHistoryFileName);
-  if (state.config.HistoryOn == 1) OpenHistoryAtStartup(state);
+  if (state.Config.HistoryOn == 1) OpenHistoryAtStartup(state);
   return std::nullopt;
 }
 
 // The switches in their fixed order, whatever the order typed. The exit code
 // when the run ends after them.
 std::optional<int> ProcessCommandLine(Vs6State& state) {
-  const common::Switches& switches = state.switches;
+  const common::Switches& switches = state.Switches;
   bool endAfter = false;
 
   if (switches.SwitchPresent('L')) {
@@ -136,18 +136,18 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
       state.NewsFile = platform::ResolveName(name);
       toolkit::ShowCursor();
       toolkit::CursorPromptShape();
-      common::LoadNewsTable(state.NewsFile, state.table);
+      common::LoadNewsTable(state.NewsFile, state.Table);
       toolkit::ShowCursor();
     }
   }
   if (switches.SwitchPresent('?')) toolkit::ShowUsage();
   if (switches.SwitchPresent('W')) {
-    if (state.table.ItemCount > 0) WriteBulletinFiles(state, WriteMode::Silent);
+    if (state.Table.ItemCount > 0) WriteBulletinFiles(state, WriteMode::Silent);
     toolkit::ShowCursor();
     endAfter = true;
   }
   if (switches.SwitchPresent('V')) {
-    if (state.table.ItemCount > 0) {
+    if (state.Table.ItemCount > 0) {
       if (!platform::Con().EnterFullScreen()) return NoScreen();
       ViewBulletins(state, ViewerMode::CommandLine);
     }
@@ -155,7 +155,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
     endAfter = true;
   }
   if (switches.SwitchPresent('D')) {
-    if (state.table.ItemCount > 0) DeleteAllItems(state);
+    if (state.Table.ItemCount > 0) DeleteAllItems(state);
     endAfter = true;
   }
   if (endAfter) return 0;
@@ -194,7 +194,7 @@ void Shutdown() {
 int RunVs6(int argc, char** argv) {
   // The state is large (thirty items); it lives on the heap, fresh for each run.
   auto state = std::make_unique<Vs6State>();
-  state->switches = common::Switches::FromArgs(argc, argv);
+  state->Switches = common::Switches::FromArgs(argc, argv);
   BreakPressed = 0;
   BreakHandlerScope breakScope;  // the old handler comes back on every way out
   bool interactive = false;

@@ -15,7 +15,7 @@ namespace editor {
 namespace detail {
 
 bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
-  auto& table = state.table;
+  auto& table = state.Table;
   // A table that cannot be written now would not be written at the end either;
   // stop before anything is changed.
   if (!SaveNewsTable(state)) return false;
@@ -42,7 +42,7 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
   item.Month = static_cast<uint16_t>(today.month);
   item.Year = static_cast<uint16_t>(today.year);
 
-  if (state.config.HistoryOn == 1 && !historyDone) {
+  if (state.Config.HistoryOn == 1 && !historyDone) {
     common::HistoryEntry entry;
     entry.Day = item.Day;
     entry.Month = item.Month;
@@ -52,7 +52,7 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
     historyDone = AppendHistory(state, entry);
   }
 
-  const auto mode = static_cast<toolkit::Justification>(state.config.Justification);
+  const auto mode = static_cast<toolkit::Justification>(state.Config.Justification);
   if (mode != toolkit::Justification::Left) {
     for (auto& line : item.Lines) {
       if (!toolkit::IsBlankLine(line.str())) line.Set(toolkit::JustifyText(mode, line.str()).substr(0, 76));

@@ -160,7 +160,7 @@ namespace detail {
 
 void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession& session) {
   auto& con = platform::Con();
-  auto& in = state.input;
+  auto& in = state.Input;
   for (;;) {
     toolkit::ShowMouse();
     if (session.insert) {
@@ -207,7 +207,7 @@ bool AskSave(Vs6State& state) {
     const uint8_t key = con.ReadKey();
     // With the input gone for good the text would be lost unasked; keep it.
     if (con.InputAtEnd()) return true;
-    state.input.LastKey = key;
+    state.Input.LastKey = key;
     PutChar(key);
     const uint8_t answer = detail::UpCase(key);
     if (answer == 'Y' || answer == keys::kEnter) return true;

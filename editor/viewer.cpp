@@ -45,10 +45,10 @@ bool OnCloseMarkOrQuit(const InputState& in) {
 
 void ViewBulletins(Vs6State& state, ViewerMode mode) {
   auto& con = platform::Con();
-  InputState& in = state.input;
-  const int16_t count = state.table.ItemCount;
+  InputState& in = state.Input;
+  const int16_t count = state.Table.ItemCount;
   int16_t current = 1;
-  auto show = [&] { toolkit::ShowNewsItem(state.table, state.config, current); };
+  auto show = [&] { toolkit::ShowNewsItem(state.Table, state.Config, current); };
 
   WholeScreen();
   toolkit::ShowTitleLine(kInstructions);

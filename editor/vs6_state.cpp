@@ -9,14 +9,14 @@
 namespace editor {
 
 bool SaveNewsTable(Vs6State& state) {
-  const std::string problem = common::SaveNewsTable(state.NewsFile, state.table);
+  const std::string problem = common::SaveNewsTable(state.NewsFile, state.Table);
   if (problem.empty()) return true;
   ReportFileProblem(problem);
   return false;
 }
 
 bool SaveConfig(Vs6State& state) {
-  const std::string problem = common::SaveConfig(state.config, state.ConfigFile);
+  const std::string problem = common::SaveConfig(state.Config, state.ConfigFile);
   if (problem.empty()) return true;
   ReportFileProblem(problem);
   return false;

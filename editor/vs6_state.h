@@ -20,17 +20,19 @@ struct InputState {
   uint16_t MouseRow = 0;
 };
 
+// Its fields are named as the records' are (NewsFile, HistoryFile and
+// HelpFile are the run's file bindings).
 struct Vs6State {
-  common::NewsTable table;
-  common::ConfigRecord config;
+  common::NewsTable Table;
+  common::ConfigRecord Config;
   std::string NewsFile = "vs6.dat";       // the database file of the run (or the /L file)
   std::string HistoryFile = "vs6his.dat";
-  bool historyOpen = false;               // the history file is in use (HistoryOn was 1)
+  bool HistoryOpen = false;               // the history file is in use (HistoryOn was 1)
   std::string HelpFile = "vs6.hlp";
   std::string ConfigFile = "config.dat";
-  InputState input;
-  common::AnsiState ansi;
-  common::Switches switches{""};
+  InputState Input;
+  common::AnsiState Ansi;
+  common::Switches Switches{""};
   bool MouseDriverFound = false;
   bool MouseAvailable = false;
   uint16_t MouseResetStatus = 0;

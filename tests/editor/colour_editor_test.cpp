@@ -35,12 +35,12 @@ class ColourEditorTest : public ItemFlowTest {
     Prepare();
   }
   void Prepare() {
-    state.table.Item(1) = MakeItem("Colourful", {"one line of text"}, 0);
-    state.table.Item(1).HeaderColour = 1;
-    state.table.Item(1).LineColour = 2;
-    state.table.Item(1).TextColour = 3;
-    state.table.Item(1).BackColour = 4;
-    state.table.ItemCount = 1;
+    state.Table.Item(1) = MakeItem("Colourful", {"one line of text"}, 0);
+    state.Table.Item(1).HeaderColour = 1;
+    state.Table.Item(1).LineColour = 2;
+    state.Table.Item(1).TextColour = 3;
+    state.Table.Item(1).BackColour = 4;
+    state.Table.ItemCount = 1;
   }
   void Click(int column, int row) { support::Click(script(), column, row); }
   bool RunMenu() {
@@ -52,7 +52,7 @@ class ColourEditorTest : public ItemFlowTest {
     platform::VideoMemory() = platform::CellBuffer{};
     platform::Con().Window(1, 1, 80, 25);
     toolkit::DrawColourScreen();
-    toolkit::ShowColourSample(state.table.Item(1));
+    toolkit::ShowColourSample(state.Table.Item(1));
     std::vector<std::string> rows = Cells();
     platform::VideoMemory() = shown;
     return rows;
@@ -106,13 +106,13 @@ TEST_F(ColourEditorTest, EveryButtonSetsItsOwnField) {
     SCOPED_TRACE(c.what);
     Fresh();
     Prepare();
-    const common::NewsItem before = state.table.Item(1);
+    const common::NewsItem before = state.Table.Item(1);
     c.open(script());
     Keys(c.inPicker);
     if (c.inPicker.empty()) Click(SwatchColumn(11), SwatchRow(11) + 1);
     Keys({'q'});
     ASSERT_TRUE(RunMenu());
-    const common::NewsItem& after = state.table.Item(1);
+    const common::NewsItem& after = state.Table.Item(1);
     EXPECT_EQ(Get(after, c.field), c.expected);
     for (Field other : {Field::Text, Field::Back, Field::Line, Field::Header}) {
       if (other != c.field) {
@@ -129,11 +129,11 @@ TEST_F(ColourEditorTest, ClicksBesideTheButtonsDoNothing) {
     SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
     Fresh();
     Prepare();
-    const common::NewsItem before = state.table.Item(1);
+    const common::NewsItem before = state.Table.Item(1);
     Click(column, row);
     Keys({'Q'});
     ASSERT_TRUE(RunMenu());
-    EXPECT_EQ(state.table.Item(1), before);
+    EXPECT_EQ(state.Table.Item(1), before);
     EXPECT_EQ(script().TotalDelay(), 40) << "only Quit pressed";
   }
 }
@@ -145,7 +145,7 @@ TEST_F(ColourEditorTest, TheBackgroundNeverGoesAboveSeven) {
   Click(SwatchColumn(15), SwatchRow(15));
   Keys({kEnd, kRight, kEnter, 'q'});
   ASSERT_TRUE(RunMenu());
-  EXPECT_EQ(state.table.Item(1).BackColour, 7);
+  EXPECT_EQ(state.Table.Item(1).BackColour, 7);
 }
 
 TEST_F(ColourEditorTest, ThePickShowsInTheSampleAtOnce) {
@@ -157,7 +157,7 @@ TEST_F(ColourEditorTest, ThePickShowsInTheSampleAtOnce) {
   };
   Keys({'h', kEnd, kEnter, 'q'});
   ASSERT_TRUE(RunMenu());
-  ASSERT_EQ(state.table.Item(1).HeaderColour, 15);
+  ASSERT_EQ(state.Table.Item(1).HeaderColour, 15);
   ASSERT_FALSE(afterPick.empty());
   for (size_t y = 0; y < 25; ++y) EXPECT_EQ(afterPick[y], expectedAfterPick[y]) << "screen row " << y + 1;
 }
@@ -181,7 +181,7 @@ TEST_F(ColourEditorTest, QuitGivesTheCursorBack) {
   ASSERT_TRUE(RunMenu());
   EXPECT_TRUE(hiddenWhileShown);
   EXPECT_TRUE(platform::Con().display().cursorVisible);
-  EXPECT_EQ(state.input.LastKey, ' ');
+  EXPECT_EQ(state.Input.LastKey, ' ');
 }
 
 // Only Quit leaves this screen, so it offers no close mark to click, before
@@ -189,7 +189,7 @@ TEST_F(ColourEditorTest, QuitGivesTheCursorBack) {
 TEST_F(ColourEditorTest, TheScreenOffersNoCloseMark) {
   std::vector<std::string> titleBars;
   hooked().beforeEachRead = [&] { titleBars.push_back(Row(1, 1, 3)); };
-  const common::NewsItem before = state.table.Item(1);
+  const common::NewsItem before = state.Table.Item(1);
   Keys({'x', kF1, kEsc});
   Click(2, 1);
   Keys({'q'});
@@ -200,27 +200,27 @@ TEST_F(ColourEditorTest, TheScreenOffersNoCloseMark) {
     SCOPED_TRACE(i);
     EXPECT_EQ(titleBars[i].find('\xFE'), std::string::npos) << titleBars[i];
   }
-  EXPECT_EQ(state.table.Item(1), before);
+  EXPECT_EQ(state.Table.Item(1), before);
   EXPECT_EQ(script().TotalDelay(), 40) << "only Quit pressed";
 }
 
 TEST_F(ColourEditorTest, AStrayLetterFromBeforeFiresNothing) {
-  state.input.LastKey = 'F';
-  const common::NewsItem before = state.table.Item(1);
+  state.Input.LastKey = 'F';
+  const common::NewsItem before = state.Table.Item(1);
   Keys({'q'});
   ASSERT_TRUE(RunMenu());
-  EXPECT_EQ(state.table.Item(1), before);
+  EXPECT_EQ(state.Table.Item(1), before);
 }
 
 TEST_F(ColourEditorTest, FromTheListTheColoursReachTheFile) {
-  FillTable(state.table, 2);
+  FillTable(state.Table, 2);
   Text("2\r");
   Keys({'h', kHome, kRight, kEnter, 'q'});
   ASSERT_TRUE(Run([&] { ChooseItemForColours(state); }));
   const auto items = ReadNews();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[1].HeaderColour, 1);
-  EXPECT_EQ(items[0], state.table.Item(1));
+  EXPECT_EQ(items[0], state.Table.Item(1));
 }
 
 // Leaving the picker without a move, by Esc or by Enter, keeps the colour it
@@ -236,12 +236,12 @@ TEST_F(ColourEditorTest, LeavingThePickerWithoutAMoveKeepsEachColour) {
       SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + (leave == kEsc ? " then Esc" : " then Enter"));
       Fresh();
       Prepare();
-      state.table.Item(1).HeaderColour = 14;  // yellow, as the operator set it
-      state.table.Item(1).TextColour = 11;
-      const common::NewsItem before = state.table.Item(1);
+      state.Table.Item(1).HeaderColour = 14;  // yellow, as the operator set it
+      state.Table.Item(1).TextColour = 11;
+      const common::NewsItem before = state.Table.Item(1);
       Keys({c.key, leave, 'q'});
       ASSERT_TRUE(RunMenu());
-      EXPECT_EQ(state.table.Item(1), before);
+      EXPECT_EQ(state.Table.Item(1), before);
     }
   }
 }

@@ -190,7 +190,7 @@ TEST_F(TextAreaTest, EscEndsTheEditorAfterItsPass) {
   Keys({'a', kEsc});
   toolkit::GotoCell(4, 4);
   EXPECT_TRUE(Run([&] { EditTextArea(state, toolkit::HelpTopic::NewItem); }));
-  EXPECT_EQ(state.input.LastKey, kEsc);
+  EXPECT_EQ(state.Input.LastKey, kEsc);
   EXPECT_EQ(Line(6), Starting("a"));
 }
 

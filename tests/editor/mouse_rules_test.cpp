@@ -72,7 +72,7 @@ TEST_F(MouseRulesTest, AClickDuringALineInputOrKeyWaitIsNotSeenByTheNextScreen) 
     if (!c.staleSign.empty()) {
       EXPECT_EQ(KeyScreensHolding(c.staleSign), 0) << "the click opened a flow";
     }
-    EXPECT_EQ(state.table.ItemCount, 3);
+    EXPECT_EQ(state.Table.ItemCount, 3);
   }
 }
 
@@ -99,9 +99,9 @@ TEST_F(MouseRulesTest, TheTextEditorStillSeesAButtonHeldWhileItWaits) {
   script().Keys("x").Release().Keys(esc + "y");
   script().Pause().Keys("Q");
   ASSERT_TRUE(Run([&] { MainMenu(state); }));
-  ASSERT_EQ(state.table.ItemCount, 2);
+  ASSERT_EQ(state.Table.ItemCount, 2);
   // Screen row 12 is text row 12 - 5 = 7; screen column 40 is index 36 of it.
-  EXPECT_EQ(state.table.Item(2).Lines[6].str().find('x'), 36u) << state.table.Item(2).Lines[6].str();
+  EXPECT_EQ(state.Table.Item(2).Lines[6].str().find('x'), 36u) << state.Table.Item(2).Lines[6].str();
 }
 
 // ">" held: one step at once, the next after about half a second, then about
@@ -156,7 +156,7 @@ TEST_F(MouseRulesTest, AHeldMenuButtonWithoutAFlowFiresOncePerPressThenRepeats) 
     script().Pause().Press(20, 8).PauseFor(c.heldMs).Release().Keys("Q");
     ASSERT_TRUE(Run([&] { MainMenu(state); }));
     EXPECT_EQ(script().TotalDelay(), c.fires * 40 + 40);
-    EXPECT_EQ(state.table.ItemCount, 30);
+    EXPECT_EQ(state.Table.ItemCount, 30);
   }
 }
 

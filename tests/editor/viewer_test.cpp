@@ -257,7 +257,7 @@ TEST_F(ViewerTest, EveryWayOutLeavesWithTheQuitAnimation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Board(3);
-    const auto before = state.table;
+    const auto before = state.Table;
     ScribbleOverButtons();
     script().Extended(keys::kRight);
     Queue(c.step);
@@ -270,13 +270,13 @@ TEST_F(ViewerTest, EveryWayOutLeavesWithTheQuitAnimation) {
     EXPECT_FALSE(Drawn(atPress, kNext));
     EXPECT_EQ(ShownItem(atPress), 2);
 
-    EXPECT_EQ(state.input.LastKey, 'Q');
-    EXPECT_EQ(state.input.MouseColumn, 1);
+    EXPECT_EQ(state.Input.LastKey, 'Q');
+    EXPECT_EQ(state.Input.MouseColumn, 1);
     EXPECT_TRUE(ScreenHolds(platform::VideoMemory(), "Add News Bulletin"));
     EXPECT_TRUE(ScreenHolds(platform::VideoMemory(), "Quit to OS"));
     EXPECT_EQ(ShownItem(platform::VideoMemory()), 0);
-    EXPECT_EQ(state.table.Items, before.Items);
-    EXPECT_EQ(state.table.ItemCount, before.ItemCount);
+    EXPECT_EQ(state.Table.Items, before.Items);
+    EXPECT_EQ(state.Table.ItemCount, before.ItemCount);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1) << "a file was written";
   }
 }
@@ -291,7 +291,7 @@ TEST_F(ViewerTest, ClickOnTheCloseMarkLeavesOnlyTheViewer) {
   script().Keys("Q");                       // the menu's own quit
   ASSERT_TRUE(Run([&] { MainMenu(state); }));
   EXPECT_TRUE(script().Exhausted()) << "the click ended the menu too";
-  EXPECT_EQ(state.input.MouseButtons, 0);
+  EXPECT_EQ(state.Input.MouseButtons, 0);
 }
 
 TEST_F(ViewerTest, ClicksBesideTheCloseMarkDoNotLeave) {
@@ -341,8 +341,8 @@ TEST_F(ViewerTest, CommandLineModeLeavesAClearedScreen) {
   EXPECT_EQ(con.WindowTop(), 1);
   EXPECT_EQ(con.WindowRight(), 80);
   EXPECT_EQ(con.WindowBottom(), 25);
-  EXPECT_EQ(state.input.LastKey, 'Q');
-  EXPECT_EQ(state.input.MouseColumn, 1);
+  EXPECT_EQ(state.Input.LastKey, 'Q');
+  EXPECT_EQ(state.Input.MouseColumn, 1);
 }
 
 }  // namespace

@@ -42,15 +42,15 @@ class InteractiveWriterTest : public testing::FlowTest {
     FlowTest::SetUp();
     snap_ = &support::InstallScriptedBackend<SnapshotBackend>();
     script_ = snap_;
-    auto& c = state.config;
+    auto& c = state.Config;
     c.LineChar = '-';
     c.Prompt = "Press ENTER";
     c.AnsiFileName = "NEWS.ANS";
     c.AvatarFileName = "NEWS.AVT";
     c.AsciiFileName = "NEWS.ASC";
-    state.table.ItemCount = 2;
+    state.Table.ItemCount = 2;
     for (int n = 1; n <= 2; ++n) {
-      auto& item = state.table.Item(n);
+      auto& item = state.Table.Item(n);
       item.HeaderColour = 14;
       item.LineColour = 9;
       item.TextColour = 7;
@@ -71,7 +71,7 @@ TEST_F(InteractiveWriterTest, SameFilesAsSilentModeThenTheBoxWaitsForOneKey) {
   EXPECT_TRUE(snap_->atKey.empty());  // silent mode waits for nothing
   for (const auto& f : {"NEWS.ANS", "NEWS.AVT", "NEWS.ASC"}) fs::remove(f);
 
-  state.ansi = {};
+  state.Ansi = {};
   script().Keys("x");
   ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, WriteMode::Interactive); }));
   EXPECT_TRUE(script().Exhausted());
@@ -126,8 +126,8 @@ class PrintTest : public InteractiveWriterTest {
 };
 
 TEST_F(PrintTest, PrintsThePlainItemsWithFormFeedsAsOneJob) {
-  state.config.PrinterOutput = 1;
-  state.config.EzycomMode = 1;
+  state.Config.PrinterOutput = 1;
+  state.Config.EzycomMode = 1;
   WriteBulletinFiles(state, WriteMode::Silent);
   const std::string asc = ReadFile("NEWS.ASC");
   // The plain bulletin without the board codes: no Ezycom rows, no item-end
@@ -140,7 +140,7 @@ TEST_F(PrintTest, PrintsThePlainItemsWithFormFeedsAsOneJob) {
 }
 
 TEST_F(PrintTest, InteractiveModePrintsAfterTheBox) {
-  state.config.PrinterOutput = 1;
+  state.Config.PrinterOutput = 1;
   script().Keys("x");
   ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, WriteMode::Interactive); }));
   EXPECT_TRUE(script().Exhausted());
@@ -149,7 +149,7 @@ TEST_F(PrintTest, InteractiveModePrintsAfterTheBox) {
 }
 
 TEST_F(PrintTest, PrinterOffPrintsNothing) {
-  state.config.PrinterOutput = 0;
+  state.Config.PrinterOutput = 0;
   WriteBulletinFiles(state, WriteMode::Silent);
   EXPECT_FALSE(fs::exists(dir_ / "printed"));
 }

@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   editor::Vs6State state;
   const common::ConfigLoad loaded = common::LoadConfig("config.dat");
-  if (const auto* record = std::get_if<common::ConfigRecord>(&loaded)) state.config = *record;
-  common::LoadNewsTable("vs6.dat", state.table);
-  state.historyOpen = state.config.HistoryOn == 1;
+  if (const auto* record = std::get_if<common::ConfigRecord>(&loaded)) state.Config = *record;
+  common::LoadNewsTable("vs6.dat", state.Table);
+  state.HistoryOpen = state.Config.HistoryOn == 1;
   try {
     editor::MainMenu(state);
   } catch (const platform::InputEnded&) {

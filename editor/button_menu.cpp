@@ -1,3 +1,6 @@
+// One pass after another of a menu screen, as the header describes: the
+// order of the steps is the menus' own, so that a key and a held mouse
+// button seen in one pass fire in the order of the screen's table.
 #include "editor/button_menu.h"
 
 #include "editor/item_editor_internal.h"

@@ -42,7 +42,8 @@ struct ButtonMenu {
 // Runs until a button leaves (or the close mark quits); LastKey is then "Q".
 void RunButtonMenu(Vs6State& state, const ButtonMenu& menu);
 
-// After the first repeat of a held button, the next ones.
+// A held button fires again this long after it first fired, then every
+// kRepeatMs, as scroll buttons do.
 inline constexpr int kFirstRepeatMs = 500;
 inline constexpr int kRepeatMs = 100;
 

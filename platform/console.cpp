@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <string>
 

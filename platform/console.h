@@ -122,10 +122,10 @@ class Console {
 
   std::unique_ptr<Backend> backend_;
   bool mousePolledSinceRead_ = false;
-  bool secondCodeNext_ = false;
-  bool clicksAwaitPoll_ = false;  // a read under a shown pointer; settled if it hides  // the scan code of a two-code key comes next
-  uint16_t mouseSeenHeld_ = 0;   // buttons the last poll reported held
-  uint16_t mouseIgnored_ = 0;    // pressed while nobody polled; unseen until let go
+  bool secondCodeNext_ = false;   // the scan code of a two-code key comes next
+  bool clicksAwaitPoll_ = false;  // a read under a shown pointer; settled if it hides
+  uint16_t mouseSeenHeld_ = 0;    // buttons the last poll reported held
+  uint16_t mouseIgnored_ = 0;     // pressed while nobody polled; unseen until let go
   int winX1_ = 1, winY1_ = 1, winX2_ = kScreenColumns, winY2_ = kScreenRows;
   int curX_ = 1, curY_ = 1;  // screen cells
   uint8_t attr_ = 0x07;

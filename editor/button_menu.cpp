@@ -66,10 +66,18 @@ void RunButtonMenu(Vs6State& state, const ButtonMenu& menu) {
   InputState& in = state.Input;
   const toolkit::ButtonRow& row = menu.buttons;
   Hold hold;
+  // A button already down when this screen came up (the click that opened it)
+  // belongs to the screen before: it counts here once it has been let go.
+  uint16_t carriedIn = in.MouseButtons;
+  auto poll = [&] {
+    toolkit::MouseStatus(0, in.MouseButtons, in.MouseColumn, in.MouseRow);
+    carriedIn &= in.MouseButtons;
+    in.MouseButtons = static_cast<uint16_t>(in.MouseButtons & ~carriedIn);
+  };
   for (;;) {
     if (menu.showMouseEachPass) toolkit::ShowMouse();
     if (menu.mouseAfterKeys) ReadMenuKey(in, menu);
-    toolkit::MouseStatus(0, in.MouseButtons, in.MouseColumn, in.MouseRow);
+    poll();
     if (!menu.mouseAfterKeys) ReadMenuKey(in, menu);
     if (menu.closeMark == ButtonMenu::CloseMark::PressesQuit && OnCloseMark(in)) in.LastKey = 'Q';
 

@@ -4,7 +4,9 @@
 // the screen's table in order, each with its press animation. A held mouse
 // button fires its button once per press; held on, it fires again after about
 // half a second, then about ten times a second, and at once when the button's
-// own flow returns with the mouse still held over it.
+// own flow returns with the mouse still held over it. A button that was
+// already down when the screen came up (the click that opened it) counts only
+// once it has been let go and pressed again.
 #pragma once
 
 #include <cstdint>

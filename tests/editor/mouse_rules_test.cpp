@@ -89,6 +89,18 @@ TEST_F(MouseRulesTest, AButtonPressedDuringALineInputIsNotSeenWhileItStaysDown) 
   EXPECT_EQ(KeyScreensHolding(kViewerTitle), 0);
 }
 
+// A click on a button that opens a screen is over on that screen: "Setup"
+// lies over the setup screen's button 8 (columns 45 to 47 of row 14), and the
+// click that opened setup does not also open the history option.
+TEST_F(MouseRulesTest, TheClickThatOpensAScreenIsNotTakenByIt) {
+  script().Pause().Press(46, 14).Pause(3).Release();
+  script().Pause().Keys("Q").Pause().Keys("Q");  // leave setup, then the menu
+  ASSERT_TRUE(Run([&] { MainMenu(state); }));
+  EXPECT_TRUE(script().Exhausted());
+  EXPECT_EQ(KeyScreensHolding("Setup Info"), 1);
+  EXPECT_EQ(KeyScreensHolding("history file option"), 0) << "the click fired setting 8";
+}
+
 // The text editor reads a key with the pointer shown, then looks where the
 // mouse is: a button held there while it waits still places the cursor.
 TEST_F(MouseRulesTest, TheTextEditorStillSeesAButtonHeldWhileItWaits) {

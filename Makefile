@@ -2,7 +2,8 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev \
-           tmux faketime ansilove python3
+           tmux faketime ansilove python3 \
+           nlohmann-json3-dev chromium
 
 .PHONY: deps build test demo bench clean sanitize fuzz
 

@@ -80,6 +80,7 @@ long LoadNewsTable(std::string_view fileName, NewsTable& table) {
     // so no slot that was not read is ever taken for an item.
   }
   table.ItemCount = static_cast<int16_t>(loaded);
+  table.SlotsHeld = std::max(table.SlotsHeld, table.ItemCount);
   return records;
 }
 

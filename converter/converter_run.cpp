@@ -1,8 +1,10 @@
 #include "converter/converter_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "common/board_lock.h"
 #include "common/file_save.h"
 #include "common/news_file.h"
 #include "converter/legacy_item.h"
@@ -52,6 +54,15 @@ int RunConverter() {
   if (!platform::FileExists(kLegacyFileName)) {
     ShowMissingFileReport();
     return kLegacyMissing;
+  }
+  // An editor that has the board open would save its own table over the
+  // converted one.
+  const auto boardLock = common::BoardLock::TryTake("vs5to6");
+  if (!boardLock) {
+    const std::string line = "vs5to6: this board is in use by " + common::BoardLock::Holder().Describe() +
+                             "; nothing was converted. Quit the editor and run vs5to6 again.\n";
+    std::fputs(line.c_str(), stderr);
+    return kBoardInUse;
   }
   if (platform::FileExists(kNewsFileName) && !AskOverwrite()) return kCancelled;
 

@@ -3,6 +3,7 @@
 #include "editor/item_editor.h"
 
 #include "editor/item_editor_internal.h"
+#include "editor/recovery_file.h"
 #include "platform/console.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen_services.h"
@@ -12,14 +13,19 @@ namespace {
 
 using detail::Go;
 
+using detail::ForgetMouse;
+using detail::LeaveEditor;
+
+}  // namespace
+
+namespace detail {
+
 void ForgetMouse(InputState& in) {
   in.MouseButtons = 0;
   in.MouseColumn = 0;
   in.MouseRow = 0;
 }
 
-// Both flows end here: the table written (unless the save just did it), and
-// the main screen back.
 void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::HideMouse();
   if (!tableJustSaved) SaveNewsTable(state);
@@ -29,10 +35,6 @@ void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::ShowMouse();
   toolkit::HideCursor();
 }
-
-}  // namespace
-
-namespace detail {
 
 bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopic, uint8_t fg, uint8_t bg) {
   auto& table = state.Table;
@@ -93,8 +95,11 @@ void AddNewsItem(Vs6State& state) {
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();
 
+  // A hang-up from here to the answer keeps what has been typed.
+  KeepTypedText keep(state, n);
   Go(10, 2);
   table.Item(n).Header.Set(platform::Con().ReadLine(70));
+  keep.HeaderTaken();
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Please enter the text of the news item, <ESCAPE> to finish");
@@ -105,6 +110,7 @@ void AddNewsItem(Vs6State& state) {
   toolkit::ShowMouse();
 
   ForgetMouse(state.Input);
+  keep.TextOnScreen();
   const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::NewItem, 7, 0);
   LeaveEditor(state, saved);
 }
@@ -128,10 +134,12 @@ void EditNewsItem(Vs6State& state, int n) {
   const auto oldHeader = item.Header;
 
   // The old header stays in view while the new one is typed over it; Enter
-  // alone keeps it.
+  // alone keeps it. A hang-up from here to the answer keeps what has been typed.
+  KeepTypedText keep(state, n);
   Go(10, 2);
   item.Header.Set(con.ReadLine(70));
   if (item.Header.empty()) item.Header = oldHeader;
+  keep.HeaderTaken();
   Go(10, 2);
   con.ClrEol();
   detail::WriteCells(item.Header.str());
@@ -152,6 +160,7 @@ void EditNewsItem(Vs6State& state, int n) {
 
   Go(4, 4);
   ForgetMouse(state.Input);
+  keep.TextOnScreen();
   const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::EditItem, item.TextColour, item.BackColour);
   LeaveEditor(state, saved);
 }

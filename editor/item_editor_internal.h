@@ -64,4 +64,10 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone);
 // need not save it again on the way out).
 bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopic, uint8_t fg, uint8_t bg);
 
+// The mouse values cleared before the text editor starts.
+void ForgetMouse(InputState& in);
+// The item flows end here: the table written (unless the save just did it),
+// and the main screen back.
+void LeaveEditor(Vs6State& state, bool tableJustSaved);
+
 }  // namespace editor::detail

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/board_lock.h"
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "editor/break_key.h"
@@ -16,6 +18,7 @@
 #include "editor/deletion.h"
 #include "editor/history_log.h"
 #include "editor/main_menu.h"
+#include "editor/recovery_file.h"
 #include "editor/viewer.h"
 #include "editor/vs6_state.h"
 #include "platform/console.h"
@@ -77,7 +80,32 @@ int NoScreen() {
   con.WriteLn("This version of Vestamar requires a VGA card and");
   con.WriteLn("Monitor to operate properly. Earlier versions do");
   con.WriteLn("not, however.");
+  // The DOS lines say nothing about a terminal; this one says what to change.
+  con.WriteLn(platform::TerminalShortfall());
   return 2;
+}
+
+// Another editor has the board (see common/board_lock.h): one line on stderr
+// naming it, and the exit code.
+int BoardInUse(std::string_view outcome, int code) {
+  const std::string line = "vs6: this board is in use by " + common::BoardLock::Holder().Describe() +
+                           "; " + std::string(outcome) + "\n";
+  std::fputs(line.c_str(), stderr);
+  return code;
+}
+
+// The run takes the full screen here. With a terminal on one side only, the
+// screen would go where nobody sees it, or keys would come from nowhere.
+std::optional<int> GoFullScreen() {
+  if (const std::optional<platform::TerminalSide> side = platform::TerminalOnOneSide()) {
+    std::fputs(*side == platform::TerminalSide::Input
+                   ? "vs6: standard output is not a terminal; the editor's screen needs a terminal on both sides.\n"
+                   : "vs6: standard input is not a terminal; the editor's screen needs a terminal on both sides.\n",
+               stderr);
+    return 2;
+  }
+  if (!platform::Con().EnterFullScreen()) return NoScreen();
+  return std::nullopt;
 }
 
 // The exit code when the run cannot go on.
@@ -148,14 +176,18 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   }
   if (switches.SwitchPresent('V')) {
     if (state.Table.ItemCount > 0) {
-      if (!platform::Con().EnterFullScreen()) return NoScreen();
+      if (const std::optional<int> code = GoFullScreen()) return *code;
       ViewBulletins(state, ViewerMode::CommandLine);
     }
     toolkit::ShowCursor();
     endAfter = true;
   }
   if (switches.SwitchPresent('D')) {
-    if (state.Table.ItemCount > 0) DeleteAllItems(state);
+    if (state.Table.ItemCount > 0) {
+      const auto lock = common::BoardLock::TryTake("vs6");
+      if (!lock) return BoardInUse("/D deletes nothing while it runs.", 3);
+      DeleteAllItems(state);
+    }
     endAfter = true;
   }
   if (endAfter) return 0;
@@ -212,7 +244,10 @@ int RunVs6(int argc, char** argv) {
     if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
     toolkit::ShowCursor();
 
-    if (!platform::Con().EnterFullScreen()) return NoScreen();
+    // Held for the whole run: a second editor would save its table over ours.
+    const auto boardLock = common::BoardLock::TryTake("vs6");
+    if (!boardLock) return BoardInUse("one editor at a time (vs6 /V shows the bulletins meanwhile).", 1);
+    if (const std::optional<int> code = GoFullScreen()) return *code;
     interactive = true;
     toolkit::HideCursor();
     toolkit::HideCursor();
@@ -220,6 +255,7 @@ int RunVs6(int argc, char** argv) {
     toolkit::StartupScreen();
     if (toolkit::MouseReset() != 0) SetUpMouse(*state);
     con.ClrScr();
+    OfferKeptText(*state);
     MainMenu(*state);
     Shutdown();
     return 0;

@@ -3,6 +3,7 @@
 // back cell by cell, and the store reads the rows out again.
 #include "editor/item_editor.h"
 #include "editor/item_editor_internal.h"
+#include "editor/recovery_file.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/screen_services.h"
@@ -110,6 +111,8 @@ void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAr
       toolkit::HideMouse();
       toolkit::SaveScreen(1);
       {
+        // The help covers the text: a hang-up meanwhile keeps the text.
+        const HoldKeptRows hold;
         // The help may set its own window, colours and cursor; the text area
         // goes on exactly where it was.
         detail::ConsoleKeeper keep;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "platform/cells.h"
@@ -95,4 +97,12 @@ namespace platform {
 // terminal (such a run draws into the cells and shows them nowhere); otherwise
 // the terminal must be at least 80 x 25 and able to show colour.
 bool TerminalCanShowScreen();
+// When the terminal cannot show it: one line saying what was found and what is
+// needed ("The terminal is 80 x 24 (TERM=xterm-256color); vs6 needs at least
+// 80 x 25 with colour.").
+std::string TerminalShortfall();
+// Which one of stdin and stdout is a terminal when only one of them is; a run
+// that needs the full screen cannot have it then. nullopt when both or neither.
+enum class TerminalSide { Input, Output };
+std::optional<TerminalSide> TerminalOnOneSide();
 }  // namespace platform

@@ -99,10 +99,14 @@ bool NameSuggestsColour(const std::string& name) {
   return name.find("color") != std::string::npos;
 }
 
-bool TermShowsColour() {
+std::string TermName() {
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') return false;
-  const std::string name = term;
+  return term == nullptr ? std::string() : std::string(term);
+}
+
+bool TermShowsColour() {
+  const std::string name = TermName();
+  if (name.empty()) return false;
   if (name == "dumb" || name == "unknown") return false;
   if (const std::optional<int> colours = TerminfoColours(name)) return *colours >= 8;
   return NameSuggestsColour(name);
@@ -114,25 +118,70 @@ int EnvironmentSize(const char* variable) {
   return std::atoi(value);
 }
 
+struct Size {
+  int columns = 0, rows = 0;  // 0: not known
+};
+
+Size TerminalSize() {
+  Size s;
+  struct winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) {
+    s.columns = size.ws_col;
+    s.rows = size.ws_row;
+  }
+  // As curses does, LINES and COLUMNS in the environment win over the
+  // terminal's own answer.
+  if (const int c = EnvironmentSize("COLUMNS"); c > 0) s.columns = c;
+  if (const int r = EnvironmentSize("LINES"); r > 0) s.rows = r;
+  return s;
+}
+
+bool BigEnough(const Size& s) {
+  // A terminal that does not know its size is given the benefit of the doubt.
+  if (s.columns == 0 || s.rows == 0) return true;
+  return s.columns >= kScreenColumns && s.rows >= kScreenRows;
+}
+
 }  // namespace
 
 bool TerminalCanShowScreen() {
   // Without a terminal the screen is drawn into the cells and shown nowhere.
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return true;
   if (!TermShowsColour()) return false;
-  int columns = 0, rows = 0;
-  struct winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) {
-    columns = size.ws_col;
-    rows = size.ws_row;
+  return BigEnough(TerminalSize());
+}
+
+std::string TerminalShortfall() {
+  const Size size = TerminalSize();
+  const std::string name = TermName();
+  std::string found;
+  if (size.columns > 0 && size.rows > 0) {
+    found = "The terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows);
+  } else {
+    found = "The terminal's size is not known";
   }
-  // As curses does, LINES and COLUMNS in the environment win over the
-  // terminal's own answer.
-  if (const int c = EnvironmentSize("COLUMNS"); c > 0) columns = c;
-  if (const int r = EnvironmentSize("LINES"); r > 0) rows = r;
-  // A terminal that does not know its size is given the benefit of the doubt.
-  if (columns == 0 || rows == 0) return true;
-  return columns >= kScreenColumns && rows >= kScreenRows;
+  // The first reason that holds is named: the size says itself, colour and
+  // the terminal type need a word.
+  if (name.empty()) {
+    found += " (TERM not set)";
+  } else if (!BigEnough(size)) {
+    found += " (TERM=" + name + ")";
+  } else if (!TermShowsColour()) {
+    found += " (TERM=" + name + ", without colour)";
+  } else {
+    // Everything this check can see is right, so the terminal library did
+    // not know the type.
+    found += " (TERM=" + name + ", a terminal type not known here)";
+  }
+  return found + "; vs6 needs at least " + std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) +
+         " with colour.";
+}
+
+std::optional<TerminalSide> TerminalOnOneSide() {
+  const bool in = isatty(STDIN_FILENO) == 1;
+  const bool out = isatty(STDOUT_FILENO) == 1;
+  if (in == out) return std::nullopt;
+  return in ? TerminalSide::Input : TerminalSide::Output;
 }
 
 }  // namespace platform

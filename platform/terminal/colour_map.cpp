@@ -26,6 +26,12 @@ constexpr std::array<int, 16> kPalette = {
 
 }  // namespace
 
+int ShownOnEight(const CellColours& c, const ColourModel&) { return c.foreground + (c.bold ? 8 : 0); }
+
+int ShownBackgroundOnEight(const CellColours& c, const ColourModel& model) {
+  return c.background + (c.blink && model.blinkShowsBrightBackground ? 8 : 0);
+}
+
 ColourDepth DepthForColours(int colours) {
   if (colours >= 0x1000000) return ColourDepth::Direct;
   if (colours >= 256) return ColourDepth::Palette256;
@@ -58,12 +64,17 @@ CellColours MapAttribute(uint8_t attr, bool brightBackground, const ColourModel&
       c.bold = (fg & 8) != 0;
       c.reverse = bg != 0 && bg != (fg & 7);
       break;
-    case ColourDepth::Eight:
+    case ColourDepth::Eight: {
       c.foreground = AnsiColour(fg & 7);
       c.background = AnsiColour(bg);
       c.bold = (fg & 8) != 0;
       if (brightBackground && bit7 && model.blinkShowsBrightBackground) c.blink = true;
+      // Text that differs from its background only in the brightness that
+      // this terminal cannot give the background (blue on light blue) would
+      // vanish; it takes the other brightness of its colour, as bold does here.
+      if (fg != bgBright && ShownOnEight(c, model) == ShownBackgroundOnEight(c, model)) c.bold = !c.bold;
       break;
+    }
     case ColourDepth::Sixteen:
       c.foreground = AnsiColour(fg);
       c.background = AnsiColour(bgBright);

@@ -41,8 +41,16 @@ struct CellColours {
   friend bool operator==(const CellColours&, const CellColours&) = default;
 };
 
+// What a terminal of eight colours shows for mapped colours, as ANSI colour
+// numbers 0-15: bold text in the bright form of its colour, and on the Linux
+// console a blinking cell on the bright form of its background.
+int ShownOnEight(const CellColours& c, const ColourModel& model);
+int ShownBackgroundOnEight(const CellColours& c, const ColourModel& model);
+
 // How a cell of that attribute is shown. Bit 7 means blinking, or a bright
-// background once the screen is set for bright backgrounds.
+// background once the screen is set for bright backgrounds. On eight colours,
+// text never takes the colour its background is shown in unless it had the
+// background's own colour to begin with.
 CellColours MapAttribute(uint8_t attr, bool brightBackground, const ColourModel& model);
 
 }  // namespace platform::terminal

@@ -11,6 +11,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/end_of_run_hook.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/terminal/terminal_signals.h"
@@ -59,6 +60,7 @@ class TerminalBackend final : public Backend {
 
  private:
   void ActOnSignals();
+  [[noreturn]] void TerminalGone();
   void Pump(int timeoutMs);
 
   SCREEN* term_ = nullptr;
@@ -150,9 +152,28 @@ void TerminalBackend::Shutdown() {
 
 void TerminalBackend::ActOnSignals() {
   if (const int sig = terminal::PendingEndSignal(); sig != 0) {
+    terminal::HoldEndSignals();
+    terminal::AllowLastWork();
+    const std::string note = RunEndOfRunHook();
+    // Acted on now: giving the terminal back must not deliver it again before
+    // the note is out.
+    terminal::ClearPendingEndSignal();
     Shutdown();
+    if (!note.empty()) {
+      const std::string line = note + "\n";
+      [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+    }
     terminal::EndBySignal(sig);
   }
+}
+
+// The terminal went away (its window closed, the connection dropped before
+// any SIGHUP came): what the run would have lost is kept as on a hang-up, and
+// the run ends as at the end of input. Nobody is left to read a note.
+void TerminalBackend::TerminalGone() {
+  ActOnSignals();
+  RunEndOfRunHook();
+  throw InputEnded();
 }
 
 void TerminalBackend::Pump(int timeoutMs) {
@@ -165,14 +186,14 @@ bool TerminalBackend::KeyWaiting() {
   idleMousePolls_ = 0;
   if (!input_.KeyWaiting()) Pump(input_.QuietMilliseconds() > kDrowsyAfterMs ? kDrowsyPollMs : kIdlePollMs);
   if (input_.KeyWaiting()) return true;
-  if (input_.Ended()) throw InputEnded();
+  if (input_.Ended()) TerminalGone();
   return false;
 }
 
 uint8_t TerminalBackend::ReadKeyCode() {
   idleMousePolls_ = 0;
   while (!input_.KeyWaiting()) {
-    if (input_.Ended()) throw InputEnded();
+    if (input_.Ended()) TerminalGone();
     Pump(-1);
   }
   return input_.TakeKey();

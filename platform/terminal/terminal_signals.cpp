@@ -13,8 +13,11 @@ namespace platform::terminal {
 
 namespace {
 
-// A handler may wait this long for the program to reach its next wait.
+// A handler may wait this long for the program to reach its next wait, and the
+// program this long for the work it does before it ends (keeping the text being
+// typed, which may have to wait for the disk).
 constexpr unsigned kGraceSeconds = 2;
+constexpr unsigned kLastWorkSeconds = 10;
 
 constexpr std::array<int, 2> kEndSignals = {SIGTERM, SIGHUP};
 constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -59,7 +62,10 @@ void GiveTerminalBack() {
 }
 
 void OnEndSignal(int sig) {
-  if (pending != 0) DieNow(sig);  // asked twice: no more waiting
+  // A dropped connection often brings SIGHUP twice (from the kernel and from
+  // the shell) and then SIGTERM: the first one is acted on, the rest are not
+  // a reason to end before the text is kept. The grace time bounds the wait.
+  if (pending != 0) return;
   pending = sig;
   alarm(kGraceSeconds);
 }
@@ -154,6 +160,19 @@ bool TakeResizeNotice() {
 }
 
 int PendingEndSignal() { return pending; }
+
+void ClearPendingEndSignal() { pending = 0; }
+
+void HoldEndSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndSignals) sigaddset(&set, sig);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void AllowLastWork() {
+  if (pending != 0) alarm(kLastWorkSeconds);
+}
 
 void EndBySignal(int sig) {
   alarm(0);

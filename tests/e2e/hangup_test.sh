@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Signals that end a full-screen run: SIGHUP (a dropped connection) and SIGTERM
 # end vs6 by that signal, give the terminal back as it was, and leave vs6.dat as
-# last saved, even halfway through typing an item. Ctrl-C (SIGINT) ends
-# nothing. A terminal that goes away altogether ends the run as well.
+# last saved, even halfway through typing an item (whose text is kept aside).
+# Ctrl-C (SIGINT) ends nothing. A terminal that goes away altogether ends the
+# run as well.
 #
 #   hangup_test.sh <bin dir> <source dir>
 set -euo pipefail
@@ -35,6 +36,9 @@ code=$(wait_exit)
 [ "$code" = $((128 + 15)) ] || fail "after SIGTERM: exit code $code, wanted 143"
 check_terminal_clean
 table_intact "SIGTERM"
+# What was typed is kept for the next start (kept_text_test.sh follows it up).
+grep -qxF "header Half a header" "$BOARD/vs6-unsaved.txt" || fail "the header typed was not kept"
+rm "$BOARD/vs6-unsaved.txt"
 
 # Ctrl-C is the break key: it sets a flag and the menu goes on.
 start_vs6

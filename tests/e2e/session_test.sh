@@ -201,8 +201,10 @@ end_session
 
 # --- The files it left --------------------------------------------------------
 E="$WORK/expected"
-item 0 0 0 0 "Opening hours changed" "We open at nine." "Closed on Sundays." "Now also on Saturdays." > "$E/item1"
-item 15 0 0 1 "New files" "Fresh uploads every week." > "$E/item2"
+# A first item is yellow on black with light grey lines and text; the second
+# starts with the colours of the first, then gets a white header on blue.
+item 14 7 7 0 "Opening hours changed" "We open at nine." "Closed on Sundays." "Now also on Saturdays." > "$E/item1"
+item 15 7 7 1 "New files" "Fresh uploads every week." > "$E/item2"
 cat "$E/item1" "$E/item2" > "$E/at_write.dat"
 cp "$E/item2" "$E/vs6.dat"
 { history_entry "Opening hours"; history_entry "New files"; history_entry "Opening hours changed"; } > "$E/vs6his.dat"

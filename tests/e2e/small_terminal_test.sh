@@ -1,35 +1,43 @@
 #!/usr/bin/env bash
 # Terminals that cannot show the editor's screen: one column or one row short,
-# without colour (TERM=dumb), or unknown to the terminal library, get the VGA message and exit code 2, and the
-# message stays readable after the program has ended. A batch /W still runs in
+# without colour (TERM=dumb, vt100), TERM unset, or unknown to the terminal
+# library, get the VGA message, a line that says what was found and what is
+# needed, and exit code 2; the message stays readable after the program ended. A batch /W still runs in
 # a small terminal, and a start-up error in a good one stays on the screen too.
 #
 #   small_terminal_test.sh <bin dir> <source dir>
 set -euo pipefail
 . "$(dirname "$0")/tmux_lib.sh" "$1" "$2"
 
-vga_refused() {  # what, start_vs6 arguments...
-  local what=$1
-  shift
+# what, the line that says what was found, start_vs6 arguments...
+vga_refused() {
+  local what=$1 found=$2
+  shift 2
   start_vs6 "$@"
   local code
   code=$(wait_exit)
   [ "$code" = 2 ] || fail "$what: exit code $code, wanted 2"
+  # The DOS lines, then the one that says what to change, each a line of its
+  # own (joined where the pane wrapped it).
+  local line
   for line in "ERROR!" "VGA card/monitor not detected!" "This version of Vestamar requires a VGA card and" \
-    "Monitor to operate properly. Earlier versions do" "not, however."; do
-    screen | grep -qxF -- "$line" || fail "$what: the line '$line' is not on the screen after the run"
+    "Monitor to operate properly. Earlier versions do" "not, however." \
+    "The terminal is $found; vs6 needs at least 80 x 25 with colour."; do
+    T capture-pane -p -J -t s | grep -qxF -- "$line" || fail "$what: the line '$line' is not on the screen after the run"
   done
   check_terminal_clean
 }
 
 make_board 2
-vga_refused "79 x 25" -x 79 -y 25
-vga_refused "80 x 24" -x 80 -y 24
-vga_refused "TERM=dumb" -e TERM=dumb
-vga_refused "TERM=vt100" -e TERM=vt100
+vga_refused "79 x 25" "79 x 25 (TERM=xterm-256color)" -x 79 -y 25
+vga_refused "80 x 24" "80 x 24 (TERM=xterm-256color)" -x 80 -y 24
+vga_refused "TERM=dumb" "80 x 25 (TERM=dumb, without colour)" -e TERM=dumb
+vga_refused "TERM=vt100" "80 x 25 (TERM=vt100, without colour)" -e TERM=vt100
+vga_refused "TERM unset" "80 x 25 (TERM not set)" -e TERM=
 # A colour terminal by its name, but one the terminal library has no description
 # of: refused too, rather than a run that draws where nobody can see it.
-vga_refused "TERM=xterm-nosuchthing" -e TERM=xterm-nosuchthing
+vga_refused "TERM=xterm-nosuchthing" "80 x 25 (TERM=xterm-nosuchthing, a terminal type not known here)" \
+  -e TERM=xterm-nosuchthing
 
 # /W needs no screen: the bulletins are written in a terminal of any size.
 start_vs6 -x 60 -y 20 /W

@@ -38,9 +38,9 @@ TEST_F(ItemFlowsTest, AddThenEscAtOnceAndYesStoresAnEmptyItemAsTheLastRecord) {
   EXPECT_EQ(items[2].Day, 7);
   EXPECT_EQ(items[2].Month, 3);
   EXPECT_EQ(items[2].Year, 2024);
-  // A slot never used before: the colours stay zero.
-  EXPECT_EQ(items[2].HeaderColour, 0);
-  EXPECT_EQ(items[2].TextColour, 0);
+  // A slot never used before takes the colours of the item before it.
+  EXPECT_EQ(items[2].HeaderColour, items[1].HeaderColour);
+  EXPECT_EQ(items[2].TextColour, items[1].TextColour);
   EXPECT_EQ(items[0], state.Table.Item(1));
   EXPECT_EQ(items[1], state.Table.Item(2));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -128,12 +129,13 @@ inline common::NewsItem MakeItem(const std::string& header, std::initializer_lis
   return item;
 }
 
-// A table of count items headed "Item 1", "Item 2", ...
+// A table of count items headed "Item 1", "Item 2", ..., as loaded at start-up.
 inline void FillTable(common::NewsTable& table, int count) {
   for (int n = 1; n <= count; ++n) {
     table.Item(n) = MakeItem("Item " + std::to_string(n), {"text of " + std::to_string(n)}, static_cast<uint8_t>(n));
   }
   table.ItemCount = static_cast<int16_t>(count);
+  table.SlotsHeld = std::max(table.SlotsHeld, table.ItemCount);
 }
 
 // The whole records of a file of Record (a partial tail is left out); none

@@ -95,3 +95,46 @@ TEST(ColourMap, The256PaletteEntriesAreNearThePcColours) {
 
 }  // namespace
 }  // namespace platform::terminal
+
+namespace platform::terminal {
+namespace {
+
+// Every attribute, with bright backgrounds on and off: text that a terminal of
+// sixteen colours shows on a different colour from its background stays so on
+// eight colours (bold counting as the bright form there, and the Linux
+// console's blink as a bright background), and only the brightness of the text
+// ever changes for it.
+TEST(ColourMap, NothingVisibleOnSixteenColoursVanishesOnEight) {
+  int mended = 0;
+  for (const ColourModel& eight : {kEight, kLinuxConsole}) {
+    for (const bool bright : {false, true}) {
+      for (int a = 0; a < 256; ++a) {
+        const auto attr = static_cast<uint8_t>(a);
+        SCOPED_TRACE(::testing::Message() << "attribute " << a << " bright " << bright << " linux "
+                                          << eight.blinkShowsBrightBackground);
+        const CellColours sixteen = MapAttribute(attr, bright, kSixteen);
+        const CellColours shown = MapAttribute(attr, bright, eight);
+        if (sixteen.foreground != sixteen.background) {
+          EXPECT_NE(ShownOnEight(shown, eight), ShownBackgroundOnEight(shown, eight));
+        }
+        EXPECT_EQ(shown.foreground, AnsiColour(a & 7));
+        EXPECT_EQ(shown.background, AnsiColour((a >> 4) & 7));
+        if (shown.bold != ((a & 8) != 0)) ++mended;
+      }
+    }
+  }
+  EXPECT_GT(mended, 0);
+}
+
+TEST(ColourMap, TheMainMenusTaglineOnEightColours) {
+  // Blue (1) on light blue (9, a bright background): bold blue on blue where
+  // the background cannot be bright, plain blue on the Linux console's bright
+  // blue; text in its background's own colour stays so.
+  EXPECT_EQ(MapAttribute(0x91, true, kEight), (CellColours{4, 4, true, false, false}));
+  EXPECT_EQ(MapAttribute(0x91, true, kLinuxConsole), (CellColours{4, 4, false, true, false}));
+  EXPECT_EQ(MapAttribute(0x11, false, kEight), (CellColours{4, 4, false, false, false}));
+  EXPECT_EQ(MapAttribute(0x99, true, kEight), (CellColours{4, 4, true, false, false}));
+}
+
+}  // namespace
+}  // namespace platform::terminal

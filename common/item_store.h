@@ -1,0 +1,47 @@
+// Storing an item's text: what a save does once the text is at hand, whether
+// it came from the editor's screen or from a script. Both go through here so
+// that an item saved by the operator and one posted by a script are the same
+// bytes, with the same history record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/config_file.h"
+#include "common/history_file.h"
+#include "common/news_file.h"
+#include "platform/clock.h"
+
+namespace common {
+
+constexpr int kLineWidth = 76;  // characters of a text line
+using ItemLines = std::array<std::string, NewsItem::kLineCount>;
+
+// A line of nothing but spaces (or nothing at all).
+bool IsBlankLine(std::string_view text);
+// A line placed by the justification of config.dat: 1 leaves it as it is, 2
+// centres and 3 right-aligns its text without its outer spaces in 76 columns.
+std::string JustifyLine(uint8_t justification, std::string_view text);
+
+// The colours of a new item in slot n (the slot after the last item). A slot
+// that has never held an item since start-up has nothing to offer (all zeros
+// would be black on black): it takes the colours of the item before it, or
+// yellow header, light grey lines and text on black for a first item. A slot
+// that a removal left keeps what the removal left there.
+void GiveNewItemColours(NewsTable& table, int n);
+constexpr uint8_t kFirstHeaderColour = 14, kFirstLineColour = 7, kFirstTextColour = 7, kFirstBackColour = 0;
+
+// The save of one item from its header and its 18 lines as the editor's text
+// area holds them (each line is taken as 76 columns, shorter ones filled with
+// spaces): blank lines become empty, the item is dated today, and its lines are
+// placed by the justification. The header is set only when it differs, so an
+// unchanged item keeps its stored bytes. Returns the history record to append
+// when the history option is on (written before anything else changes on disk
+// is the caller's choice; it holds the header and the date only).
+std::optional<HistoryEntry> StoreItemText(NewsItem& item, std::string_view header, const ItemLines& lines,
+                                          const ConfigRecord& config, const platform::Date& today);
+
+}  // namespace common

@@ -1,0 +1,177 @@
+// The offer at start-up of text kept by a run that was ended while an item was
+// typed, and the item editor opened on it again.
+#include <string>
+
+#include "editor/item_editor_internal.h"
+#include "editor/recovery_file.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/screen_services.h"
+
+namespace editor {
+
+namespace {
+
+using detail::Go;
+namespace keys = platform::keys;
+
+constexpr int kBoxLeft = 8, kBoxTop = 8, kBoxRight = 72, kBoxBottom = 16;
+constexpr int kTextLeft = kBoxLeft + 3;
+constexpr size_t kShownHeader = 36;
+
+// The slot the kept text goes back to: the item it was, when the database
+// still holds that item as it was; else a new item. 0 when there is no slot.
+int SlotFor(const Vs6State& state, const KeptText& kept) {
+  const auto& table = state.Table;
+  if (kept.item >= 1 && kept.item <= table.ItemCount && table.Item(kept.item).Header.str() == kept.originalHeader)
+    return kept.item;
+  if (table.ItemCount >= common::NewsTable::kSlots) return 0;
+  return table.ItemCount + 1;
+}
+
+void ShowBox(std::string_view title) {
+  auto& con = platform::Con();
+  detail::UseWholeScreen();
+  toolkit::DrawMainScreen();
+  detail::UseWholeScreen();
+  toolkit::HideMouse();
+  toolkit::DrawBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 14, 0, 1);
+  toolkit::SetForeground(9);
+  Go(kBoxLeft + 2, kBoxTop);
+  con.Write(title);
+  toolkit::SetForeground(7);
+}
+
+void Line(int row, std::string_view text) {
+  Go(kTextLeft, row);
+  detail::WriteCells(text);
+}
+
+void CloseBox() {
+  toolkit::CloseInfoBox();
+  toolkit::HideCursor();
+}
+
+// One key; Y or Enter true, N false, others ignored. nullopt when input ended.
+std::optional<bool> AskYesNo(int column, int row) {
+  auto& con = platform::Con();
+  toolkit::ShowCursor();
+  toolkit::CursorPromptShape();
+  for (;;) {
+    Go(column, row);
+    const uint8_t key = con.ReadKey();
+    if (con.InputAtEnd()) return std::nullopt;
+    if (key == keys::kExtended) {
+      con.ReadKey();
+      continue;
+    }
+    const uint8_t answer = detail::UpCase(key);
+    if (answer == 'Y' || answer == keys::kEnter) return true;
+    if (answer == 'N') return false;
+  }
+}
+
+void WaitForKey(int column, int row) {
+  auto& con = platform::Con();
+  Go(column, row);
+  if (con.ReadKey() == keys::kExtended && !con.InputAtEnd()) con.ReadKey();
+}
+
+void RemoveKeptFile() {
+  int code = 0;
+  if (!platform::DeleteFile(kKeptTextFile, &code))
+    ReportFileProblem(std::string(kKeptTextFile) + " could not be removed: " + platform::DosErrorText(code));
+}
+
+}  // namespace
+
+void ReopenKeptText(Vs6State& state, const KeptText& kept) {
+  const int n = SlotFor(state, kept);
+  if (n == 0) return;
+  const bool isNew = n > state.Table.ItemCount;
+  common::NewsItem& item = state.Table.Item(n);
+
+  // The keeper knows the item by its header as the file has it, so it comes
+  // before the kept header goes in.
+  KeepTypedText keep(state, n);
+  item.Header.Set(kept.header);
+  keep.HeaderTaken();
+
+  const uint8_t fg = isNew ? 7 : item.TextColour;
+  const uint8_t bg = isNew ? 0 : item.BackColour;
+  detail::UseWholeScreen();
+  toolkit::ShowTitleLine(isNew ? "Please enter the text of the news item, <ESCAPE> to finish"
+                               : "Edit the Text. Press <ESCAPE> to finish editing.");
+  detail::UseEditingWindow();
+  toolkit::SetBackground(0);
+  toolkit::SetForeground(7);
+  toolkit::CursorNormalShape();
+  toolkit::ShowCursor();
+  toolkit::HideMouse();
+  toolkit::DrawEditorScreen();
+  Go(10, 2);
+  toolkit::SetForeground(isNew ? 7 : item.HeaderColour);
+  detail::WriteCells(item.Header.str());
+
+  toolkit::SetForeground(fg);
+  toolkit::SetBackground(bg);
+  for (size_t i = 0; i < kept.rows.size(); ++i) {
+    // Written over the whole row, as a stored line shows, unless blank.
+    std::string row = kept.rows[i];
+    if (!row.empty()) row.resize(76, ' ');
+    Go(4, 4 + static_cast<int>(i));
+    detail::WriteCells(row);
+  }
+  Go(4, 4);
+  toolkit::ShowMouse();
+  detail::ForgetMouse(state.Input);
+  keep.TextOnScreen();
+  const bool saved = detail::EditUntilSavedOrDropped(state, n, isNew ? toolkit::HelpTopic::NewItem : toolkit::HelpTopic::EditItem, fg, bg);
+  detail::LeaveEditor(state, saved);
+}
+
+void OfferKeptText(Vs6State& state) {
+  const KeptTextLoad load = ReadKeptText(kKeptTextFile);
+  if (!load.exists) return;
+  // Text kept for another database (a run with /L) waits for a run on that one.
+  if (load.kept && load.kept->database != state.NewsFile) return;
+
+  if (!load.kept) {
+    ShowBox("[ Unsaved text ]");
+    Line(kBoxTop + 2, std::string("The file ") + kKeptTextFile + " in this folder should hold");
+    Line(kBoxTop + 3, "text kept from an editor that was ended, but it cannot");
+    Line(kBoxTop + 4, "be read. It is left as it is.");
+    Line(kBoxTop + 6, "Press a key...");
+    WaitForKey(kTextLeft + 15, kBoxTop + 6);
+    CloseBox();
+    return;
+  }
+
+  const KeptText& kept = *load.kept;
+  std::string header = kept.header.substr(0, kShownHeader);
+  if (kept.header.size() > kShownHeader) header += "...";
+  const int slot = SlotFor(state, kept);
+  ShowBox("[ Unsaved text ]");
+  Line(kBoxTop + 2, "The editor was ended while an item was being typed,");
+  Line(kBoxTop + 3, slot != 0 && slot <= state.Table.ItemCount
+                        ? "item " + std::to_string(slot) + ": \"" + header + "\"; its text was kept."
+                        : "a new item: \"" + header + "\"; its text was kept.");
+  if (slot == 0) {
+    Line(kBoxTop + 5, "The table is full: delete an item, and it is offered");
+    Line(kBoxTop + 6, "again at the next start. Press a key...");
+    WaitForKey(kTextLeft + 40, kBoxTop + 6);
+    CloseBox();
+    return;
+  }
+  Line(kBoxTop + 5, "Y opens the editor on it again, N throws it away.");
+  Line(kBoxTop + 6, "Take it back (Y/n) ? ");
+  const std::optional<bool> take = AskYesNo(kTextLeft + 21, kBoxTop + 6);
+  CloseBox();
+  if (!take) return;  // no answer will come: the file stays for the next start
+  if (*take) ReopenKeptText(state, kept);
+  RemoveKeptFile();
+}
+
+}  // namespace editor

@@ -1,0 +1,225 @@
+#include "scripting/text_codec.h"
+
+#include <cstdio>
+
+#include "common/item_store.h"
+#include "platform/cp437.h"
+
+namespace scripting {
+namespace {
+
+constexpr size_t kHeaderWidth = 70;
+
+std::string CodePoint(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The next character of a UTF-8 text, or nullopt for a malformed sequence
+// (overlong forms and surrogates included). Moves i past what it read.
+std::optional<char32_t> NextChar(std::string_view s, size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int len;
+  char32_t c;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2;
+    c = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3;
+    c = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4;
+    c = b0 & 0x07;
+  } else {
+    ++i;
+    return std::nullopt;
+  }
+  if (i + static_cast<size_t>(len) > s.size()) {
+    i = s.size();
+    return std::nullopt;
+  }
+  for (int k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+    if ((b & 0xC0) != 0x80) {
+      i += static_cast<size_t>(k);
+      return std::nullopt;
+    }
+    c = (c << 6) | (b & 0x3F);
+  }
+  i += static_cast<size_t>(len);
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return c;
+}
+
+bool IsBlank(std::string_view s) { return common::IsBlankLine(s); }
+
+}  // namespace
+
+size_t Utf8Length(std::string_view utf8) {
+  size_t n = 0;
+  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, bool allowControl) {
+  Cp437Line out;
+  size_t i = 0;
+  size_t column = 0;
+  while (i < utf8.size()) {
+    ++column;
+    const std::optional<char32_t> c = NextChar(utf8, i);
+    const std::string at = std::string(where) + ", column " + std::to_string(column) + ": ";
+    if (!c) {
+      out.error = at + "not valid UTF-8";
+      return out;
+    }
+    if (*c == '\t') {
+      out.error = at + "a tab (U+0009); an item holds no tabs, use spaces";
+      return out;
+    }
+    if (*c < 0x20 || *c == 0x7F) {
+      if (!(allowControl && *c == 0)) {
+        out.error = at + "the control character " + CodePoint(*c) + " cannot be stored";
+        return out;
+      }
+    }
+    const std::optional<uint8_t> code = platform::UnicodeToCp437(*c);
+    if (!code) {
+      std::string glyph;
+      AppendUtf8(glyph, *c);
+      out.error = at + "\"" + glyph + "\" (" + CodePoint(*c) + ") is not a character of code page 437";
+      return out;
+    }
+    if (*code < 31 && !allowControl) {
+      std::string glyph;
+      AppendUtf8(glyph, *c);
+      out.error = at + "\"" + glyph + "\" (" + CodePoint(*c) + ") stands for code " + std::to_string(*code) +
+                  " of code page 437, a control code that a board or terminal would act on";
+      return out;
+    }
+    out.bytes += static_cast<char>(*code);
+  }
+  return out;
+}
+
+std::string Cp437ToUtf8Text(std::string_view cp437, bool keepNul) {
+  std::string out;
+  out.reserve(cp437.size() * 2);
+  for (const char ch : cp437) {
+    const auto code = static_cast<uint8_t>(ch);
+    if (code == 0) {
+      out += keepNul ? '\0' : ' ';
+    } else {
+      AppendUtf8(out, platform::Cp437ToUnicode(code));
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> WrapLine(std::string_view line, size_t width) {
+  std::vector<std::string> out;
+  std::string rest(line);
+  while (rest.size() > width) {
+    size_t cut = rest.rfind(' ', width);
+    // A break needs text before it (leading spaces are the line's indent).
+    if (cut != std::string::npos && rest.find_first_not_of(' ') >= cut) cut = std::string::npos;
+    std::string piece;
+    if (cut == std::string::npos) {
+      piece = rest.substr(0, width);
+      rest.erase(0, width);
+    } else {
+      piece = rest.substr(0, cut);
+      const size_t next = rest.find_first_not_of(' ', cut);
+      rest.erase(0, next == std::string::npos ? rest.size() : next);
+    }
+    while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+    out.push_back(piece);
+  }
+  if (!rest.empty() || out.empty()) out.push_back(rest);
+  return out;
+}
+
+ItemTextInput ParseItemText(std::string_view utf8, bool headerFromText, bool wrap) {
+  ItemTextInput result;
+  std::vector<std::string_view> raw;
+  size_t start = 0;
+  while (start < utf8.size()) {
+    size_t end = utf8.find('\n', start);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string_view line = utf8.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    raw.push_back(line);
+    start = end + 1;
+  }
+
+  struct Numbered {
+    std::string text;
+    size_t lineNo;
+  };
+  std::vector<Numbered> text;
+  for (size_t k = 0; k < raw.size(); ++k) {
+    const size_t lineNo = k + 1;
+    const Cp437Line line = Utf8ToCp437Line(raw[k], "line " + std::to_string(lineNo), false);
+    if (!line.error.empty()) {
+      result.errors.push_back(line.error);
+      continue;
+    }
+    if (headerFromText && k == 0) {
+      if (line.bytes.size() > kHeaderWidth) {
+        result.errors.push_back("line 1: the header is " + std::to_string(line.bytes.size()) +
+                                " characters long; a header holds at most 70");
+      }
+      result.header = line.bytes;
+      continue;
+    }
+    if (!wrap && line.bytes.size() > common::kLineWidth) {
+      result.errors.push_back("line " + std::to_string(lineNo) + ": " + std::to_string(line.bytes.size()) +
+                              " characters; a text line holds at most 76 (--wrap wraps the words)");
+    }
+    text.push_back({line.bytes, lineNo});
+  }
+  while (!text.empty() && IsBlank(text.back().text)) text.pop_back();
+
+  bool tooMany = false;
+  for (const Numbered& line : text) {
+    if (line.text.size() <= common::kLineWidth) {
+      result.lines.push_back(line.text);
+    } else if (wrap) {
+      for (std::string& piece : WrapLine(line.text, common::kLineWidth)) result.lines.push_back(std::move(piece));
+    } else {
+      result.lines.push_back(line.text);  // too long: named above
+    }
+    if (!tooMany && result.lines.size() > common::NewsItem::kLineCount) {
+      tooMany = true;
+      result.errors.push_back("line " + std::to_string(line.lineNo) + ": the text goes beyond the 18 lines that an item holds" +
+                              (wrap ? std::string(" (after wrapping)") : std::string()));
+    }
+  }
+  return result;
+}
+
+}  // namespace scripting

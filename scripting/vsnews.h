@@ -1,0 +1,30 @@
+// vsnews: the news table from scripts. `vsnews COMMAND [OPTIONS]` on the board
+// in the current folder: list, show, add, edit, delete, move, export, import and
+// html. Items are stored by the editor's own save rule and every write is made
+// under the editor's board lock, atomically, so an item from a script and one
+// typed by the operator are the same bytes and neither undoes the other.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace scripting {
+
+// Exit codes.
+constexpr int kDone = 0;
+constexpr int kRefused = 1;  // refused input or a failed write; nothing changed
+constexpr int kUsage = 2;
+constexpr int kLocked = 3;   // an editor (or another write) has the board
+
+struct Streams {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  bool inIsTerminal = false;
+};
+
+// The whole program; args without the program's name.
+int RunVsnews(const std::vector<std::string>& args, Streams io);
+
+}  // namespace scripting

@@ -1,0 +1,99 @@
+// The board lock: one holder at a time, whoever asks (another object in the
+// same process, another process), a holder named by its process, kept across
+// the atomic rewrites of vs6.dat, and let go when the holder ends.
+#include "common/board_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "common/news_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class BoardLockTest : public ::testing::Test {
+ protected:
+  support::TempDir temp_{"vs6lock"};
+  support::CurrentDir here_{temp_.path()};
+};
+
+TEST_F(BoardLockTest, OneHolderAtATimeAndTheHolderIsNamed) {
+  auto first = common::BoardLock::TryTake("vs6");
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(common::BoardLock::TryTake("vsnews"));
+  const common::BoardLockHolder holder = common::BoardLock::Holder();
+  EXPECT_EQ(holder.pid, getpid());
+  EXPECT_EQ(holder.program, "vs6");
+  EXPECT_EQ(holder.Describe(), "process " + std::to_string(getpid()) + " (vs6)");
+  EXPECT_TRUE(std::filesystem::exists("vs6.lck"));
+  first.reset();
+  // Let go, the board folder holds what it held before.
+  EXPECT_FALSE(std::filesystem::exists("vs6.lck"));
+  EXPECT_TRUE(common::BoardLock::TryTake("vsnews"));
+  EXPECT_TRUE(temp_.Names().empty());
+}
+
+TEST_F(BoardLockTest, TheLockOutlivesTheRewritesOfTheDatabase) {
+  auto lock = common::BoardLock::TryTake("vs6");
+  ASSERT_TRUE(lock);
+  common::NewsTable table;
+  table.ItemCount = 1;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(common::SaveNewsTable("vs6.dat", table), "");
+  EXPECT_FALSE(common::BoardLock::TryTake("vsnews"));
+}
+
+TEST_F(BoardLockTest, AnotherProcessIsRefusedWhileHeldAndGetsItWhenTheHolderEnds) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto lock = common::BoardLock::TryTake("vs6");
+    const char c = lock ? 'y' : 'n';
+    [[maybe_unused]] ssize_t n = write(ready[1], &c, 1);
+    usleep(300 * 1000);
+    _exit(0);  // the lock goes with the process
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(c, 'y');
+  EXPECT_FALSE(common::BoardLock::TryTake("vsnews"));
+  EXPECT_EQ(common::BoardLock::Holder().pid, child);
+  // Waiting long enough sees it let go.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(common::BoardLock::Take("vsnews", 5.0));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+TEST_F(BoardLockTest, AWaitThatRunsOutIsRefused) {
+  auto lock = common::BoardLock::TryTake("vs6");
+  ASSERT_TRUE(lock);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(common::BoardLock::Take("vsnews", 0.2));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+}
+
+TEST_F(BoardLockTest, ALockFileThatSaysNothingUsefulNamesNoProcess) {
+  for (const char* text : {"", "garbage\n", "12 <script>\n"}) {
+    SCOPED_TRACE(text);
+    FILE* f = fopen("vs6.lck", "w");
+    ASSERT_TRUE(f);
+    fputs(text, f);
+    fclose(f);
+    const auto holder = common::BoardLock::Holder();
+    EXPECT_TRUE(holder.program.empty());
+    EXPECT_EQ(holder.Describe().find('<'), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Runs vsnews in-process on a board of its own: a private folder as the
+// current directory, a config.dat, and the clock fixed on 7 March 2024.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/config_file.h"
+#include "common/history_file.h"
+#include "common/news_file.h"
+#include "platform/clock.h"
+#include "scripting/vsnews.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace scripting::testing {
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+class VsnewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetTodayForTests(platform::Date{7, 3, 2024});
+    config.LineChar = 0xC4;
+    config.Justification = 1;
+    config.Prompt = "Press ENTER";
+    config.AnsiFileName = "NEWS.ANS";
+    config.AvatarFileName = "NEWS.AVT";
+    config.AsciiFileName = "NEWS.ASC";
+    config.HistoryOn = 1;
+    WriteConfig();
+  }
+  void TearDown() override { platform::SetTodayForTests(std::nullopt); }
+
+  void WriteConfig() { support::WriteFile("config.dat", support::Bytes(config.Encode())); }
+
+  Outcome Vsnews(const std::vector<std::string>& args, const std::string& input = "", bool inIsTerminal = false) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    Outcome o;
+    o.code = RunVsnews(args, {in, out, err, inIsTerminal});
+    o.out = out.str();
+    o.err = err.str();
+    return o;
+  }
+
+  // Every file of the board folder with its bytes.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(temp_.path())) {
+      files[e.path().filename().string()] = support::ReadFile(e.path());
+    }
+    return files;
+  }
+
+  static std::vector<common::NewsItem> News() {
+    std::vector<common::NewsItem> items;
+    const std::string bytes = support::ReadFile("vs6.dat");
+    for (size_t at = 0; at + common::NewsItem::kSize <= bytes.size(); at += common::NewsItem::kSize) {
+      items.push_back(common::NewsItem::Decode(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+    }
+    return items;
+  }
+  static std::vector<common::HistoryEntry> History() {
+    std::vector<common::HistoryEntry> entries;
+    const std::string bytes = support::ReadFile("vs6his.dat");
+    for (size_t at = 0; at + common::HistoryEntry::kSize <= bytes.size(); at += common::HistoryEntry::kSize) {
+      entries.push_back(common::HistoryEntry::Decode(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+    }
+    return entries;
+  }
+
+  // A table of `count` items written to vs6.dat, each with its own colours and
+  // text, and the bytes behind the strings' values not zero (as a table from a
+  // DOS disk may have them).
+  static std::string WriteTable(int count, bool dirtyPadding = false) {
+    std::string bytes;
+    for (int n = 1; n <= count; ++n) bytes += support::Bytes(SampleItem(n, dirtyPadding).Encode());
+    support::WriteFile("vs6.dat", bytes);
+    return bytes;
+  }
+  static common::NewsItem SampleItem(int n, bool dirtyPadding) {
+    common::NewsItem item;
+    item.HeaderColour = static_cast<uint8_t>(n % 16);
+    item.LineColour = static_cast<uint8_t>((n + 3) % 16);
+    item.TextColour = static_cast<uint8_t>((n + 7) % 16);
+    item.BackColour = static_cast<uint8_t>(n % 8);
+    item.Header.Set("Item " + std::to_string(n));
+    item.Day = static_cast<uint16_t>(n % 28 + 1);
+    item.Month = static_cast<uint16_t>(n % 12 + 1);
+    item.Year = 1995;
+    item.Spare = static_cast<uint16_t>(n * 257);
+    item.Lines[0].Set("text of item " + std::to_string(n));
+    item.Lines[2].Set(std::string(76, static_cast<char>('a' + n % 26)));
+    if (dirtyPadding) {
+      item.Header.chars[60] = static_cast<uint8_t>(n);
+      item.Lines[5].chars[3] = 0xFF;
+    }
+    return item;
+  }
+
+  common::ConfigRecord config;
+  support::TempDir temp_{"vsnews"};
+  support::CurrentDir here_{temp_.path()};
+};
+
+inline std::string Padded(const std::string& s) { return s + std::string(76 - s.size(), ' '); }
+
+}  // namespace scripting::testing

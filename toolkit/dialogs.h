@@ -1,6 +1,8 @@
 // Screens, buttons and dialogs of the editor. Positions and sizes that the menus
 // rely on are fixed here (the menus' buttons in toolkit/button_row.h); the look
-// is ours.
+// is ours. One source a screen: title_line.cpp, main_screen.cpp,
+// editor_screen.cpp, setup_screen_draw.cpp, colour_screen.cpp (with the
+// sample), news_item_page.cpp, buttons.cpp, colour_picker.cpp, usage.cpp.
 #pragma once
 
 #include <cstdint>

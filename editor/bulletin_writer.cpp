@@ -4,7 +4,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/printer.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/main_screen.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {

@@ -1,3 +1,6 @@
+// The bulletin writer: the news table written out as the ANSI, AVATAR and ASCII
+// bulletin files the board shows its callers (layouts in bulletin_layouts.h),
+// and printed on the printer.
 #pragma once
 #include <cstdint>
 #include "editor/vs6_state.h"

@@ -6,6 +6,7 @@
 #include "editor/item_editor_internal.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "toolkit/mouse_services.h"
 
 namespace editor {
 namespace {

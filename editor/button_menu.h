@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "editor/vs6_state.h"
-#include "toolkit/button_row.h"
-#include "toolkit/screen_services.h"
+#include "toolkit/buttons.h"
+#include "toolkit/help_viewer.h"
 
 namespace editor {
 

@@ -6,7 +6,12 @@
 #include "editor/item_editor.h"
 #include "editor/item_editor_internal.h"
 #include "platform/console.h"
-#include "toolkit/dialogs.h"
+#include "platform/keys.h"
+#include "toolkit/buttons.h"
+#include "toolkit/colour_picker.h"
+#include "toolkit/colour_screen.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {

@@ -1,7 +1,10 @@
+// The colour editor: an item chosen from the list, then its text, background,
+// line and header colours picked on the colour screen (drawn by
+// toolkit/colour_screen.h).
 #pragma once
 #include <cstdint>
 #include "editor/vs6_state.h"
-#include "toolkit/button_row.h"
+#include "toolkit/buttons.h"
 namespace editor {
 using toolkit::ColourKind;
 void ChooseItemForColours(Vs6State& state);

@@ -1,3 +1,6 @@
+// Deleting news items: one item chosen from the list and removed after a
+// confirmation (item_deletion.cpp), or the whole database file for /D
+// (delete_all.cpp).
 #pragma once
 #include "editor/vs6_state.h"
 namespace editor {

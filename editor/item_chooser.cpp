@@ -6,8 +6,10 @@
 #include "editor/item_editor.h"
 #include "editor/item_editor_internal.h"
 #include "platform/console.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/main_screen.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/title_line.h"
 
 namespace editor {
 namespace {
@@ -15,7 +17,7 @@ namespace {
 constexpr int kPageSize = 15;
 constexpr int kPromptRow = 18;
 
-using detail::Go;
+using toolkit::GotoCell;
 
 void PrepareList(std::string_view title) {
   toolkit::ShowCursor();
@@ -30,14 +32,14 @@ void PrepareList(std::string_view title) {
   detail::UseEditingWindow();
   toolkit::SetForeground(7);
   toolkit::SetBackground(0);
-  Go(1, 2);
+  GotoCell(1, 2);
 }
 
 // The answer field: read until the first word of a line is a whole number.
 long ReadAnswer() {
   auto& con = platform::Con();
   for (;;) {
-    Go(42, kPromptRow);
+    GotoCell(42, kPromptRow);
     con.ClrEol();
     if (const auto answer = con.ReadNumber()) return *answer;
   }
@@ -59,12 +61,12 @@ void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function
 
     con.WriteLn();
     toolkit::SetForeground(15);
-    Go(1, kPromptRow);
+    GotoCell(1, kPromptRow);
     con.Write("Choose an item, or press 0 to continue : ");
     const long answer = ReadAnswer();
     if (answer == 0) {
       con.ClrScr();
-      Go(1, 2);
+      GotoCell(1, 2);
     } else if (answer >= 1 && answer <= table.ItemCount) {
       action(static_cast<int>(answer));
       // The action leaves its own screen behind (the edit flow the main

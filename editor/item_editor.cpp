@@ -5,13 +5,16 @@
 #include "editor/item_editor_internal.h"
 #include "editor/recovery_file.h"
 #include "platform/console.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/editor_screen.h"
+#include "toolkit/main_screen.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/title_line.h"
 
 namespace editor {
 namespace {
 
-using detail::Go;
+using toolkit::GotoCell;
 
 using detail::ForgetMouse;
 using detail::LeaveEditor;
@@ -65,13 +68,13 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopi
     // the only copy of it. Back to it, where the operator left it.
     toolkit::SetForeground(fg);
     toolkit::SetBackground(bg);
-    Go(4, 22);
+    GotoCell(4, 22);
     platform::Con().ClrEol();
     if (session.insert) {
-      Go(75, 22);
+      GotoCell(75, 22);
       WriteCells("INS");
     }
-    Go(col, row);
+    GotoCell(col, row);
     toolkit::ShowCursor();
   }
 }
@@ -97,7 +100,7 @@ void AddNewsItem(Vs6State& state) {
 
   // A hang-up from here to the answer keeps what has been typed.
   KeepTypedText keep(state, n);
-  Go(10, 2);
+  GotoCell(10, 2);
   table.Item(n).Header.Set(platform::Con().ReadLine(70));
   keep.HeaderTaken();
 
@@ -106,7 +109,7 @@ void AddNewsItem(Vs6State& state) {
   detail::UseEditingWindow();
   toolkit::SetBackground(0);
   toolkit::SetForeground(7);
-  Go(4, 4);
+  GotoCell(4, 4);
   toolkit::ShowMouse();
 
   ForgetMouse(state.Input);
@@ -127,7 +130,7 @@ void EditNewsItem(Vs6State& state, int n) {
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();
 
-  Go(10, 2);
+  GotoCell(10, 2);
   toolkit::SetForeground(item.HeaderColour);
   detail::WriteCells(item.Header.str());
   con.WriteLn();
@@ -136,29 +139,29 @@ void EditNewsItem(Vs6State& state, int n) {
   // The old header stays in view while the new one is typed over it; Enter
   // alone keeps it. A hang-up from here to the answer keeps what has been typed.
   KeepTypedText keep(state, n);
-  Go(10, 2);
+  GotoCell(10, 2);
   item.Header.Set(con.ReadLine(70));
   if (item.Header.empty()) item.Header = oldHeader;
   keep.HeaderTaken();
-  Go(10, 2);
+  GotoCell(10, 2);
   con.ClrEol();
   detail::WriteCells(item.Header.str());
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Text. Press <ESCAPE> to finish editing.");
   detail::UseEditingWindow();
-  Go(4, 4);
+  GotoCell(4, 4);
   toolkit::ShowMouse();
 
   toolkit::SetForeground(item.TextColour);
   toolkit::SetBackground(item.BackColour);
   for (const auto& line : item.Lines) {
-    Go(4, toolkit::CursorRow());
+    GotoCell(4, toolkit::CursorRow());
     detail::WriteCells(line.str());
     con.WriteLn();
   }
 
-  Go(4, 4);
+  GotoCell(4, 4);
   ForgetMouse(state.Input);
   keep.TextOnScreen();
   const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::EditItem, item.TextColour, item.BackColour);

@@ -1,9 +1,13 @@
+// Adding and editing news items: the add and edit flows (item_editor.cpp), the
+// text editor on the screen's text area (text_area.cpp), the numbered list the
+// edit, delete and colour screens choose from (item_chooser.cpp), and the store
+// of an item from the screen (store_item.cpp).
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include "editor/vs6_state.h"
-#include "toolkit/screen_services.h"
+#include "toolkit/help_viewer.h"
 namespace editor {
 void AddNewsItem(Vs6State& state);
 void ChooseItemToEdit(Vs6State& state);

@@ -2,14 +2,11 @@
 
 #include "platform/cells.h"
 #include "platform/console.h"
-#include "toolkit/screen_services.h"
 
 namespace editor::detail {
 
 void UseEditingWindow() { platform::Con().Window(1, kEditTop, platform::kScreenColumns, kEditBottom); }
 void UseWholeScreen() { platform::Con().Window(1, 1, platform::kScreenColumns, platform::kScreenRows); }
-
-void Go(int x, int y) { toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y)); }
 
 void WriteCells(std::string_view cp437) {
   auto& con = platform::Con();

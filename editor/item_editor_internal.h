@@ -8,6 +8,7 @@
 
 #include "common/news_file.h"
 #include "editor/vs6_state.h"
+#include "toolkit/help_viewer.h"
 #include "toolkit/screen_services.h"
 
 namespace editor::detail {
@@ -21,8 +22,9 @@ void UseWholeScreen();
 // The menus' upper-casing: a to z only, whatever the locale.
 constexpr uint8_t UpCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
 
-// The cursor to column x, row y of the window (toolkit::GotoCell).
-void Go(int x, int y);
+// Old name of toolkit::GotoCell, kept only until the setup screen's rewrite
+// lands; use toolkit::GotoCell.
+inline void Go(int x, int y) { toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y)); }
 
 // Writes bytes at the cursor in the current colours, one cell each. The console
 // takes CR, LF, BS and BEL as movements; here they are shown as their glyphs, so

@@ -7,14 +7,17 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/editor_screen.h"
+#include "toolkit/main_screen.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/title_line.h"
 
 namespace editor {
 
 namespace {
 
-using detail::Go;
+using toolkit::GotoCell;
 namespace keys = platform::keys;
 
 constexpr int kBoxLeft = 8, kBoxTop = 8, kBoxRight = 72, kBoxBottom = 16;
@@ -39,13 +42,13 @@ void ShowBox(std::string_view title) {
   toolkit::HideMouse();
   toolkit::DrawBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 14, 0, 1);
   toolkit::SetForeground(9);
-  Go(kBoxLeft + 2, kBoxTop);
+  GotoCell(kBoxLeft + 2, kBoxTop);
   con.Write(title);
   toolkit::SetForeground(7);
 }
 
 void Line(int row, std::string_view text) {
-  Go(kTextLeft, row);
+  GotoCell(kTextLeft, row);
   detail::WriteCells(text);
 }
 
@@ -60,7 +63,7 @@ std::optional<bool> AskYesNo(int column, int row) {
   toolkit::ShowCursor();
   toolkit::CursorPromptShape();
   for (;;) {
-    Go(column, row);
+    GotoCell(column, row);
     const uint8_t key = con.ReadKey();
     if (con.InputAtEnd()) return std::nullopt;
     if (key == keys::kExtended) {
@@ -75,7 +78,7 @@ std::optional<bool> AskYesNo(int column, int row) {
 
 void WaitForKey(int column, int row) {
   auto& con = platform::Con();
-  Go(column, row);
+  GotoCell(column, row);
   if (con.ReadKey() == keys::kExtended && !con.InputAtEnd()) con.ReadKey();
 }
 
@@ -111,7 +114,7 @@ void ReopenKeptText(Vs6State& state, const KeptText& kept) {
   toolkit::ShowCursor();
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();
-  Go(10, 2);
+  GotoCell(10, 2);
   toolkit::SetForeground(isNew ? 7 : item.HeaderColour);
   detail::WriteCells(item.Header.str());
 
@@ -121,10 +124,10 @@ void ReopenKeptText(Vs6State& state, const KeptText& kept) {
     // Written over the whole row, as a stored line shows, unless blank.
     std::string row = kept.rows[i];
     if (!row.empty()) row.resize(76, ' ');
-    Go(4, 4 + static_cast<int>(i));
+    GotoCell(4, 4 + static_cast<int>(i));
     detail::WriteCells(row);
   }
-  Go(4, 4);
+  GotoCell(4, 4);
   toolkit::ShowMouse();
   detail::ForgetMouse(state.Input);
   keep.TextOnScreen();

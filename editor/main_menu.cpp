@@ -10,7 +10,11 @@
 #include "editor/setup_screen.h"
 #include "editor/viewer.h"
 #include "platform/console.h"
-#include "toolkit/dialogs.h"
+#include "platform/keys.h"
+#include "toolkit/buttons.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/main_screen.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {

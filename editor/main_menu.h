@@ -1,3 +1,4 @@
+// The main menu, from which every interactive flow of the editor starts.
 #pragma once
 #include "editor/vs6_state.h"
 namespace editor {

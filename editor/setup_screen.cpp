@@ -12,8 +12,13 @@
 #include "editor/item_editor_internal.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/buttons.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/main_screen.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/setup_screen_draw.h"
+#include "toolkit/title_line.h"
 
 namespace editor {
 namespace {

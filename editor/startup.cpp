@@ -25,10 +25,11 @@
 #include "platform/files.h"
 #include "platform/io_error_report.h"
 #include "platform/printer.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
-#include "toolkit/text_services.h"
-#include "toolkit/video_writer.h"
+#include "toolkit/toolkit_lifecycle.h"
+#include "toolkit/usage.h"
 
 namespace editor {
 
@@ -38,14 +39,14 @@ constexpr uint8_t kLightRed = 12;
 constexpr uint8_t kLightGrey = 7;
 
 // Before the main sequence: the machine and the devices.
-void ProgramStart(Vs6State& state) {
+void ProgramStart() {
   // The processor check of the DOS release has nothing to find here. The
   // signals that would kill a run halfway through a file were dealt with by
   // platform::PrepareProcess in main.
   // The printer is platform::Lpt1(): it starts a print job only when something
-  // is printed, so there is nothing to open yet.
-  toolkit::InitVideoWriter();
-  state.MouseDriverFound = toolkit::MouseReset() != 0;
+  // is printed, so there is nothing to open yet. The video writer stores into
+  // the screen's cells from the start and has no adapter to find.
+  toolkit::MouseReset();
 }
 
 // "ERROR!" in light red, then the explanation in light grey; the cursor is shown
@@ -118,7 +119,7 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   // A board copied from a DOS disk has CONFIG.DAT, VS6.HLP and VS6.DAT: every
   // fixed name is bound to the file that answers to it, whatever its case.
   constexpr std::string_view kConfigMissing = "Config.dat configuration file not found!";
-  if (!toolkit::FileExists("config.dat")) {
+  if (!platform::FileExists("config.dat")) {
     StartupError({kConfigMissing});
     return 1;
   }
@@ -139,13 +140,13 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
 
   state.HelpFile = platform::ResolveName("vs6.hlp");
   toolkit::SetHelpFileName(state.HelpFile);
-  if (!toolkit::FileExists("vs6.hlp")) {
+  if (!platform::FileExists("vs6.hlp")) {
     StartupError({"The Help file was not found!!!", "VS6.HLP is needed to run the program."});
     return 1;
   }
 
   state.NewsFile = platform::ResolveName("vs6.dat");
-  if (toolkit::FileExists(state.NewsFile)) common::LoadNewsTable(state.NewsFile, state.Table);
+  if (platform::FileExists(state.NewsFile)) common::LoadNewsTable(state.NewsFile, state.Table);
 
   state.HistoryFile = platform::ResolveName(common::kHistoryFileName);
   if (state.Config.HistoryOn == 1) OpenHistoryAtStartup(state);
@@ -160,7 +161,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
 
   if (switches.SwitchPresent('L')) {
     const std::string name = switches.SwitchValue('L');
-    if (!name.empty() && toolkit::FileExists(name)) {
+    if (!name.empty() && platform::FileExists(name)) {
       state.NewsFile = platform::ResolveName(name);
       toolkit::ShowCursor();
       toolkit::CursorPromptShape();
@@ -194,9 +195,8 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   return std::nullopt;
 }
 
-void SetUpMouse(Vs6State& state) {
-  state.MouseResetStatus = static_cast<uint16_t>(toolkit::MouseReset());
-  state.MouseAvailable = state.MouseResetStatus == 0xFFFF;
+void SetUpMouse() {
+  toolkit::MouseReset();
   toolkit::MouseTextRange(80, 25);
 }
 
@@ -233,7 +233,7 @@ int RunVs6(int argc, char** argv) {
   auto& con = platform::Con();
 
   try {
-    ProgramStart(*state);
+    ProgramStart();
 
     con.ClrScr();
     toolkit::HideCursor();
@@ -253,7 +253,7 @@ int RunVs6(int argc, char** argv) {
     toolkit::HideCursor();
     SaveNewsTable(*state);
     toolkit::StartupScreen();
-    if (toolkit::MouseReset() != 0) SetUpMouse(*state);
+    if (toolkit::MouseReset() != 0) SetUpMouse();
     con.ClrScr();
     OfferKeptText(*state);
     MainMenu(*state);

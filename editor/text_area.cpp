@@ -6,6 +6,8 @@
 #include "editor/recovery_file.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {
@@ -21,7 +23,7 @@ constexpr int kLastTypingColumn = 78;
 constexpr int kLastColumn = 79;  // shows and stores the 76th character; never typed into
 constexpr int kScreenRowOffset = 2;
 
-using detail::Go;
+using toolkit::GotoCell;
 uint8_t ShownAt(int x, int windowRow) {
   return toolkit::ReadScreenChar(static_cast<uint16_t>(x), static_cast<uint16_t>(windowRow + kScreenRowOffset));
 }
@@ -31,10 +33,10 @@ void PutChar(uint8_t c) { detail::WriteCells(std::string_view(reinterpret_cast<c
 void PullLeft(int from, int row) {
   toolkit::HideMouse();
   for (int k = from; k < kLastColumn; ++k) {
-    Go(k, row);
+    GotoCell(k, row);
     PutChar(ShownAt(k + 1, row));
   }
-  Go(kLastColumn, row);
+  GotoCell(kLastColumn, row);
   PutChar(' ');
   toolkit::ShowMouse();
 }
@@ -47,10 +49,10 @@ void TypeChar(uint8_t c, bool insert) {
     // The character in column 78 falls off; column 79 is not part of the shift.
     toolkit::HideMouse();
     for (int k = kLastTypingColumn; k > col; --k) {
-      Go(k, row);
+      GotoCell(k, row);
       PutChar(ShownAt(k - 1, row));
     }
-    Go(col, row);
+    GotoCell(col, row);
     PutChar(c);
     toolkit::ShowMouse();
   } else {
@@ -63,10 +65,10 @@ void TypeChar(uint8_t c, bool insert) {
 void ApplyEdgeRules() {
   int col = toolkit::CursorColumn();
   int row = toolkit::CursorRow();
-  if (col == kLastColumn && row < kLastRow) Go(kFirstColumn, row + 1);
+  if (col == kLastColumn && row < kLastRow) GotoCell(kFirstColumn, row + 1);
   col = toolkit::CursorColumn();
   row = toolkit::CursorRow();
-  if (col == kLastTypingColumn && row == kLastRow) Go(kLastTypingColumn - 1, row);
+  if (col == kLastTypingColumn && row == kLastRow) GotoCell(kLastTypingColumn - 1, row);
 }
 
 void ApplyMovementKey(uint8_t key) {
@@ -74,17 +76,17 @@ void ApplyMovementKey(uint8_t key) {
   const int row = toolkit::CursorRow();
   switch (key) {
     case keys::kTab:
-      Go(col + 5 <= 73 ? col + 5 : kLastTypingColumn, row);
+      GotoCell(col + 5 <= 73 ? col + 5 : kLastTypingColumn, row);
       break;
     case keys::kBackspace:
       if (col > kFirstColumn) {
-        Go(col - 1, row);
+        GotoCell(col - 1, row);
         PullLeft(col - 1, row);
-        Go(col - 1, row);
+        GotoCell(col - 1, row);
       }
       break;
     case keys::kEnter:
-      Go(kFirstColumn, row < kLastRow ? row + 1 : kLastRow);
+      GotoCell(kFirstColumn, row < kLastRow ? row + 1 : kLastRow);
       break;
     default:
       break;
@@ -94,9 +96,9 @@ void ApplyMovementKey(uint8_t key) {
 void ShowInsertIndicator(bool insert) {
   const int col = toolkit::CursorColumn();
   const int row = toolkit::CursorRow();
-  Go(75, 22);
+  GotoCell(75, 22);
   detail::WriteCells(insert ? "INS" : "   ");
-  Go(col, row);
+  GotoCell(col, row);
 }
 
 void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAreaSession& session) {
@@ -123,33 +125,33 @@ void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAr
       break;
     }
     case keys::kUp:
-      if (row > kFirstRow) Go(col, row - 1);
+      if (row > kFirstRow) GotoCell(col, row - 1);
       break;
     case keys::kDown:
-      if (row < kLastRow) Go(col, row + 1);
+      if (row < kLastRow) GotoCell(col, row + 1);
       break;
     case keys::kLeft:
-      if (col > kFirstColumn) Go(col - 1, row);
+      if (col > kFirstColumn) GotoCell(col - 1, row);
       break;
     case keys::kRight:
-      if (col < kLastTypingColumn) Go(col + 1, row);
+      if (col < kLastTypingColumn) GotoCell(col + 1, row);
       break;
     case keys::kHome:
-      Go(kFirstColumn, row);
+      GotoCell(kFirstColumn, row);
       break;
     case keys::kEnd:
-      Go(kLastTypingColumn, row);
+      GotoCell(kLastTypingColumn, row);
       break;
     case keys::kPgUp:
-      Go(col, kFirstRow);
+      GotoCell(col, kFirstRow);
       break;
     case keys::kPgDn:
-      Go(col, kLastRow);
+      GotoCell(col, kLastRow);
       break;
     case keys::kDel:
       if (col < kLastTypingColumn) {
         PullLeft(col, row);
-        Go(col, row);
+        GotoCell(col, row);
       }
       break;
     default:
@@ -182,7 +184,7 @@ void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession&
     // pointer is. The border columns 4 and 78 are left out.
     if (in.MouseButtons != 0 && in.MouseColumn >= 5 && in.MouseColumn <= 77 && in.MouseRow >= 6 &&
         in.MouseRow <= 23) {
-      Go(in.MouseColumn, in.MouseRow - kScreenRowOffset);
+      GotoCell(in.MouseColumn, in.MouseRow - kScreenRowOffset);
       toolkit::MoveTextCursor(in.MouseColumn, in.MouseRow);
     }
     if (key >= 31) TypeChar(key, session.insert);
@@ -202,10 +204,10 @@ void EditTextArea(Vs6State& state, toolkit::HelpTopic helpTopic) {
 bool AskSave(Vs6State& state) {
   auto& con = platform::Con();
   toolkit::SetForeground(13);
-  Go(4, 22);
+  GotoCell(4, 22);
   con.Write("Save this (Y/n) ? ");
   for (;;) {
-    Go(22, 22);
+    GotoCell(22, 22);
     con.ClrEol();
     const uint8_t key = con.ReadKey();
     // With the input gone for good the text would be lost unasked; keep it.

@@ -8,8 +8,13 @@
 #include "editor/button_menu.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/buttons.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/main_screen.h"
+#include "toolkit/mouse_services.h"
+#include "toolkit/news_item_page.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/title_line.h"
 
 namespace editor {
 namespace {

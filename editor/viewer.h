@@ -1,3 +1,5 @@
+// The bulletin viewer: the items paged through as the callers will see them,
+// from the main menu or for /V.
 #pragma once
 #include <cstdint>
 #include "editor/vs6_state.h"

@@ -33,9 +33,6 @@ struct Vs6State {
   InputState Input;
   common::AnsiState Ansi;
   common::Switches Switches{""};
-  bool MouseDriverFound = false;
-  bool MouseAvailable = false;
-  uint16_t MouseResetStatus = 0;
 };
 
 // Writes the table to the run's database file. A failed save is reported in one

@@ -84,9 +84,13 @@ class Backend {
 
 // The full-screen backend is registered by the editor, so that the command-line
 // programs need not link the terminal library. The factory returns null when it
-// cannot start (no terminal); the console then stays on the line backend.
+// cannot start (no terminal); the console then stays on the line backend. With
+// it comes the check of what the terminal's description says about colour,
+// which only the terminal library can read (TerminalCanShowScreen asks it).
 using FullScreenFactory = std::unique_ptr<Backend> (*)();
-void RegisterFullScreenBackend(FullScreenFactory factory);
+enum class TerminalColours { NotDescribed, Monochrome, Colour };
+using ColourCheck = TerminalColours (*)();
+void RegisterFullScreenBackend(FullScreenFactory factory, ColourCheck colours = nullptr);
 
 std::unique_ptr<Backend> MakeLineBackend();
 
@@ -94,8 +98,9 @@ std::unique_ptr<Backend> MakeLineBackend();
 
 namespace platform {
 // Whether a full screen can be shown: true when stdin or stdout is not a
-// terminal (such a run draws into the cells and shows them nowhere); otherwise
-// the terminal must be at least 80 x 25 and able to show colour.
+// terminal, or no full-screen backend is registered (such a run draws into the
+// cells and shows them nowhere); otherwise the terminal must be at least 80 x 25
+// and its description must show colour.
 bool TerminalCanShowScreen();
 // When the terminal cannot show it: one line saying what was found and what is
 // needed ("The terminal is 80 x 24 (TERM=xterm-256color); vs6 needs at least

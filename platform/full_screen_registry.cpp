@@ -4,10 +4,16 @@ namespace platform {
 
 namespace {
 FullScreenFactory registered = nullptr;
+ColourCheck registeredColourCheck = nullptr;
+}  // namespace
+
+void RegisterFullScreenBackend(FullScreenFactory factory, ColourCheck colours) {
+  registered = factory;
+  registeredColourCheck = colours;
 }
 
-void RegisterFullScreenBackend(FullScreenFactory factory) { registered = factory; }
-
 FullScreenFactory RegisteredFullScreenBackend() { return registered; }
+
+ColourCheck RegisteredColourCheck() { return registeredColourCheck; }
 
 }  // namespace platform

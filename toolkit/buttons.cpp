@@ -1,10 +1,11 @@
 // Buttons: a face with its caption centred and a half-block shadow below and to
 // the right; pressed, the face moves one column right onto its shadow.
+
+#include "toolkit/buttons.h"
+
 #include <string>
 
 #include "platform/console.h"
-#include "toolkit/button_row.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/video_writer.h"
 

@@ -1,12 +1,15 @@
 // The colour picker: a box of swatches over the colour screen. Arrow keys move
 // the selection, Enter or Esc takes the colour under it, a click on a swatch
 // takes that colour. The screen under the box is put back afterwards.
+
+#include "toolkit/colour_picker.h"
+
 #include <string>
 
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/colour_names.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/video_writer.h"

@@ -1,12 +1,15 @@
 // The colour editor's screen: five buttons on the left, and on the right a
 // sample of the item in its own colours with the names of the four colours.
+
+#include "toolkit/colour_screen.h"
+
 #include <string>
 
 #include "platform/console.h"
+#include "toolkit/buttons.h"
 #include "toolkit/colour_names.h"
-#include "toolkit/button_row.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/screen_parts.h"
+#include "toolkit/title_line.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit {

@@ -2,8 +2,10 @@
 // numbered on the left, and the keys on the status line. The text area must be
 // all blanks in light grey on black, because the editor reads what is typed
 // there straight back out of the cells.
+
+#include "toolkit/editor_screen.h"
+
 #include "platform/console.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/video_writer.h"
 

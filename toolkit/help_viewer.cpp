@@ -8,6 +8,9 @@
 // Lines before the first @topic line are comments too. A topic is shown in a
 // framed box over the work area and scrolled with the cursor keys; Esc, Enter or
 // a click on the box's close mark leaves it.
+
+#include "toolkit/help_viewer.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -16,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/video_writer.h"

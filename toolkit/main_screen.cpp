@@ -1,10 +1,13 @@
 // The main menu's screen: a light blue panel with the eight buttons on the blue
 // desktop. The menu tests its buttons in the panel's window, so the window is
 // left there.
+
+#include "toolkit/main_screen.h"
+
 #include "platform/console.h"
-#include "toolkit/button_row.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/buttons.h"
 #include "toolkit/screen_parts.h"
+#include "toolkit/title_line.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit {

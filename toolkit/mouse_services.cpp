@@ -1,10 +1,11 @@
 // The mouse as the editor's driver offered it: reset, a show/hide counter,
 // a text range and a status poll.
+#include "toolkit/mouse_services.h"
+
 #include <algorithm>
 
 #include "platform/backend.h"
 #include "platform/console.h"
-#include "toolkit/screen_services.h"
 
 namespace toolkit {
 namespace {

@@ -1,11 +1,13 @@
 // The viewer's page: one item laid out as the bulletin shows it to the callers
 // (header, date line, text, prompt line), in the item's own colours, with the
 // viewer's three buttons below.
+
+#include "toolkit/news_item_page.h"
+
 #include <string>
 
 #include "platform/console.h"
-#include "toolkit/button_row.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/buttons.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/text_services.h"
 #include "toolkit/video_writer.h"

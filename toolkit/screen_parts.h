@@ -46,12 +46,6 @@ struct StatusItem {
 };
 void StatusLine(std::initializer_list<StatusItem> items);
 
-// Buttons at screen cells (DrawButton and DrawButtonPressed take window cells).
-void ButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
-              uint8_t shadowColour, std::string_view caption);
-void PressedButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
-                     std::string_view caption);
-
 // Decimal text of a number.
 std::string Decimal(long n);
 // The pieces one after the other.

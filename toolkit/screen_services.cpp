@@ -1,5 +1,6 @@
 // Cursor, colour, saved-screen and box services on the console and the video
 // memory.
+
 #include "toolkit/screen_services.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-// Screen, cursor, mouse and help services of the editor. "Window" coordinates
-// are relative to the console's current text window; "screen" coordinates are
-// whole-screen cells. All drawing goes through the console or the direct video
-// writer onto platform::VideoMemory().
+// Cursor, colour, saved-screen and box services of the editor. "Window"
+// coordinates are relative to the console's current text window; "screen"
+// coordinates are whole-screen cells. All drawing goes through the console or
+// the direct video writer onto platform::VideoMemory(). The mouse, the help and
+// the start-up steps have headers of their own.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace toolkit {
 
@@ -32,28 +32,7 @@ void DrawBox(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t fg, uint8_t
 void CloseInfoBox();
 bool VgaPresent();  // a terminal of at least 80 x 25 with colour; true without a terminal
 
-// Mouse. Without a mouse these do nothing and MouseStatus reports no button.
-int16_t MouseReset();  // -1 when a mouse answers, else 0
-void ShowMouse();      // the driver's counter: shows never go above visible
-void HideMouse();      // one hide hides, however many shows came before
-void MouseTextRange(uint16_t columns, uint16_t rows);
-void MouseStatus(uint16_t button, uint16_t& buttons, uint16_t& column, uint16_t& row);
-
-// The topics of vs6.hlp, by the numbers the file gives them.
-enum class HelpTopic : uint16_t { MainMenu = 1, NewItem = 2, EditItem = 3, Setup = 4, Viewer = 5, ColourEditor = 6 };
-// Shows the topic until the operator leaves it (Esc); may draw over the
-// screen, which the caller restores or redraws.
-void SetHelpFileName(std::string_view name);  // bound at start-up; default "vs6.hlp"
-void ShowHelp(HelpTopic topic);
-
 // Forgets every saved screen and box (ToolkitStart and ToolkitDone do it).
 void ResetScreenServices();
-
-void VideoInit();
-void VideoDone();
-void ToolkitStart();
-void StartupScreen();
-void ClosingStep();
-void ToolkitDone();
 
 }  // namespace toolkit

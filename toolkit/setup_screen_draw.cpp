@@ -1,11 +1,13 @@
 // The setup screen: the nine settings, each with its numbered button, its label
 // and its current value where its editor reads the new one, and the Quit button.
 // The title line is the setup flow's own and is left as it stands.
+
+#include "toolkit/setup_screen_draw.h"
+
 #include <string>
 
 #include "platform/console.h"
-#include "toolkit/button_row.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/buttons.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/text_services.h"
 #include "toolkit/video_writer.h"

@@ -1,14 +1,10 @@
 // Small text helpers shared by the item store and the bulletin writer.
 #include "toolkit/text_services.h"
 
-#include "platform/files.h"
-
 namespace toolkit {
 namespace {
 constexpr int kLineWidth = 76;
 }
-
-bool FileExists(std::string_view name) { return platform::FileExists(name); }
 
 bool IsBlankLine(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 

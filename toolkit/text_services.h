@@ -7,7 +7,6 @@
 
 namespace toolkit {
 
-bool FileExists(std::string_view name);  // a file of that name exists (any case)
 bool IsBlankLine(std::string_view text);  // empty or only spaces
 // How an item's lines are placed, by the numbers config.dat stores for them.
 enum class Justification : uint8_t { Left = 1, Centre = 2, Right = 3 };

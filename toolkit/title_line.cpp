@@ -1,7 +1,9 @@
 // The two rows at the top of every screen: a bar with the close mark and the
 // program's name, and the instruction of the current screen below it.
+
+#include "toolkit/title_line.h"
+
 #include "platform/cells.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/screen_parts.h"
 
 namespace toolkit {

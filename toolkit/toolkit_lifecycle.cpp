@@ -1,4 +1,8 @@
 // The toolkit's steps at start-up and shutdown, and the title screen.
+
+#include "toolkit/toolkit_lifecycle.h"
+
+#include "platform/cells.h"
 #include "platform/console.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/screen_services.h"
@@ -15,9 +19,11 @@ constexpr int kClosingMs = 250;
 
 }  // namespace
 
-void VideoInit() { InitVideoWriter(); }
+// The writer already stores into the screen's cells; at start-up and shutdown it
+// is only pointed back there, in case a caller left it on a buffer of its own.
+void VideoInit() { ScreenTarget() = platform::VideoMemory().data(); }
 
-void VideoDone() { VideoWriter().ScreenTarget = VideoWriter().VideoBase; }
+void VideoDone() { ScreenTarget() = platform::VideoMemory().data(); }
 
 void ToolkitStart() { ResetScreenServices(); }
 

@@ -1,9 +1,8 @@
 // The direct video writer. Every screen of the editor is drawn through these
-// stores into the text memory; the console only handles typed input and the
+// stores into the screen's cells; the console only handles typed input and the
 // cursor.
 #include "toolkit/video_writer.h"
 
-#include <array>
 #include <cstddef>
 
 #include "platform/cells.h"
@@ -11,54 +10,19 @@
 namespace toolkit {
 namespace {
 
-constexpr uint8_t kStatusVerticalRetrace = 0x08;
-constexpr uint8_t kStatusHorizontalRetrace = 0x01;
 constexpr size_t kScreenBytes = platform::kScreenColumns * platform::kScreenRows * 2;
 
-// The monochrome text memory. A terminal always answers as a colour adapter, so
-// this is only reached when a caller points an adapter at mode 7.
-std::array<uint8_t, kScreenBytes>& MonoBuffer() {
-  static std::array<uint8_t, kScreenBytes> buffer{};
-  return buffer;
-}
-
-VideoAdapter& BuiltInAdapter() {
-  static VideoAdapter adapter;
-  return adapter;
-}
-
-VideoAdapter* g_adapter = nullptr;
-
-// A real CGA ends a retrace every few microseconds; a port that never changes
-// (a broken stand-in) must not hang the editor, so a wait gives up after this
-// many reads and stores anyway.
-constexpr long kMaxStatusReads = 100000;
-
-void WaitForRetrace() {
-  VideoAdapter& adapter = CurrentVideoAdapter();
-  // Interrupts would be off from here to the store; there are none to hold off.
-  if (adapter.StatusPort() & kStatusVerticalRetrace) return;
-  long reads = 0;
-  while ((adapter.StatusPort() & kStatusHorizontalRetrace) && ++reads < kMaxStatusReads) {
-  }
-  reads = 0;
-  while (!(adapter.StatusPort() & kStatusHorizontalRetrace) && ++reads < kMaxStatusReads) {
-  }
-}
-
 // The stores do not clip at the row's end (text runs on into the next row), but
-// a store outside a screen buffer that we know of would corrupt memory, so such
-// a store is dropped. A caller's own buffer is trusted as the routines are.
+// a store outside the screen's cells would corrupt memory, so such a store is
+// dropped. A caller's own buffer is trusted as the routines are.
 struct Bounds {
   const uint8_t* begin = nullptr;
   const uint8_t* end = nullptr;
 };
 
 Bounds KnownBounds(const uint8_t* target) {
-  const uint8_t* screens[] = {platform::VideoMemory().data(), MonoBuffer().data()};
-  for (const uint8_t* base : screens) {
-    if (target >= base && target < base + kScreenBytes) return {base, base + kScreenBytes};
-  }
+  const uint8_t* screen = platform::VideoMemory().data();
+  if (target >= screen && target < screen + kScreenBytes) return {screen, screen + kScreenBytes};
   return {};
 }
 
@@ -78,28 +42,18 @@ template <class Store>
 void ForEachCell(uint8_t* target, uint8_t columns, uint8_t x, uint8_t y, size_t count, Store store) {
   if (target == nullptr) return;
   const Bounds bounds = KnownBounds(target);
-  const bool snow = VideoWriter().SnowCheck != 0;
   for (size_t i = 0; i < count; ++i) {
     const long offset = CellOffset(columns, x, y, i);
-    if (!Storable(bounds, target, offset)) continue;
-    if (snow) WaitForRetrace();
-    store(target + offset, i);
+    if (Storable(bounds, target, offset)) store(target + offset, i);
   }
 }
 
 }  // namespace
 
-uint8_t* VideoAdapter::MonoMemory() { return MonoBuffer().data(); }
-uint8_t* VideoAdapter::ColourMemory() { return platform::VideoMemory().data(); }
-
-VideoWriterState& VideoWriter() {
-  static VideoWriterState state;
-  return state;
+uint8_t*& ScreenTarget() {
+  static uint8_t* target = platform::VideoMemory().data();
+  return target;
 }
-
-void SetVideoAdapter(VideoAdapter* adapter) { g_adapter = adapter; }
-
-VideoAdapter& CurrentVideoAdapter() { return g_adapter != nullptr ? *g_adapter : BuiltInAdapter(); }
 
 void FastWrite(uint8_t* target, uint8_t columns, uint8_t x, uint8_t y, uint8_t attr, std::string_view text) {
   ForEachCell(target, columns, x, y, text.size(), [&](uint8_t* cell, size_t i) {
@@ -119,7 +73,7 @@ void FastAttr(uint8_t* target, uint8_t columns, uint8_t x, uint8_t y, uint8_t at
 
 void WriteAt(uint8_t x, uint8_t y, uint8_t attr, std::string_view text) {
   const std::string copy(text.substr(0, 80));
-  FastWrite(VideoWriter().ScreenTarget, 80, x, y, attr, copy);
+  FastWrite(ScreenTarget(), 80, x, y, attr, copy);
 }
 
 void WriteAtColours(uint8_t x, uint8_t y, uint8_t fg, uint8_t bg, std::string_view text) {
@@ -185,34 +139,5 @@ void DrawFilledFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fg,
   ClearArea(static_cast<int16_t>(x1 + 1), static_cast<int16_t>(y1 + 1), static_cast<int16_t>(x2 - 1),
             static_cast<int16_t>(y2 - 1), fg, bg);
 }
-
-bool IsEgaOrVga() {
-  VideoAdapter& adapter = CurrentVideoAdapter();
-  if (adapter.AnswersVgaStateQuery()) return true;
-  if (adapter.AnswersVgaAddressing()) return true;
-  return adapter.ChangesEgaInformation();
-}
-
-void DetectVideo() {
-  VideoAdapter& adapter = CurrentVideoAdapter();
-  VideoWriterState& state = VideoWriter();
-  if (adapter.VideoMode() == 7) {
-    state.VideoBase = adapter.MonoMemory();
-    state.SnowCheck = 0;
-    state.ColourScreen = 0;
-  } else {
-    state.VideoBase = adapter.ColourMemory();
-    state.SnowCheck = IsEgaOrVga() ? 0 : 1;
-    state.ColourScreen = 1;
-  }
-  state.ScreenTarget = state.VideoBase;
-}
-
-void InitVideoWriter() { DetectVideo(); }
-
-namespace {
-// The writer starts itself with the program, before anything can draw.
-[[maybe_unused]] const bool g_started = (InitVideoWriter(), true);
-}  // namespace
 
 }  // namespace toolkit

@@ -1,6 +1,6 @@
 // The full-screen backend on a real terminal, through ncursesw. The editor
-// registers it at start-up:
-//   platform::RegisterFullScreenBackend(&platform::MakeTerminalBackend);
+// registers it at start-up, with the check of the terminal's colours:
+//   platform::RegisterFullScreenBackend(&platform::MakeTerminalBackend, &platform::TerminfoColours);
 // and the console starts it when a run first needs the full screen.
 #pragma once
 

@@ -8,7 +8,7 @@
 #include "editor/deletion.h"
 #include "editor/item_editor.h"
 #include "item_test_support.h"
-#include "toolkit/screen_services.h"
+#include "toolkit/help_viewer.h"
 
 namespace editor::testing {
 namespace {

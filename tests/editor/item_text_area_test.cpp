@@ -7,7 +7,7 @@
 
 #include "editor/item_editor.h"
 #include "item_test_support.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/editor_screen.h"
 #include "toolkit/screen_services.h"
 
 namespace editor::testing {

@@ -11,7 +11,7 @@
 #include "editor/recovery_file.h"
 #include "item_test_support.h"
 #include "platform/end_of_run_hook.h"
-#include "toolkit/screen_services.h"
+#include "toolkit/help_viewer.h"
 
 namespace editor::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "tests/editor/screen_recorder.h"
-#include "toolkit/screen_services.h"
+#include "toolkit/help_viewer.h"
 
 namespace editor::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "editor/history_log.h"
 #include "editor/setup_screen.h"
 #include "item_test_support.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/buttons.h"
 
 namespace editor::testing {
 namespace {

@@ -11,6 +11,7 @@
 #include "editor/viewer.h"
 #include "platform/keys.h"
 #include "tests/editor/screen_recorder.h"
+#include "toolkit/help_viewer.h"
 #include "toolkit/screen_services.h"
 
 namespace editor::testing {

@@ -1,5 +1,6 @@
 // platform::TerminalCanShowScreen in a child process whose stdin and stdout
-// are a pseudo-terminal of a given size and type.
+// are a pseudo-terminal of a given size and type, with the terminal backend and
+// its colour check registered as the editor registers them.
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -15,6 +16,8 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminfo_colours.h"
 
 namespace platform {
 namespace {
@@ -25,6 +28,7 @@ struct Terminal {
   int rows = 25;
   std::string terminfo;  // TERMINFO, when set
   bool pipes = false;    // stdin and stdout are pipes, not the terminal
+  bool registered = true;  // the terminal backend is registered, as in the editor
 };
 
 Terminal Tty(std::optional<std::string> term, int columns, int rows, std::string terminfo = "") {
@@ -39,6 +43,12 @@ Terminal Tty(std::optional<std::string> term, int columns, int rows, std::string
 Terminal Pipes() {
   Terminal t = Tty(std::nullopt, 20, 5);
   t.pipes = true;
+  return t;
+}
+
+Terminal Unregistered(std::optional<std::string> term, int columns, int rows) {
+  Terminal t = Tty(std::move(term), columns, rows);
+  t.registered = false;
   return t;
 }
 
@@ -67,6 +77,7 @@ bool CanShowScreenIn(const Terminal& t) {
       unsetenv("TERM");
     }
     if (!t.terminfo.empty()) setenv("TERMINFO", t.terminfo.c_str(), 1);
+    if (t.registered) RegisterFullScreenBackend(&MakeTerminalBackend, &TerminfoColours);
     _exit(TerminalCanShowScreen() ? 0 : 1);
   }
   int status = 0;
@@ -97,8 +108,45 @@ TEST(TerminalCheck, SizeAndColourOfTheTerminal) {
       {"no description of that name", Tty("no-such-terminal-xyz", 80, 25), false},
       {"a name that climbs out of the directory", Tty("../../etc/passwd", 80, 25), false},
       {"without a terminal anything goes", Pipes(), true},
+      {"without the terminal backend the screen is shown nowhere", Unregistered("vt100", 20, 5), true},
   };
   for (const Case& c : cases) EXPECT_EQ(CanShowScreenIn(c.terminal), c.expected) << c.what;
+}
+
+// What the message line of a refused terminal says rests on this answer: a type
+// with no description is told apart from one without colour.
+TEST(TerminalCheck, TerminfoTellsColourMonochromeAndNoDescription) {
+  struct Case {
+    std::optional<std::string> term;  // nullopt: TERM unset
+    TerminalColours expected;
+  };
+  const Case cases[] = {
+      {"xterm-256color", TerminalColours::Colour},
+      {"xterm", TerminalColours::Colour},
+      {"linux", TerminalColours::Colour},
+      {"vt100", TerminalColours::Monochrome},
+      {"dumb", TerminalColours::Monochrome},
+      {"unknown", TerminalColours::Monochrome},
+      {"xterm-nosuchthing", TerminalColours::NotDescribed},
+      {"", TerminalColours::NotDescribed},
+      {std::nullopt, TerminalColours::NotDescribed},
+      {"../../etc/passwd", TerminalColours::NotDescribed},
+  };
+  const char* before = std::getenv("TERM");
+  const std::optional<std::string> saved = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+  for (const Case& c : cases) {
+    if (c.term) {
+      setenv("TERM", c.term->c_str(), 1);
+    } else {
+      unsetenv("TERM");
+    }
+    EXPECT_EQ(TerminfoColours(), c.expected) << c.term.value_or("(unset)");
+  }
+  if (saved) {
+    setenv("TERM", saved->c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
 }
 
 TEST(TerminalCheck, ReadsCompiledDescriptionsOfBothNumberWidths) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/buttons.h"
 #include "toolkit/video_writer.h"
 #include "toolkit_fixture.h"
 

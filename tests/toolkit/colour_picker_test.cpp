@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "toolkit/dialogs.h"
+#include "toolkit/colour_picker.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/video_writer.h"
 #include "toolkit_fixture.h"

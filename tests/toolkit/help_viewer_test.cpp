@@ -4,6 +4,8 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 #include "toolkit_fixture.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/toolkit_lifecycle.h"
 #include "toolkit/video_writer.h"
 #include "toolkit_fixture.h"
 
@@ -56,15 +57,14 @@ TEST_F(LifecycleTest, ClosingStepIsBriefAndReadsNoKey) {
   EXPECT_LE(script().TotalDelay(), 500);
 }
 
-TEST_F(LifecycleTest, VideoInitDetectsAndVideoDonePointsTheWriterBackAtTheScreen) {
+TEST_F(LifecycleTest, VideoInitAndVideoDonePointTheWriterBackAtTheScreen) {
   uint8_t other[4000] = {};
-  VideoWriter().ScreenTarget = other;
+  ScreenTarget() = other;
   VideoDone();
-  EXPECT_EQ(VideoWriter().ScreenTarget, platform::VideoMemory().data());
-  VideoWriter() = VideoWriterState{};
+  EXPECT_EQ(ScreenTarget(), platform::VideoMemory().data());
+  ScreenTarget() = other;
   VideoInit();
-  EXPECT_EQ(VideoWriter().VideoBase, platform::VideoMemory().data());
-  EXPECT_EQ(VideoWriter().ScreenTarget, platform::VideoMemory().data());
+  EXPECT_EQ(ScreenTarget(), platform::VideoMemory().data());
 }
 
 TEST_F(LifecycleTest, ToolkitStartForgetsSavedScreensAndBoxes) {

@@ -1,8 +1,9 @@
-#include "toolkit/screen_services.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
+#include "toolkit/mouse_services.h"
+#include "toolkit/screen_services.h"
 #include "toolkit/video_writer.h"
 #include "toolkit_fixture.h"
 

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "toolkit_fixture.h"
-
 namespace toolkit {
 namespace {
 
@@ -53,17 +51,6 @@ TEST(TextServices, IsBlankLine) {
   const Case cases[] = {{"", true},          {" ", true},  {std::string(76, ' '), true}, {"a", false},
                         {"   x   ", false},  {"\t", false}, {std::string(1, '\0'), false}, {"  .", false}};
   for (const Case& c : cases) EXPECT_EQ(IsBlankLine(c.text), c.blank) << "'" << c.text << "'";
-}
-
-class FileExistsTest : public testing::ToolkitTest {};
-
-TEST_F(FileExistsTest, FindsAFileWhateverTheCaseOfItsName) {
-  WriteFile("CONFIG.DAT", "x");
-  EXPECT_TRUE(FileExists("config.dat"));
-  EXPECT_TRUE(FileExists("CONFIG.DAT"));
-  EXPECT_FALSE(FileExists("vs6.hlp"));
-  std::filesystem::create_directory("folder.dat");
-  EXPECT_FALSE(FileExists("folder.dat")) << "a folder is no file";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A fresh screen, console and toolkit for each test: the scripted backend on
-// the console, the built-in video adapter, no saved screens, the mouse driver
-// reset, and a private temporary folder as the current directory.
+// the console, the video writer on the screen, no saved screens, the mouse
+// driver reset, and a private temporary folder as the current directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,9 @@
 #include "support/screen_text.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
+#include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
+#include "toolkit/toolkit_lifecycle.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit::testing {
@@ -25,14 +27,12 @@ class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     script_ = &support::InstallScriptedBackend();
-    SetVideoAdapter(nullptr);
-    DetectVideo();
+    VideoInit();
     ResetScreenServices();
     MouseReset();
   }
   void TearDown() override {
-    SetVideoAdapter(nullptr);
-    DetectVideo();
+    VideoDone();
     platform::Con().SetBackend(platform::MakeLineBackend());
     platform::Con().Reset();
   }

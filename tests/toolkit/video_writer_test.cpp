@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "platform/cells.h"
 #include "toolkit_fixture.h"
@@ -40,13 +40,20 @@ TEST_F(VideoWriterTest, LowLevelStoresUseTheRowLengthGivenAndRunOnIntoTheNextRow
   EXPECT_EQ(buffer[81 * 2 + 1], 0);
 }
 
-TEST_F(VideoWriterTest, BuiltInAdapterIsAVgaInColourModeOnTheVideoMemory) {
-  const VideoWriterState& s = VideoWriter();
-  EXPECT_EQ(s.VideoBase, platform::VideoMemory().data());
-  EXPECT_EQ(s.ScreenTarget, s.VideoBase);
-  EXPECT_EQ(s.SnowCheck, 0);
-  EXPECT_EQ(s.ColourScreen, 1);
-  EXPECT_TRUE(IsEgaOrVga());
+// The editor draws from its first screen on without starting the writer. The
+// check runs in a fresh copy of the test program, where nothing has touched the
+// writer yet.
+TEST(VideoWriterStart, TheFirstStoreLandsOnTheScreenWithoutAStart) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool onScreen = ScreenTarget() == platform::VideoMemory().data();
+        WriteAt(2, 3, 0x1F, "ok");
+        const platform::CellBuffer& cells = platform::VideoMemory();
+        const bool stored = cells.Char(2, 3) == 'o' && cells.Char(3, 3) == 'k' && cells.Attr(3, 3) == 0x1F;
+        std::exit(onScreen && stored ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // ---- screen routines -------------------------------------------------------
@@ -212,10 +219,10 @@ TEST_F(VideoWriterTest, DrawFilledFrameClearsTheInside) {
 
 TEST_F(VideoWriterTest, ScreenTargetMayPointAtAnotherBuffer) {
   std::array<uint8_t, 4000> other{};
-  VideoWriter().ScreenTarget = other.data();
+  ScreenTarget() = other.data();
   WriteAt(3, 2, 0x1F, "hi");
   DrawFrame(1, 1, 4, 3, 7, 0, 1);
-  VideoWriter().ScreenTarget = VideoWriter().VideoBase;
+  ScreenTarget() = platform::VideoMemory().data();
   EXPECT_EQ(other[(80 + 2) * 2], 'h');
   EXPECT_EQ(other[0], 0xDA);
   EXPECT_EQ(CharAt(3, 2), 0) << "the screen was not written";
@@ -230,116 +237,6 @@ TEST_F(VideoWriterTest, StoresOffTheScreenAreDropped) {
   EXPECT_EQ(Row(1, 1, 3), "b..");
   EXPECT_EQ(Row(24), std::string(80, '.'));
   EXPECT_EQ(Row(25, 1, 74), std::string(74, '.'));
-}
-
-// ---- detection and the snow-free path ------------------------------------------
-
-class StandInAdapter : public VideoAdapter {
- public:
-  uint8_t mode = 3;
-  bool vgaState = false, vgaAddressing = false, egaInfo = false;
-  std::array<uint8_t, 4000> mono{}, colour{};
-  std::vector<uint8_t> statusSequence{0x08};  // repeated
-  std::vector<int> storesSeenAtRead;          // cells written when each status read happened
-  size_t reads = 0;
-
-  uint8_t VideoMode() override { return mode; }
-  bool AnswersVgaStateQuery() override { return vgaState; }
-  bool AnswersVgaAddressing() override { return vgaAddressing; }
-  bool ChangesEgaInformation() override { return egaInfo; }
-  uint8_t* MonoMemory() override { return mono.data(); }
-  uint8_t* ColourMemory() override { return colour.data(); }
-  uint8_t StatusPort() override {
-    int written = 0;
-    for (size_t i = 0; i < colour.size(); i += 2) written += colour[i] != 0;
-    storesSeenAtRead.push_back(written);
-    return statusSequence[reads++ % statusSequence.size()];
-  }
-};
-
-TEST_F(VideoWriterTest, DetectVideoCases) {
-  struct Case {
-    const char* name;
-    uint8_t mode;
-    bool vgaState, vgaAddressing, egaInfo;
-    bool mono;
-    uint8_t snow, colourScreen;
-  };
-  const Case cases[] = {
-      {"mode 7 monochrome", 7, false, false, false, true, 0, 0},
-      {"mode 7 on a VGA", 7, true, true, true, true, 0, 0},
-      {"mode 3 on a VGA", 3, true, false, false, false, 0, 1},
-      {"mode 3, VGA addressing answers", 3, false, true, false, false, 0, 1},
-      {"mode 3 on an EGA", 3, false, false, true, false, 0, 1},
-      {"mode 3 on a CGA", 3, false, false, false, false, 1, 1},
-      {"mode 1 on a CGA", 1, false, false, false, false, 1, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    StandInAdapter adapter;
-    adapter.mode = c.mode;
-    adapter.vgaState = c.vgaState;
-    adapter.vgaAddressing = c.vgaAddressing;
-    adapter.egaInfo = c.egaInfo;
-    SetVideoAdapter(&adapter);
-    EXPECT_EQ(IsEgaOrVga(), c.vgaState || c.vgaAddressing || c.egaInfo);
-    DetectVideo();
-    const VideoWriterState& s = VideoWriter();
-    EXPECT_EQ(s.VideoBase, c.mono ? adapter.mono.data() : adapter.colour.data());
-    EXPECT_EQ(s.ScreenTarget, s.VideoBase);
-    EXPECT_EQ(s.SnowCheck, c.snow);
-    EXPECT_EQ(s.ColourScreen, c.colourScreen);
-    SetVideoAdapter(nullptr);
-    DetectVideo();
-  }
-}
-
-TEST_F(VideoWriterTest, NoStoreWaitsOnAVgaOrInMode7) {
-  for (uint8_t mode : {uint8_t{3}, uint8_t{7}}) {
-    StandInAdapter adapter;
-    adapter.mode = mode;
-    adapter.vgaState = true;
-    SetVideoAdapter(&adapter);
-    DetectVideo();
-    WriteAt(1, 1, 0x07, "abc");
-    EXPECT_EQ(adapter.reads, 0u) << "mode " << int(mode);
-  }
-}
-
-TEST_F(VideoWriterTest, OnACgaEveryStoreFindsTheVerticalRetraceFirst) {
-  StandInAdapter adapter;  // no EGA or VGA answers: a CGA
-  SetVideoAdapter(&adapter);
-  DetectVideo();
-  ASSERT_EQ(VideoWriter().SnowCheck, 1);
-  WriteAt(1, 1, 0x07, "abc");
-  FastAttr(VideoWriter().ScreenTarget, 80, 1, 1, 0x1F, 3);
-  FastWriteChars(VideoWriter().ScreenTarget, 80, 4, 1, "d");
-  // The port says "vertical retrace" every time: one read per cell, then the store.
-  EXPECT_EQ(adapter.storesSeenAtRead, (std::vector<int>{0, 1, 2, 3, 3, 3, 3}));
-  EXPECT_EQ(adapter.colour[0], 'a');
-  EXPECT_EQ(adapter.colour[1], 0x1F);
-  EXPECT_EQ(adapter.colour[6], 'd');
-}
-
-TEST_F(VideoWriterTest, OnACgaAStoreOutsideAVerticalRetraceWaitsForTheNextHorizontalOne) {
-  StandInAdapter adapter;
-  // No vertical retrace; a horizontal one under way, ended, then the next begins.
-  adapter.statusSequence = {0x00, 0x01, 0x01, 0x00, 0x00, 0x01};
-  SetVideoAdapter(&adapter);
-  DetectVideo();
-  WriteAt(1, 1, 0x07, "ab");
-  // Each cell takes six reads, and its store comes only after the sixth.
-  EXPECT_EQ(adapter.storesSeenAtRead, (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1}));
-  EXPECT_EQ(adapter.colour[2], 'b');
-}
-
-TEST_F(VideoWriterTest, AStatusPortThatNeverChangesDoesNotHangTheStores) {
-  StandInAdapter adapter;
-  adapter.statusSequence = {0x00};  // never any retrace
-  SetVideoAdapter(&adapter);
-  DetectVideo();
-  WriteAt(1, 1, 0x07, "z");
-  EXPECT_EQ(adapter.colour[0], 'z');
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/scripted_backend.h"
+#include "toolkit/help_viewer.h"
 #include "toolkit/screen_services.h"
 #include "tools/screens/bulletin_pages.h"
 #include "tools/screens/screen_dump.h"

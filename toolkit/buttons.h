@@ -1,7 +1,9 @@
-// The menus' buttons. Each button is one entry of its screen's table, and that
+// The editor's buttons, raised and pressed in, and the menus' tables of them.
+// Each button of a menu screen is one entry of its screen's table, and that
 // entry both draws the button and answers whether a click hits it, so the two
 // can never drift apart. The tables of the four menu screens live here because
 // their screens are drawn here; the editor runs them (editor/button_menu.h).
+// The look is ours.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,21 @@
 #include <string_view>
 
 namespace toolkit {
+
+// A button over columns x to x + width - 1 of window row y.
+void DrawButton(uint8_t x, uint8_t y, uint8_t width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
+                uint8_t shadowColour, std::string_view caption);
+// The same button pressed in; callers draw it, then DrawButton, wait 40 ms and act.
+void DrawButtonPressed(uint8_t x, uint8_t y, uint8_t width, uint8_t textColour, uint8_t buttonColour,
+                       uint8_t surfaceColour, std::string_view caption);
+
+namespace parts {
+// The same two at screen cells, for the toolkit's own screens.
+void ButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
+              uint8_t shadowColour, std::string_view caption);
+void PressedButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
+                     std::string_view caption);
+}  // namespace parts
 
 struct ButtonStyle {
   uint8_t text, button, surface, shadow;

@@ -57,19 +57,34 @@ ConfigRecord ConfigRecord::Decode(const uint8_t* bytes) {
 }
 
 ConfigLoad LoadConfig(std::string_view fileName) {
-  const std::string path = platform::ResolveName(fileName);
-  if (!platform::FileExists(path)) return ConfigMissing{};
-  try {
-    platform::RecordReader reader(path, ConfigRecord::kSize);
-    ConfigRecord::Bytes buffer;
-    if (reader.Next(buffer.data())) return ConfigRecord::Decode(buffer.data());
-  } catch (const platform::IoError&) {
-    // Falls through: a file that exists but yields no whole record is damaged.
+  ConfigLoad load;
+  const platform::FileProbe probe = platform::ProbeFile(fileName);
+  if (probe.Missing()) return load;
+  if (!probe.Usable()) {
+    load.status = ConfigLoad::Status::Unusable;
+    load.problem = probe.Problem(fileName);
+    return load;
   }
-  return ConfigDamaged{platform::FileSize(path).value_or(0)};
+  try {
+    platform::RecordReader reader(probe.path, ConfigRecord::kSize);
+    ConfigRecord::Bytes buffer;
+    if (reader.Next(buffer.data())) {
+      load.status = ConfigLoad::Status::Loaded;
+      load.record = ConfigRecord::Decode(buffer.data());
+      return load;
+    }
+  } catch (const platform::IoError& e) {
+    load.status = ConfigLoad::Status::Unusable;
+    load.problem = std::string(fileName) + " cannot be read: " + e.reason;
+    return load;
+  }
+  // A file that exists but yields no whole record is damaged.
+  load.status = ConfigLoad::Status::Damaged;
+  load.size = platform::FileSize(probe.path).value_or(0);
+  return load;
 }
 
-std::string SaveConfig(const ConfigRecord& config, std::string_view fileName) {
+platform::FileResult SaveConfig(const ConfigRecord& config, std::string_view fileName) {
   return SaveWholeFile(fileName, [&](platform::ByteSink& file) { PutRecord(file, config.Encode()); });
 }
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "common/pstring.h"
+#include "platform/files.h"
 
 namespace common {
 
@@ -32,14 +32,24 @@ struct ConfigRecord {
 };
 
 // The outcome of loading config.dat.
-struct ConfigMissing {};
-struct ConfigDamaged { uint64_t size; };  // shorter than one record
-using ConfigLoad = std::variant<ConfigRecord, ConfigMissing, ConfigDamaged>;
+struct ConfigLoad {
+  enum class Status {
+    Loaded,    // record holds the settings
+    Missing,   // nothing at the name
+    Damaged,   // a file shorter than one record (size)
+    Unusable,  // something at the name that cannot be read as a file (problem)
+  };
+  Status status = Status::Missing;
+  ConfigRecord record;
+  uint64_t size = 0;
+  std::string problem;  // "config.dat is a folder, not a file"
+  bool Loaded() const { return status == Status::Loaded; }
+};
 
+// Never waits on what stands at the name (a FIFO, a device).
 ConfigLoad LoadConfig(std::string_view fileName = "config.dat");
 
-// Replaces the file (atomically) by the one record. Returns an empty string on
-// success, else one line naming the file and the reason.
-std::string SaveConfig(const ConfigRecord& config, std::string_view fileName = "config.dat");
+// Replaces the file (atomically) by the one record.
+platform::FileResult SaveConfig(const ConfigRecord& config, std::string_view fileName = "config.dat");
 
 }  // namespace common

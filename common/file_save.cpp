@@ -2,19 +2,18 @@
 
 #include <exception>
 
-#include "common/file_error.h"
 
 namespace common {
 
-std::string SaveWholeFile(std::string_view fileName, const std::function<void(platform::ByteSink&)>& write) {
+FileResult SaveWholeFile(std::string_view fileName, const std::function<void(platform::ByteSink&)>& write) {
   try {
     platform::AtomicFile file(fileName);
     write(file);
     file.Commit();
   } catch (const platform::IoError& e) {
-    return FileErrorLine("Could not save", fileName, e.code);
+    return FileResult::Failure("Could not save", e);
   } catch (const std::exception&) {
-    return FileErrorLine("Could not save", fileName, platform::dos::kDiskWriteError);
+    return FileResult::Failure("Could not save", fileName, platform::dos::kDiskWriteError);
   }
   return {};
 }

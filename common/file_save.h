@@ -12,10 +12,13 @@
 
 namespace common {
 
-// Replaces the file by the bytes that `write` puts. Returns an empty string on
-// success, else "Could not save <file>: <reason> (DOS error <code>)"; on failure
-// the file on disk stays as it was.
-std::string SaveWholeFile(std::string_view fileName, const std::function<void(platform::ByteSink&)>& write);
+// The result of a save, an append, a create or a delete: success, or the line
+// "Could not save <file>: <reason> (DOS error <code>)" and the error number.
+using platform::FileResult;
+
+// Replaces the file by the bytes that `write` puts; on failure the file on
+// disk stays as it was.
+FileResult SaveWholeFile(std::string_view fileName, const std::function<void(platform::ByteSink&)>& write);
 
 // An encoded record into a file.
 template <size_t N>

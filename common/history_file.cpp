@@ -7,7 +7,6 @@
 
 #include <cerrno>
 
-#include "common/file_error.h"
 #include "platform/files.h"
 
 namespace common {
@@ -26,24 +25,6 @@ bool StillAtPath(int fd, const std::string& path) {
   struct stat held{}, named{};
   if (fstat(fd, &held) != 0 || stat(path.c_str(), &named) != 0) return false;
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size, off_t at) {
-  while (size > 0) {
-    const ssize_t n = pwrite(fd, data, size, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-    at += n;
-  }
-  return true;
 }
 
 }  // namespace
@@ -70,8 +51,22 @@ HistoryLock::HistoryLock(std::string_view fileName) {
   const std::string name(fileName);
   for (;;) {
     const std::string path = platform::ResolveName(name);
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw platform::IoError(platform::DosErrorFromErrno(errno), name);
+    // O_NONBLOCK and the check after it: a FIFO or a device at the name is
+    // refused at once, never waited on or written into.
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+      const int err = errno;
+      const platform::FileProbe probe = platform::ProbeFile(name);
+      if (probe.kind != platform::FileKind::Regular && probe.kind != platform::FileKind::Missing)
+        throw probe.AsIoError(name);
+      throw platform::IoError(platform::DosErrorFromErrno(err), name);
+    }
+    struct stat st{};
+    if (fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) {
+      close(fd_);
+      fd_ = -1;
+      throw platform::ProbeFile(name).AsIoError(name);
+    }
     int rc;
     do {
       rc = flock(fd_, LOCK_EX);
@@ -102,30 +97,32 @@ uint64_t HistoryRecordCount(std::string_view fileName) {
   return platform::FileSize(platform::ResolveName(fileName)).value_or(0) / HistoryEntry::kSize;
 }
 
-std::string AppendHistoryEntry(std::string_view fileName, const HistoryEntry& entry) {
+platform::FileResult AppendHistoryEntry(std::string_view fileName, const HistoryEntry& entry) {
   try {
     HistoryLock lock(fileName);
     struct stat st{};
     if (fstat(lock.fd(), &st) != 0)
-      return FileErrorLine("Could not write", fileName, platform::DosErrorFromErrno(errno));
+      return platform::FileResult::Failure("Could not write", fileName, platform::DosErrorFromErrno(errno));
     // A partial record left at the end (a write that broke off) is overwritten.
     const off_t at = static_cast<off_t>(HistoryEntry::kSize) * (st.st_size / static_cast<off_t>(HistoryEntry::kSize));
     const HistoryEntry::Bytes bytes = entry.Encode();
-    if (!WriteAll(lock.fd(), bytes.data(), bytes.size(), at) || fsync(lock.fd()) != 0)
-      return FileErrorLine("Could not write", fileName, platform::DosErrorFromErrno(errno));
+    const int err = platform::WriteFully(lock.fd(), bytes.data(), bytes.size(), at);
+    if (err != 0) return platform::FileResult::Failure("Could not write", fileName, platform::DosErrorFromErrno(err));
+    if (fsync(lock.fd()) != 0)
+      return platform::FileResult::Failure("Could not write", fileName, platform::DosErrorFromErrno(errno));
   } catch (const platform::IoError& e) {
-    return FileErrorLine("Could not open", fileName, e.code);
+    return platform::FileResult::Failure("Could not open", e);
   }
   return {};
 }
 
-std::string CreateEmptyHistory(std::string_view fileName) {
+platform::FileResult CreateEmptyHistory(std::string_view fileName) {
   try {
     HistoryLock lock(fileName);
     if (ftruncate(lock.fd(), 0) != 0 || fsync(lock.fd()) != 0)
-      return FileErrorLine("Could not create", fileName, platform::DosErrorFromErrno(errno));
+      return platform::FileResult::Failure("Could not create", fileName, platform::DosErrorFromErrno(errno));
   } catch (const platform::IoError& e) {
-    return FileErrorLine("Could not create", fileName, e.code);
+    return platform::FileResult::Failure("Could not create", e);
   }
   return {};
 }

@@ -11,11 +11,13 @@
 #include <string_view>
 
 #include "common/pstring.h"
+#include "platform/files.h"
 
 namespace common {
 
 constexpr std::string_view kHistoryFileName = "vs6his.dat";
-constexpr std::string_view kHistoryTempName = "temp.dat";
+// Histories run to millions of records: the jobs read them a megabyte at a time.
+constexpr size_t kHistoryReadBlock = 1 << 20;
 
 struct HistoryEntry {
   static constexpr size_t kSize = 77;
@@ -31,7 +33,7 @@ struct HistoryEntry {
 // An exclusive advisory lock (flock) on the named file, held while the object
 // lives. Waits for a lock that another process holds. The file is opened for
 // reading and writing, created when missing. Whoever replaces the file (the
-// purge renames temp.dat over it) must hold this lock until the rename is done;
+// purge renames its scratch file over it) must hold this lock until the rename is done;
 // a waiter that wakes on the old, replaced file notices it and locks the file now
 // at the name instead, so no append lands in a file that is gone.
 class HistoryLock {
@@ -52,11 +54,10 @@ uint64_t HistoryRecordCount(std::string_view fileName);
 
 // The editor's append: opens the file by name (creating it when missing), takes
 // the lock, writes the record just behind the last whole record, flushes it to
-// disk and lets go. Returns an empty string on success, else one line naming the
-// file and the reason.
-std::string AppendHistoryEntry(std::string_view fileName, const HistoryEntry& entry);
+// disk and lets go.
+platform::FileResult AppendHistoryEntry(std::string_view fileName, const HistoryEntry& entry);
 
-// Creates the file anew, empty (under the lock). Same result convention.
-std::string CreateEmptyHistory(std::string_view fileName);
+// Creates the file anew, empty (under the lock).
+platform::FileResult CreateEmptyHistory(std::string_view fileName);
 
 }  // namespace common

@@ -84,7 +84,7 @@ long LoadNewsTable(std::string_view fileName, NewsTable& table) {
   return records;
 }
 
-std::string SaveNewsTable(std::string_view fileName, const NewsTable& table) {
+platform::FileResult SaveNewsTable(std::string_view fileName, const NewsTable& table) {
   const int count = std::clamp<int>(table.ItemCount, 0, NewsTable::kSlots);
   return SaveWholeFile(fileName, [&](platform::ByteSink& file) {
     for (int n = 1; n <= count; ++n) PutRecord(file, table.Item(n).Encode());

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/pstring.h"
+#include "platform/files.h"
 
 namespace common {
 
@@ -51,8 +52,7 @@ struct NewsTable {
 long LoadNewsTable(std::string_view fileName, NewsTable& table);
 
 // The save rule: the file is replaced (atomically) by slots 1 to ItemCount.
-// Returns an empty string on success, else one line naming the file and the
-// reason; on failure the file on disk stays as it was.
-std::string SaveNewsTable(std::string_view fileName, const NewsTable& table);
+// On failure the file on disk stays as it was.
+platform::FileResult SaveNewsTable(std::string_view fileName, const NewsTable& table);
 
 }  // namespace common

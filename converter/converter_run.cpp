@@ -48,11 +48,24 @@ bool AskOverwrite() {
   return key == 'O' || key == 'o';
 }
 
+// Something at a name that is not a file to read (a folder, a FIFO, a file
+// that may not be read): the banner and one line saying what it is. Looked at
+// without opening it, so a FIFO never holds the run.
+void ShowUnusableFileReport(const std::string& line) {
+  ShowBanner();
+  platform::Con().WriteLn(kLightGrey, line);
+}
+
 }  // namespace
 
 int RunConverter() {
-  if (!platform::FileExists(kLegacyFileName)) {
+  const platform::FileProbe legacy = platform::ProbeFile(kLegacyFileName);
+  if (legacy.Missing()) {
     ShowMissingFileReport();
+    return kLegacyMissing;
+  }
+  if (!legacy.Usable()) {
+    ShowUnusableFileReport(legacy.Problem(kLegacyFileName));
     return kLegacyMissing;
   }
   // An editor that has the board open would save its own table over the
@@ -64,17 +77,25 @@ int RunConverter() {
     std::fputs(line.c_str(), stderr);
     return kBoardInUse;
   }
-  if (platform::FileExists(kNewsFileName) && !AskOverwrite()) return kCancelled;
-
-  platform::RecordReader legacy(kLegacyFileName, LegacyNewsItem::kSize);
-  platform::AtomicFile news(kNewsFileName);
-  const uint64_t count = legacy.RecordCount();
-  const uint64_t converted = std::min<uint64_t>(count, common::NewsTable::kSlots);
-  std::string record(LegacyNewsItem::kSize, '\0');
-  for (uint64_t i = 0; i < converted && legacy.Next(reinterpret_cast<uint8_t*>(record.data())); ++i) {
-    common::PutRecord(news, ConvertLegacyItem(reinterpret_cast<const uint8_t*>(record.data())).Encode());
+  // A vs6.dat that cannot be read is not written over unasked: it may hold a
+  // board's news that the question would have protected.
+  const platform::FileProbe news = platform::ProbeFile(kNewsFileName);
+  if (!news.Missing() && !news.Usable()) {
+    ShowUnusableFileReport(news.Problem(kNewsFileName));
+    return kLegacyMissing;
   }
-  news.Commit();
+  if (news.Usable() && !AskOverwrite()) return kCancelled;
+
+  platform::RecordReader oldRecords(kLegacyFileName, LegacyNewsItem::kSize);
+  platform::AtomicFile newFile(kNewsFileName);
+  const uint64_t count = oldRecords.RecordCount();
+  const uint64_t converted = std::min<uint64_t>(count, common::NewsTable::kSlots);
+  for (uint64_t i = 0; i < converted; ++i) {
+    const uint8_t* record = oldRecords.Next();
+    if (record == nullptr) break;
+    common::PutRecord(newFile, ConvertLegacyItem(record).Encode());
+  }
+  newFile.Commit();
 
   if (count > converted) {
     // The editor loads no more than 30 items, so the rest would be lost there.

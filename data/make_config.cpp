@@ -158,7 +158,7 @@ std::string Build(std::istream& in, const std::string& source, const std::string
   const std::filesystem::path folder = std::filesystem::path(output).parent_path();
   std::error_code ec;
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  return common::SaveConfig(config, output);
+  return common::SaveConfig(config, output).message();
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ common::NewsTable Parse(std::istream& in, const std::string& sourceName) {
 }
 
 std::string Build(std::istream& in, const std::string& source, const std::string& output) {
-  return common::SaveNewsTable(output, Parse(in, source));
+  return common::SaveNewsTable(output, Parse(in, source)).message();
 }
 
 }  // namespace

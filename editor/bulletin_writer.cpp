@@ -1,5 +1,7 @@
 #include "editor/bulletin_writer.h"
 
+#include <string>
+
 #include "editor/bulletin_layouts.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -20,6 +22,11 @@ using common::NewsTable;
 // untouched.
 template <class WriteBody>
 void WriteOneFile(const common::PString<12>& name, const ConfigRecord& config, WriteBody&& body) {
+  // A damaged config.dat can hold a length above the 12 characters: cut to 12
+  // the name would be another file's, so it is refused instead.
+  if (name.length > 12)
+    throw platform::IoError(platform::dos::kPathNotFound, name.str(),
+                            "the name's stored length (" + std::to_string(name.length) + ") is over 12, too long to use");
   platform::AtomicFile file(name.str());
   WriteEzycomStart(file, config);
   body(file);

@@ -39,9 +39,9 @@ void DeleteAllItems(Vs6State& state) {
     con.WriteLn();
     // "Deleting all!!" followed by a normal end while the file is still there
     // would tell the operator the board's news is gone when it is not.
-    int error = 0;
-    if (!platform::DeleteFile(state.NewsFile, &error))
-      ReportFileProblem("Could not delete " + state.NewsFile + ": " + platform::DosErrorText(error));
+    // A write-protected file stays, as DOS keeps it, and the line says so.
+    const platform::FileResult deleted = platform::DeleteFile(state.NewsFile);
+    if (!deleted) ReportFileProblem(deleted.message());
   }
   toolkit::ShowCursor();
 }

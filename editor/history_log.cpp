@@ -12,8 +12,8 @@
 namespace editor {
 namespace {
 
-void Report(const std::string& problem) {
-  if (!problem.empty()) ReportFileProblem(problem);
+void Report(const platform::FileResult& result) {
+  if (!result) ReportFileProblem(result.message());
 }
 
 // "Open" in the sense of the DOS file: a file that is missing is created empty.
@@ -52,11 +52,7 @@ void SwitchHistoryOff(Vs6State& state) {
       } catch (const platform::IoError&) {
       }
       if (common::HistoryRecordCount(state.HistoryFile) < 1) {
-        int err = 0;
-        if (!platform::DeleteFile(state.HistoryFile, &err)) {
-          Report("Could not delete " + state.HistoryFile + ": " + platform::DosErrorText(err) + " (DOS error " +
-                 std::to_string(err) + ")");
-        }
+        Report(platform::DeleteFile(state.HistoryFile));
       }
     }
   }
@@ -64,9 +60,9 @@ void SwitchHistoryOff(Vs6State& state) {
 }
 
 bool AppendHistory(Vs6State& state, const common::HistoryEntry& entry) {
-  const std::string problem = common::AppendHistoryEntry(state.HistoryFile, entry);
-  Report(problem);
-  return problem.empty();
+  const platform::FileResult appended = common::AppendHistoryEntry(state.HistoryFile, entry);
+  Report(appended);
+  return appended.ok();
 }
 
 }  // namespace editor

@@ -81,7 +81,7 @@ void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function
   detail::UseWholeScreen();
   toolkit::DrawMainScreen();
   toolkit::HideCursor();
-  SaveNewsTable(state);
+  ReportedAlready(SaveNewsTable(state));
   toolkit::ShowMouse();
 }
 

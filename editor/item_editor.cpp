@@ -31,7 +31,7 @@ void ForgetMouse(InputState& in) {
 
 void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::HideMouse();
-  if (!tableJustSaved) SaveNewsTable(state);
+  if (!tableJustSaved) ReportedAlready(SaveNewsTable(state));
   detail::UseWholeScreen();
   platform::Con().ClrScr();
   toolkit::DrawMainScreen();

@@ -83,9 +83,9 @@ void WaitForKey(int column, int row) {
 }
 
 void RemoveKeptFile() {
-  int code = 0;
-  if (!platform::DeleteFile(kKeptTextFile, &code))
-    ReportFileProblem(std::string(kKeptTextFile) + " could not be removed: " + platform::DosErrorText(code));
+  const platform::FileResult removed = platform::DeleteFile(kKeptTextFile);
+  if (!removed)
+    ReportFileProblem(std::string(kKeptTextFile) + " could not be removed: " + platform::DosErrorText(removed.dosError()));
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ void SetupMenu(Vs6State& state) {
   menu.act = [&state](const toolkit::Button& b) -> ButtonOutcome {
     if (b.action == toolkit::kSetupQuit) return {ButtonOutcome::Next::Leave, false};
     EditSetting(state, b.action);
-    SaveConfig(state);
+    ReportedAlready(SaveConfig(state));
     toolkit::DrawSetupScreen(state.Config);
     return {ButtonOutcome::Next::Stay, true};
   };

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "common/board_lock.h"
 #include "common/config_file.h"
+#include "common/file_save.h"
 #include "common/news_file.h"
 #include "editor/break_key.h"
 #include "editor/bulletin_writer.h"
@@ -86,6 +86,60 @@ int NoScreen() {
   return 2;
 }
 
+// The /L value whole: the switch reader keeps 255 characters of a value, and a
+// longer name cut there would name another file. The whole word is given back,
+// so that the name check refuses it.
+std::string LoadSwitchValue(const common::Switches& switches) {
+  std::string value = switches.SwitchValue('L');
+  if (value.size() < platform::kLongestFileName) return value;
+  for (const std::string& word : switches.words()) {
+    if (word.size() > 2 && (word[0] == '/' || word[0] == '-') && (word[1] == 'L' || word[1] == 'l') &&
+        word.compare(2, value.size(), value) == 0)
+      return word.substr(2);
+  }
+  return value;
+}
+
+// Before the first rewrite of a database that holds more than the table keeps
+// (more than 30 records, or a partial record at its end), its bytes are kept
+// once beside it (vs6.dat.bak, or .bak2 to .bak9 when that name is taken: an
+// older copy is never written over), so that the start-up save cannot lose
+// the rest unseen. Gives the line that tells where the bytes went (empty when
+// there was nothing to keep), or nullopt when they could not be kept: the run
+// must not go on to rewrite the file then.
+std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
+  constexpr uint64_t kRecord = common::NewsItem::kSize;
+  const uint64_t size = state.NewsFileSize;
+  if (size <= kRecord * common::NewsTable::kSlots && size % kRecord == 0) return std::string();
+  state.NewsFileSize = 0;  // once per run
+  std::string backup;
+  for (int n = 1; n <= 9 && backup.empty(); ++n) {
+    const std::string candidate = state.NewsFile + (n == 1 ? ".bak" : ".bak" + std::to_string(n));
+    if (platform::ProbeFile(candidate).Missing()) backup = candidate;
+  }
+  const std::string held = std::to_string(size / kRecord) + " records" +
+                           (size % kRecord ? " and " + std::to_string(size % kRecord) + " bytes more" : "");
+  if (backup.empty()) {
+    StartupError({state.NewsFile + " holds " + held + ", more than the editor keeps, and " + state.NewsFile +
+                  ".bak to .bak9 are all taken: it was not rewritten."});
+    return std::nullopt;
+  }
+  const auto bytes = platform::ReadWholeFile(state.NewsFile);
+  const platform::FileResult kept =
+      bytes ? common::SaveWholeFile(backup,
+                                    [&](platform::ByteSink& out) {
+                                      out.Put(std::string_view(reinterpret_cast<const char*>(bytes->data()),
+                                                               bytes->size()));
+                                    })
+            : platform::FileResult::Failure("Could not read", state.NewsFile, platform::dos::kDiskReadError);
+  if (!kept) {
+    StartupError({kept.message() + ": " + state.NewsFile + " was not rewritten."});
+    return std::nullopt;
+  }
+  // One row of the screen: the table keeps 30 whole records, as the line need not say.
+  return state.NewsFile + " had " + held + "; it is kept whole as " + backup + ".";
+}
+
 // Another editor has the board (see common/board_lock.h): one line on stderr
 // naming it, and the exit code.
 int BoardInUse(std::string_view outcome, int code) {
@@ -118,38 +172,76 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
 
   // A board copied from a DOS disk has CONFIG.DAT, VS6.HLP and VS6.DAT: every
   // fixed name is bound to the file that answers to it, whatever its case.
+  // Each is looked at without opening anything that could block (a FIFO), and
+  // only a name with nothing at all behind it counts as missing: a folder, a
+  // device or a file that may not be read stops the run with one line saying
+  // so, since going on as if it were missing would write over it later.
   constexpr std::string_view kConfigMissing = "Config.dat configuration file not found!";
-  if (!platform::FileExists("config.dat")) {
+  const platform::FileProbe config = platform::ProbeFile("config.dat");
+  if (config.Missing()) {
     StartupError({kConfigMissing});
     return 1;
   }
-  state.ConfigFile = platform::ResolveName("config.dat");
-  common::ConfigLoad loaded = common::LoadConfig(state.ConfigFile);
-  if (const auto* damaged = std::get_if<common::ConfigDamaged>(&loaded)) {
-    // A short file holds no settings to run on: refused like a missing one.
-    const std::string line = "Config.dat configuration file is damaged (" + std::to_string(damaged->size) +
-                             " bytes, " + std::to_string(common::ConfigRecord::kSize) + " needed)!";
-    StartupError({line});
+  if (!config.Usable()) {
+    StartupError({config.Problem("config.dat")});
     return 1;
   }
-  if (std::holds_alternative<common::ConfigMissing>(loaded)) {
-    StartupError({kConfigMissing});
-    return 1;
+  state.ConfigFile = config.path;
+  const common::ConfigLoad loaded = common::LoadConfig(state.ConfigFile);
+  switch (loaded.status) {
+    case common::ConfigLoad::Status::Loaded:
+      break;
+    case common::ConfigLoad::Status::Damaged: {
+      // A short file holds no settings to run on: refused like a missing one.
+      const std::string line = "Config.dat configuration file is damaged (" + std::to_string(loaded.size) +
+                               " bytes, " + std::to_string(common::ConfigRecord::kSize) + " needed)!";
+      StartupError({line});
+      return 1;
+    }
+    case common::ConfigLoad::Status::Unusable:
+      StartupError({loaded.problem});
+      return 1;
+    case common::ConfigLoad::Status::Missing:
+      StartupError({kConfigMissing});
+      return 1;
   }
-  state.Config = std::get<common::ConfigRecord>(loaded);
+  state.Config = loaded.record;
 
   state.HelpFile = platform::ResolveName("vs6.hlp");
   toolkit::SetHelpFileName(state.HelpFile);
-  if (!platform::FileExists("vs6.hlp")) {
+  const platform::FileProbe help = platform::ProbeFile("vs6.hlp");
+  if (help.Missing()) {
     StartupError({"The Help file was not found!!!", "VS6.HLP is needed to run the program."});
     return 1;
   }
+  if (!help.Usable()) {
+    StartupError({help.Problem("vs6.hlp")});
+    return 1;
+  }
 
-  state.NewsFile = platform::ResolveName("vs6.dat");
-  if (platform::FileExists(state.NewsFile)) common::LoadNewsTable(state.NewsFile, state.Table);
+  const platform::FileProbe news = platform::ProbeFile("vs6.dat");
+  state.NewsFile = news.path;
+  if (!news.Missing() && !news.Usable()) {
+    // Neither /W nor the start-up save may go on as if the board had no news.
+    StartupError({news.Problem("vs6.dat")});
+    return 1;
+  }
+  if (news.Usable()) {
+    common::LoadNewsTable(state.NewsFile, state.Table);
+    state.NewsFileSize = news.size;
+  }
 
   state.HistoryFile = platform::ResolveName(common::kHistoryFileName);
-  if (state.Config.HistoryOn == 1) OpenHistoryAtStartup(state);
+  if (state.Config.HistoryOn == 1) {
+    // A missing history is created; anything at the name that is not a file
+    // (a folder, a FIFO that every append would block on) is refused instead.
+    const platform::FileProbe history = platform::ProbeFile(common::kHistoryFileName);
+    if (history.kind != platform::FileKind::Missing && history.kind != platform::FileKind::Regular) {
+      StartupError({history.Problem(common::kHistoryFileName)});
+      return 1;
+    }
+    OpenHistoryAtStartup(state);
+  }
   return std::nullopt;
 }
 
@@ -159,14 +251,26 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   const common::Switches& switches = state.Switches;
   bool endAfter = false;
 
+  // /L naming a file that is not there is passed over as DOS did, except by
+  // /D, which would otherwise delete vs6.dat: a file that was not named.
+  std::string missingLoadFile;
   if (switches.SwitchPresent('L')) {
-    const std::string name = switches.SwitchValue('L');
-    if (!name.empty() && platform::FileExists(name)) {
-      state.NewsFile = platform::ResolveName(name);
+    const std::string name = LoadSwitchValue(switches);
+    const platform::FileProbe probe =
+        name.size() > platform::kLongestFileName ? platform::NameTooLong(name) : platform::ProbeFile(name);
+    if (!name.empty() && !probe.Missing() && !probe.Usable()) {
+      StartupError({probe.Problem(name)});
+      return 1;
+    }
+    if (probe.Usable()) {
+      state.NewsFile = probe.path;
+      state.NewsFileSize = probe.size;
       toolkit::ShowCursor();
       toolkit::CursorPromptShape();
       common::LoadNewsTable(state.NewsFile, state.Table);
       toolkit::ShowCursor();
+    } else {
+      missingLoadFile = name;
     }
   }
   if (switches.SwitchPresent('?')) toolkit::ShowUsage();
@@ -184,7 +288,9 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
     endAfter = true;
   }
   if (switches.SwitchPresent('D')) {
-    if (state.Table.ItemCount > 0) {
+    if (switches.SwitchPresent('L') && !missingLoadFile.empty()) {
+      platform::Con().WriteLn("The file " + missingLoadFile + " does not exist: nothing was deleted.");
+    } else if (state.Table.ItemCount > 0) {
       const auto lock = common::BoardLock::TryTake("vs6");
       if (!lock) return BoardInUse("/D deletes nothing while it runs.", 3);
       DeleteAllItems(state);
@@ -247,11 +353,14 @@ int RunVs6(int argc, char** argv) {
     // Held for the whole run: a second editor would save its table over ours.
     const auto boardLock = common::BoardLock::TryTake("vs6");
     if (!boardLock) return BoardInUse("one editor at a time (vs6 /V shows the bulletins meanwhile).", 1);
+    const std::optional<std::string> keptAside = KeepOversizedDatabase(*state);
+    if (!keptAside) return 1;
     if (const std::optional<int> code = GoFullScreen()) return *code;
     interactive = true;
     toolkit::HideCursor();
     toolkit::HideCursor();
-    SaveNewsTable(*state);
+    if (!keptAside->empty()) ReportFileProblem(*keptAside);
+    ReportedAlready(SaveNewsTable(*state));
     toolkit::StartupScreen();
     if (toolkit::MouseReset() != 0) SetUpMouse();
     con.ClrScr();

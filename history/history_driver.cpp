@@ -5,7 +5,7 @@
 #include "history/history_messages.h"
 #include "history/history_printing.h"
 #include "history/history_purge.h"
-#include "history/record_stream.h"
+#include "platform/files.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/io_error_report.h"
@@ -30,16 +30,21 @@ int RunHistoryProcessor(const common::Switches& switches, HistoryState& state) {
   }
 
   const std::string_view historyName = common::kHistoryFileName;
-  if (!platform::FileExists(historyName)) return ShowHistoryError(2);
+  // Only a history that is not there at all is "not found"; a folder, a FIFO
+  // or a file that may not be read at that name is a file error of its own,
+  // found without waiting on it.
+  const platform::FileProbe probe = platform::ProbeFile(historyName);
+  if (probe.Missing()) return ShowHistoryError(2);
+  if (!probe.Usable()) throw probe.AsIoError(historyName);
   {
     // Reading must work before any job starts; each job then opens it afresh.
-    RecordStream check(historyName, common::HistoryEntry::kSize);
+    platform::RecordReader check(historyName, common::HistoryEntry::kSize, common::kHistoryReadBlock);
   }
 
   if (switches.SwitchPresent('D')) {
     state.PurgeLimit = switches.SwitchNumber('D');
     if (state.PurgeLimit < kShortestLimit || state.PurgeLimit > kLongestLimit) return ShowHistoryError(1);
-    MarkOldEntries(state.PurgeLimit, historyName, common::kHistoryTempName);
+    MarkOldEntries(state.PurgeLimit, historyName);
   }
   if (switches.SwitchPresent('W')) WriteHistoryListings(state.Ansi, historyName);
   if (switches.SwitchPresent('P')) PrintHistory(printer, historyName);

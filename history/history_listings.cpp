@@ -7,7 +7,7 @@
 #include "common/history_file.h"
 #include "history/chunk_sink.h"
 #include "history/listing_text.h"
-#include "history/record_stream.h"
+#include "platform/files.h"
 
 namespace history {
 namespace {
@@ -163,7 +163,7 @@ void WriteListing(platform::ByteSink& out, ListingKind kind, common::AnsiState& 
                   std::string_view historyName) {
   ListingWriter writer(out, kind, ansi);
   writer.Head();
-  RecordStream history(historyName, common::HistoryEntry::kSize);
+  platform::RecordReader history(historyName, common::HistoryEntry::kSize, common::kHistoryReadBlock);
   while (const uint8_t* record = history.Next()) {
     const common::HistoryEntry entry = common::HistoryEntry::Decode(record);
     writer.Record(RowText(entry));
@@ -185,7 +185,7 @@ void WriteHistoryListings(common::AnsiState& ansi, std::string_view historyName)
       ListingWriter(asciiFile, ListingKind::Ascii, ansi),
   };
   for (ListingWriter& w : writers) w.Head();
-  RecordStream history(historyName, common::HistoryEntry::kSize);
+  platform::RecordReader history(historyName, common::HistoryEntry::kSize, common::kHistoryReadBlock);
   while (const uint8_t* record = history.Next()) {
     const common::HistoryEntry entry = common::HistoryEntry::Decode(record);
     const RowText row(entry);

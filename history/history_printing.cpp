@@ -5,7 +5,7 @@
 #include "common/history_file.h"
 #include "history/history_messages.h"
 #include "history/listing_text.h"
-#include "history/record_stream.h"
+#include "platform/files.h"
 
 namespace history {
 
@@ -22,7 +22,7 @@ void PrintHistory(platform::Printer& printer, std::string_view historyName) {
   send(std::string(kListingHeading) + lineEnd);
   send(std::string(kListingRule) + lineEnd);
 
-  RecordStream history(historyName, common::HistoryEntry::kSize);
+  platform::RecordReader history(historyName, common::HistoryEntry::kSize, common::kHistoryReadBlock);
   std::string date;
   while (const uint8_t* record = history.Next()) {
     const common::HistoryEntry entry = common::HistoryEntry::Decode(record);

@@ -7,13 +7,14 @@
 #include "common/pstring.h"
 #include "history/age_lines.h"
 #include "history/day_number.h"
-#include "history/record_stream.h"
-#include "history/scratch_file.h"
+#include "platform/files.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
 namespace history {
 namespace {
+
+constexpr size_t kScratchBuffer = 1 << 20;
 
 // Today's day number is worked out once, not once per record.
 class AgeRule {
@@ -34,7 +35,7 @@ platform::Date RecordDate(const uint8_t* record) {
   return platform::Date{common::GetU16(record), common::GetU16(record + 2), common::GetU16(record + 4)};
 }
 
-void MarkOldEntries(int32_t purgeLimit, std::string_view historyName, std::string_view scratchName) {
+void MarkOldEntries(int32_t purgeLimit, std::string_view historyName) {
   // The lock needs the history opened for writing. A run that may only read it
   // (a read-only mount, a user without write access) still shows the ages and,
   // when nothing is old enough, changes nothing and ends normally; only a purge
@@ -43,6 +44,9 @@ void MarkOldEntries(int32_t purgeLimit, std::string_view historyName, std::strin
   std::optional<platform::IoError> lockError;
   try {
     lock.emplace(historyName);
+    // A purge that was killed left its new history unfinished beside the old
+    // one; under the lock no other purge is writing one now.
+    platform::RemoveLeftTemporaries(historyName);
   } catch (const platform::IoError& error) {
     lockError = error;
   }
@@ -50,7 +54,7 @@ void MarkOldEntries(int32_t purgeLimit, std::string_view historyName, std::strin
   const AgeRule rule(today);
   uint64_t oldCount = 0;
   {
-    RecordStream history(historyName, common::HistoryEntry::kSize);
+    platform::RecordReader history(historyName, common::HistoryEntry::kSize, common::kHistoryReadBlock);
     AgeLines lines(history.RecordCount());
     while (const uint8_t* record = history.Next()) {
       const int64_t age = rule.AgeOf(record);
@@ -60,24 +64,28 @@ void MarkOldEntries(int32_t purgeLimit, std::string_view historyName, std::strin
   }
   if (oldCount == 0) return;
   if (lockError) throw *lockError;
-  PurgeMarked(purgeLimit, today, historyName, scratchName);
+  PurgeMarked(purgeLimit, today, historyName);
 }
 
-void PurgeMarked(int32_t purgeLimit, const platform::Date& today, std::string_view historyName,
-                 std::string_view scratchName) {
-  RecordStream history(historyName, common::HistoryEntry::kSize);
+void PurgeMarked(int32_t purgeLimit, const platform::Date& today, std::string_view historyName) {
+  platform::RecordReader history(historyName, common::HistoryEntry::kSize, common::kHistoryReadBlock);
   platform::Con().TextColor(7);
   platform::Con().Write("Size : ");
   platform::Con().Write(std::to_string(history.RecordCount()));
   platform::Con().WriteLn();
 
   const AgeRule rule(today);
-  ScratchFile kept(scratchName);
+  // The scratch file is the durable writer's own hidden file beside the
+  // history, never a name that an operator's file could have (temp.dat): it
+  // is made with O_EXCL and becomes the history by a rename once complete.
+  // The history is locked for writing, so a mark without write permission
+  // does not stop its rebuild.
+  platform::AtomicFile kept(historyName, platform::AtomicFile::ReadOnly::Replace, kScratchBuffer);
   while (const uint8_t* record = history.Next()) {
     if (!IsTooOld(rule.AgeOf(record), purgeLimit))
       kept.Put(std::string_view(reinterpret_cast<const char*>(record), common::HistoryEntry::kSize));
   }
-  kept.ReplaceFile(historyName);
+  kept.Commit();
 }
 
 }  // namespace history

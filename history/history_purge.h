@@ -19,17 +19,18 @@ platform::Date RecordDate(const uint8_t* record);
 
 // The whole job, with the history file locked against the editor's appends
 // from start to end (a history this run may only read is looked at unlocked,
-// and fails the job only when something must be purged). The first pass shows the age of every record and counts
+// and fails the job only when something must be purged). Scratch files that a
+// killed purge left are removed first. The first pass shows the age of every record and counts
 // the old ones; when there are any, PurgeMarked rebuilds the file without
 // them. Throws platform::IoError.
-void MarkOldEntries(int32_t purgeLimit, std::string_view historyName, std::string_view scratchName);
+void MarkOldEntries(int32_t purgeLimit, std::string_view historyName);
 
 // The second pass: shows "Size : " and the number of whole records, writes
-// every record that is not too old to the scratch file in file order, byte for
-// byte, and puts the scratch file in the history file's place. A partial
+// every record that is not too old to the scratch file (a hidden file of the
+// durable writer's own beside the history) in file order, byte for byte, and
+// puts the scratch file in the history file's place. A partial
 // record at the end is dropped. `today` is the date the first pass used, so
 // both passes decide alike. Throws platform::IoError.
-void PurgeMarked(int32_t purgeLimit, const platform::Date& today, std::string_view historyName,
-                 std::string_view scratchName);
+void PurgeMarked(int32_t purgeLimit, const platform::Date& today, std::string_view historyName);
 
 }  // namespace history

@@ -1,19 +1,21 @@
 // Whole-file rewrites that never leave half a file behind: a full disk or a
-// crash in the middle of a save leaves the old file as it was.
+// crash in the middle of a save leaves the old file as it was. This is the one
+// routine by which the programs replace a file: the editor's saves, the
+// bulletins, the listings, the converter's vs6.dat and the purge's new history.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "platform/files.h"
 
 namespace platform {
 
 namespace {
-
-constexpr size_t kBufferSize = 64 * 1024;
 
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -22,10 +24,31 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 mode_t CurrentUmask() {
   const mode_t mask = umask(0);
   umask(mask);
   return mask;
+}
+
+void SyncFolderOf(const std::string& path) {
+  const int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // some file systems cannot sync a folder; the rename is done anyway
+  close(fd);
+}
+
+// mkostemp's six characters.
+bool IsTemporarySuffix(std::string_view s) {
+  if (s.size() != 6) return false;
+  for (const char c : s) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -48,30 +71,25 @@ std::string ReplacedPath(const std::string& name) {
   return path;
 }
 
-void SyncFolderOf(const std::string& path) {
-  const int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);  // some file systems cannot sync a folder; the rename is done anyway
-  close(fd);
-}
-
-AtomicFile::AtomicFile(std::string_view name) : name_(name) {
+AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSize)
+    : name_(name), bufferSize_(bufferSize == 0 ? 1 : bufferSize) {
   target_ = ReplacedPath(ResolveName(name));
   struct stat st;
   const bool exists = stat(target_.c_str(), &st) == 0;
   mode_t mode = 0666 & ~CurrentUmask();
   if (exists) {
+    if (!S_ISREG(st.st_mode)) throw ProbeFile(target_).AsIoError(name_);
     // A file without any write permission is read-only the way DOS knows it,
     // which even the superuser may not create over.
-    if (!S_ISREG(st.st_mode) || access(target_.c_str(), W_OK) != 0 ||
-        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    if (readOnly == ReadOnly::Refuse &&
+        (access(target_.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
       throw IoError(dos::kAccessDenied, name_);
     mode = st.st_mode & 07777;
   }
-  const std::string dir = DirectoryOf(target_);
-  const size_t slash = target_.rfind('/');
-  const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::string pattern = dir + "/." + base + ".XXXXXX";
+  std::string pattern = DirectoryOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
+  // A name the system cannot take is refused here (ENAMETOOLONG), never cut.
+  // mkostemp creates with O_EXCL: a name that is taken (a planted link
+  // included) is never opened, another is tried.
   fd_ = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) {
     // The file itself need not exist, so a missing name here is a missing folder.
@@ -89,7 +107,7 @@ AtomicFile::AtomicFile(std::string_view name) : name_(name) {
     unlink(temp_.c_str());
     throw IoError(DosErrorFromErrno(err, true), name_);
   }
-  buffer_.reserve(kBufferSize);
+  buffer_.reserve(bufferSize_);
 }
 
 AtomicFile::~AtomicFile() {
@@ -97,25 +115,31 @@ AtomicFile::~AtomicFile() {
   if (!committed_ && !temp_.empty()) unlink(temp_.c_str());
 }
 
-void AtomicFile::FlushBuffer() {
-  size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      buffer_.clear();
-      throw IoError(DosErrorFromErrno(err, true), name_);
-    }
-    done += static_cast<size_t>(n);
+int WriteFully(int fd, const void* data, size_t size, off_t at) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = at < 0 ? write(fd, p, size) : pwrite(fd, p, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    // A write that takes nothing would take nothing the next time either.
+    if (n == 0) return ENOSPC;
+    if (n < 0) return errno;
+    p += n;
+    size -= static_cast<size_t>(n);
+    if (at >= 0) at += n;
   }
+  return 0;
+}
+
+void AtomicFile::FlushBuffer() {
+  const int err = WriteFully(fd_, buffer_.data(), buffer_.size());
   buffer_.clear();
+  if (err != 0) throw IoError(DosErrorFromErrno(err, true), name_);
 }
 
 void AtomicFile::Put(std::string_view bytes) {
   if (fd_ < 0) throw IoError(dos::kInvalidHandle, name_);
-  if (buffer_.size() + bytes.size() > kBufferSize) FlushBuffer();
-  if (bytes.size() >= kBufferSize) {
+  if (buffer_.size() + bytes.size() > bufferSize_) FlushBuffer();
+  if (bytes.size() >= bufferSize_) {
     buffer_.assign(bytes);
     FlushBuffer();
   } else {
@@ -134,6 +158,28 @@ void AtomicFile::Commit(FolderSync folder) {
   if (rename(temp_.c_str(), target_.c_str()) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
   committed_ = true;
   if (folder == FolderSync::Wait) SyncFolderOf(target_);
+}
+
+int RemoveLeftTemporaries(std::string_view name) {
+  const std::string target = ReplacedPath(ResolveName(name));
+  const std::string dir = DirectoryOf(target);
+  const std::string prefix = "." + BaseOf(target) + ".";
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view entry(e->d_name);
+    if (entry.size() != prefix.size() + 6 || entry.substr(0, prefix.size()) != prefix ||
+        !IsTemporarySuffix(entry.substr(prefix.size())))
+      continue;
+    const std::string path = dir + "/" + std::string(entry);
+    struct stat st;
+    // Only files of our own making: a folder or anything else of that name is left alone.
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (unlink(path.c_str()) == 0) ++removed;
+  }
+  closedir(d);
+  return removed;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <cstring>
 
 namespace platform {
 
@@ -19,7 +20,28 @@ std::string FoldCase(std::string_view s) {
   return out;
 }
 
-int OpenRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+// O_NONBLOCK: should the name turn into a FIFO between the look and the open,
+// the open still returns at once instead of waiting for a writer.
+int OpenRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+
+FileKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::Regular;
+  if (S_ISDIR(mode)) return FileKind::Folder;
+  if (S_ISFIFO(mode)) return FileKind::Fifo;
+  if (S_ISSOCK(mode)) return FileKind::Socket;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+  return FileKind::Other;
+}
+
+std::string KindText(FileKind kind) {
+  switch (kind) {
+    case FileKind::Folder: return "a folder";
+    case FileKind::Fifo: return "a named pipe (FIFO)";
+    case FileKind::Socket: return "a socket";
+    case FileKind::Device: return "a device";
+    default: return "not a regular file";
+  }
+}
 
 }  // namespace
 
@@ -75,10 +97,76 @@ std::string DosErrorText(int code) {
   }
 }
 
-IoError::IoError(int code, std::string file)
-    : std::runtime_error("Runtime error " + std::to_string(code) + ": " + DosErrorText(code) + " (" + file + ")"),
+IoError::IoError(int code, std::string file) : IoError(code, std::move(file), DosErrorText(code)) {}
+
+IoError::IoError(int code, std::string file, std::string reason)
+    : std::runtime_error("Runtime error " + std::to_string(code) + ": " + reason + " (" + file + ")"),
       code(code),
-      file(std::move(file)) {}
+      file(std::move(file)),
+      reason(std::move(reason)) {}
+
+FileResult FileResult::Failure(std::string_view action, std::string_view fileName, int dosError) {
+  FileResult r;
+  r.dosError_ = dosError != 0 ? dosError : dos::kDiskWriteError;
+  r.message_ = std::string(action) + ' ' + std::string(fileName) + ": " + DosErrorText(r.dosError_) + " (DOS error " +
+               std::to_string(r.dosError_) + ')';
+  return r;
+}
+
+FileResult FileResult::Failure(std::string_view action, const IoError& error) {
+  FileResult r = Failure(action, error.file, error.code);
+  r.message_ = std::string(action) + ' ' + error.file + ": " + error.reason + " (DOS error " +
+               std::to_string(r.dosError_) + ')';
+  return r;
+}
+
+FileProbe ProbeFile(std::string_view name) {
+  FileProbe p;
+  p.path = ResolveName(name);
+  struct stat st;
+  if (stat(p.path.c_str(), &st) != 0) {
+    // Absent (or a dangling link, which DOS would call absent too); any other
+    // failure (a folder that may not be searched, a name too long) is no answer.
+    if (errno != ENOENT && errno != ENOTDIR) p.error = errno;
+    return p;
+  }
+  p.kind = KindOf(st.st_mode);
+  if (p.kind != FileKind::Regular) return p;
+  p.size = static_cast<uint64_t>(st.st_size);
+  const int fd = OpenRead(p.path);
+  if (fd < 0) {
+    p.error = errno;
+    return p;
+  }
+  close(fd);
+  p.readable = true;
+  return p;
+}
+
+FileProbe NameTooLong(std::string_view name) {
+  FileProbe p;
+  p.path = std::string(name);
+  p.error = ENAMETOOLONG;
+  return p;
+}
+
+std::string FileProbe::Problem(std::string_view shownName) const {
+  if (Usable() || Missing()) return {};
+  const std::string shown(shownName);
+  if (kind != FileKind::Regular && kind != FileKind::Missing) return shown + " is " + KindText(kind) + ", not a file";
+  if (error == ENAMETOOLONG) return shown + ": the name is too long to use";
+  if (kind == FileKind::Regular) return shown + " cannot be read: " + std::strerror(error);
+  return shown + " cannot be used: " + std::strerror(error);
+}
+
+IoError FileProbe::AsIoError(std::string_view shownName) const {
+  const std::string shown(shownName);
+  if (kind != FileKind::Regular && kind != FileKind::Missing)
+    return IoError(dos::kAccessDenied, shown, KindText(kind) + ", not a file");
+  if (error == ENAMETOOLONG) return IoError(dos::kPathNotFound, shown, "the name is too long to use");
+  if (error != 0) return IoError(DosErrorFromErrno(error), shown, std::strerror(error));
+  return IoError(dos::kFileNotFound, shown);
+}
 
 std::string ResolveName(std::string_view name) {
   std::string path(name);
@@ -99,15 +187,7 @@ std::string ResolveName(std::string_view name) {
   return dir + *std::min_element(matches.begin(), matches.end());
 }
 
-bool FileExists(std::string_view name) {
-  const std::string path = ResolveName(name);
-  const int fd = OpenRead(path);
-  if (fd < 0) return false;
-  struct stat st;
-  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  close(fd);
-  return regular;
-}
+bool FileExists(std::string_view name) { return ProbeFile(name).Usable(); }
 
 std::optional<uint64_t> FileSize(std::string_view name) {
   struct stat st;
@@ -115,10 +195,17 @@ std::optional<uint64_t> FileSize(std::string_view name) {
   return static_cast<uint64_t>(st.st_size);
 }
 
-bool DeleteFile(std::string_view name, int* dosError) {
-  if (unlink(ResolveName(name).c_str()) == 0) return true;
-  if (dosError != nullptr) *dosError = DosErrorFromErrno(errno, true);
-  return false;
+FileResult DeleteFile(std::string_view name) {
+  const std::string path = ResolveName(name);
+  struct stat st;
+  // DOS does not delete a write-protected file; here that is a file without
+  // any write permission, or one this user may not write (even where the
+  // folder would let it be unlinked).
+  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0))
+    return FileResult::Failure("Could not delete", IoError(dos::kAccessDenied, std::string(name), "it is write-protected"));
+  if (unlink(path.c_str()) == 0) return {};
+  return FileResult::Failure("Could not delete", name, DosErrorFromErrno(errno, true));
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name) {
@@ -126,7 +213,11 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name) {
   if (fd < 0) return std::nullopt;
   std::vector<uint8_t> bytes;
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  bytes.reserve(static_cast<size_t>(st.st_size));
   uint8_t chunk[65536];
   for (;;) {
     const ssize_t n = read(fd, chunk, sizeof chunk);

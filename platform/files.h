@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace platform {
@@ -35,20 +36,73 @@ std::string DosErrorText(int code);
 
 struct IoError : std::runtime_error {
   IoError(int code, std::string file);
-  int code;          // DOS error number
-  std::string file;  // the name as the program gave it
+  // With a reason of its own in place of the error number's text ("a named
+  // pipe (FIFO), not a file").
+  IoError(int code, std::string file, std::string reason);
+  int code;            // DOS error number
+  std::string file;    // the name as the program gave it
+  std::string reason;  // what the report says went wrong
 };
+
+// The outcome of a save, an append, a create or a delete that the program
+// reports itself: success, or one line for the operator naming the file and
+// the reason, with the DOS error number that a run-time error would carry.
+class [[nodiscard]] FileResult {
+ public:
+  FileResult() = default;  // success
+  // "<action> <file>: <reason> (DOS error <code>)", e.g.
+  // "Could not save vs6.dat: file access denied (DOS error 5)".
+  static FileResult Failure(std::string_view action, std::string_view fileName, int dosError);
+  static FileResult Failure(std::string_view action, const IoError& error);
+
+  bool ok() const { return dosError_ == 0; }
+  explicit operator bool() const { return ok(); }
+  int dosError() const { return dosError_; }        // 0 on success
+  const std::string& message() const { return message_; }  // empty on success
+
+ private:
+  int dosError_ = 0;
+  std::string message_;
+};
+
+// What stands at a name, found without ever opening anything that could block
+// (a FIFO, a device): the name is looked at with stat first, and only a regular
+// file is opened, without waiting, to see that it can be read.
+enum class FileKind { Missing, Regular, Folder, Fifo, Socket, Device, Other };
+struct FileProbe {
+  FileKind kind = FileKind::Missing;
+  std::string path;       // the resolved name
+  int error = 0;          // errno of a stat or open that failed for another reason than absence
+  bool readable = false;  // a regular file that opened for reading
+  uint64_t size = 0;      // of a regular file
+
+  bool Missing() const { return kind == FileKind::Missing && error == 0; }
+  bool Usable() const { return kind == FileKind::Regular && readable; }
+  // Empty for a usable or a missing file; else one line naming the file and
+  // what is wrong with it: "vs6.dat is a folder, not a file", "config.dat
+  // cannot be read: Permission denied".
+  std::string Problem(std::string_view shownName) const;
+  // The same as a run-time I/O error, with the DOS error number.
+  IoError AsIoError(std::string_view shownName) const;
+};
+FileProbe ProbeFile(std::string_view name);
+
+// The longest name that the command line may give for a file (/L): a longer
+// one is refused, never cut. Longer paths and names are refused where the
+// system refuses them (ENAMETOOLONG), with the same words.
+constexpr size_t kLongestFileName = 255;
+FileProbe NameTooLong(std::string_view name);
 
 // The path to use for a DOS name: an existing file matched by name without
 // regard to case (exact match first, then the first case-folded match in sorted
 // order), or the name as given when none exists. Only the last component is
 // folded; a directory part is taken as written.
 std::string ResolveName(std::string_view name);
-bool FileExists(std::string_view name);            // a regular file that can be opened for reading
+bool FileExists(std::string_view name);  // a regular file that can be opened for reading (never blocks)
 std::optional<uint64_t> FileSize(std::string_view name);
-// Removes the file; returns false (and sets *dosError when given) on failure.
-bool DeleteFile(std::string_view name, int* dosError = nullptr);
-// The whole file, or nullopt when it cannot be read.
+// Removes the file. A failure names the file as given ("Could not delete ...").
+FileResult DeleteFile(std::string_view name);
+// The whole file, or nullopt when it cannot be read or is not a regular file.
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name);
 
 // Where the bytes of a written file go. Put() throws IoError on failure.
@@ -68,16 +122,23 @@ class StringSink : public ByteSink {
   std::string text;
 };
 
-// A whole-file rewrite that replaces the file atomically: the bytes go to a
-// temporary file in the same folder, which Commit() flushes to disk and renames
-// over the old file (its permissions kept; through a symlink, its target is
-// replaced). A reader sees the old file or the new one, never half of one. Until
-// Commit() nothing changes on disk; destroying an uncommitted file removes the
-// temporary. An existing target that we may not write is refused with DOS error
-// 5, as DOS refuses to create over a read-only file. Output is buffered.
+// The one durable writer: every whole-file rewrite goes through it. The bytes
+// go to a new hidden file beside the target (".<name>.XXXXXX", made with
+// O_EXCL, so nothing that stands there is ever written through), buffered and
+// written in full (a write that takes no byte is a full disk, not a retry);
+// Commit() syncs the file, renames it over the target (its permissions kept;
+// through a symlink, its target is replaced) and syncs the folder. A reader
+// sees the old file or the new one, never half of one. Until Commit() nothing
+// changes on disk; destroying an uncommitted file removes the temporary.
 class AtomicFile : public ByteSink {
  public:
-  explicit AtomicFile(std::string_view name);  // throws IoError when the temporary cannot be made
+  // What to do with an existing target that has no write permission: refuse it
+  // with DOS error 5, as DOS refuses to create over a read-only file (the
+  // editor's files, the bulletins), or replace it all the same (the purge,
+  // which rebuilds a history that it has locked for writing).
+  enum class ReadOnly { Refuse, Replace };
+  // Throws IoError when the temporary cannot be made.
+  explicit AtomicFile(std::string_view name, ReadOnly readOnly = ReadOnly::Refuse, size_t bufferSize = 64 * 1024);
   ~AtomicFile() override;
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -90,6 +151,7 @@ class AtomicFile : public ByteSink {
   enum class FolderSync { Wait, Skip };
   void Commit(FolderSync folder = FolderSync::Wait);
   const std::string& name() const { return name_; }
+  const std::string& temporary() const { return temp_; }
 
  private:
   void FlushBuffer();
@@ -97,36 +159,56 @@ class AtomicFile : public ByteSink {
   std::string target_;  // resolved path that is replaced
   std::string temp_;
   int fd_ = -1;
+  size_t bufferSize_;
   std::string buffer_;
   bool committed_ = false;
 };
 
-// For other rewrites by rename (a purge's temp.dat), as AtomicFile does them:
-// the path that the rename replaces, which is the name itself or, for a symlink,
-// the file it finally points at (which need not exist yet), so that the link
-// stays a link; and the sync of the folder that holds a path, so that a rename
-// there survives a power cut (a folder that cannot be synced is passed over).
-std::string ReplacedPath(const std::string& path);
-void SyncFolderOf(const std::string& path);
+// The one loop that writes bytes out: all of them, at the file position (or at
+// `at` when it is not negative), again after a signal; a write that takes no
+// byte counts as a full disk (ENOSPC), never as a reason to try for ever.
+// Returns 0, or the errno of the failure.
+int WriteFully(int fd, const void* data, size_t size, off_t at = -1);
 
-// Reading a file of fixed-size records, streamed. Throws IoError.
+// Removes the temporaries that AtomicFiles of this name left behind when their
+// process was killed (hidden names of their own form, never anything else).
+// Only for a caller that knows no other process is rewriting the same file
+// (the purge, under the history lock). Returns how many went.
+int RemoveLeftTemporaries(std::string_view name);
+
+// The path that a rewrite by rename replaces: the name itself or, for a
+// symlink, the file it finally points at (which need not exist yet), so that
+// the link stays a link.
+std::string ReplacedPath(const std::string& path);
+
+// The one reader of fixed-size records, streamed front to back in blocks of
+// whole records: blockSize bytes per read (a history of millions of records is
+// read a megabyte at a time, a 30-item table in one read). It counts the whole
+// records at open time; a partial record at the end is never handed out.
+// Anything but a regular file is refused without waiting on it. Throws IoError.
 class RecordReader {
  public:
-  RecordReader(std::string_view name, size_t recordSize);  // opens, at the first record
+  static constexpr size_t kSmallBlock = 256 * 1024;
+  RecordReader(std::string_view name, size_t recordSize, size_t blockSize = kSmallBlock);  // at the first record
   ~RecordReader();
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
   uint64_t RecordCount() const { return count_; }  // whole records at open time
-  // Reads the next whole record into out (recordSize bytes); false after the last.
+  // The next whole record, valid until the next call; nullptr after the last
+  // (or where the file turned out shorter than it was).
+  const uint8_t* Next();
+  // The same, copied into out (recordSize bytes); false after the last.
   bool Next(uint8_t* out);
   void Rewind();
 
  private:
+  bool Fill();
   std::string name_;
   size_t size_;
-  uint64_t count_ = 0, read_ = 0;
-  std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;  // stdio's buffer: without one of our own it reads 4 KB at a time
+  int fd_ = -1;
+  uint64_t count_ = 0, handed_ = 0;
+  std::vector<uint8_t> buffer_;
+  size_t begin_ = 0, end_ = 0;
 };
 
 }  // namespace platform

@@ -12,7 +12,7 @@ int ReportIoError(const IoError& error) {
   con.WriteLn();
   con.WriteLn("ERROR!");
   con.TextColor(7);
-  con.WriteLn("Runtime error " + std::to_string(error.code) + ": " + DosErrorText(error.code) + " (" + error.file + ")");
+  con.WriteLn("Runtime error " + std::to_string(error.code) + ": " + error.reason + " (" + error.file + ")");
   return error.code;
 }
 

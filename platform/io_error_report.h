@@ -8,6 +8,7 @@
 namespace platform {
 
 // Writes "Runtime error <code>: <reason> (<file>)" on the console in light grey
+// (the reason is the error number's text unless the error gives its own)
 // after "ERROR!" in light red, and returns the exit code (the error number).
 int ReportIoError(const IoError& error);
 

@@ -78,8 +78,28 @@ class LineBackend : public Backend {
 
   void ConsoleText(std::string_view cp437, uint8_t attr) override {
     if (fullScreen_) return;
+    // Line input takes a typed character back with exactly this; every other
+    // control byte comes from text (a file name in a message, say) and is shown,
+    // never obeyed: as its glyph on a terminal, as a caret escape (^[, ^M)
+    // elsewhere, so that no message can move the cursor or send an escape
+    // sequence to a terminal or into cron's mail.
+    const bool erase = cp437 == "\b \b";
     for (const char c : cp437) {
       const uint8_t ch = static_cast<uint8_t>(c);
+      if (!erase && ch != '\n' && (ch < 0x20 || ch == 0x7F)) {
+        if (stdoutTerminal_) {
+          if (attr != shownAttr_) {
+            out_ += Sgr(attr);
+            shownAttr_ = attr;
+          }
+          out_ += Cp437ToUtf8(std::string_view(&c, 1));
+        } else {
+          out_ += '^';
+          out_ += static_cast<char>(ch == 0x7F ? '?' : ch + 0x40);
+          takeable_ += 2;
+        }
+        continue;
+      }
       if (ch == '\n') {
         if (stdoutTerminal_ && shownAttr_ != 0x07) {
           out_ += Sgr(0x07);

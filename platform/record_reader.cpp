@@ -1,53 +1,92 @@
+// Fixed-size records read front to back in blocks of whole records: one read
+// per block, not one library call per record.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/files.h"
 
 namespace platform {
 
-namespace {
-constexpr size_t kReadBuffer = 256 * 1024;
-}
-
-RecordReader::RecordReader(std::string_view name, size_t recordSize) : name_(name), size_(recordSize) {
+RecordReader::RecordReader(std::string_view name, size_t recordSize, size_t blockSize)
+    : name_(name), size_(recordSize) {
   if (size_ == 0) throw IoError(dos::kInvalidHandle, name_);
-  file_ = std::fopen(ResolveName(name).c_str(), "rb");
-  if (file_ == nullptr) throw IoError(DosErrorFromErrno(errno), name_);
-  buffer_.resize(kReadBuffer);
-  std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
-  struct stat st;
-  if (fstat(fileno(file_), &st) != 0) {
-    const int err = errno;
-    std::fclose(file_);
-    throw IoError(DosErrorFromErrno(err), name_);
-  }
-  if (S_ISDIR(st.st_mode)) {
-    std::fclose(file_);
-    throw IoError(dos::kAccessDenied, name_);
+  const FileProbe probe = ProbeFile(name);
+  if (!probe.Usable()) throw probe.AsIoError(name_);
+  // O_NONBLOCK: should the name have become a FIFO since the look, the open
+  // does not wait for a writer; the check below then refuses it.
+  fd_ = open(probe.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) throw IoError(DosErrorFromErrno(errno), name_, std::strerror(errno));
+  struct stat st{};
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const IoError error = S_ISREG(st.st_mode) ? IoError(DosErrorFromErrno(errno), name_) : ProbeFile(name).AsIoError(name_);
+    close(fd_);
+    fd_ = -1;
+    throw error;
   }
   count_ = static_cast<uint64_t>(st.st_size) / size_;
+  // Whole records per block, so a record never straddles two blocks, and no
+  // larger than the file needs.
+  const uint64_t wanted = std::max<uint64_t>(1, std::min<uint64_t>(count_, std::max<size_t>(blockSize / size_, 1)));
+  buffer_.resize(static_cast<size_t>(wanted) * size_);
+#ifdef POSIX_FADV_SEQUENTIAL
+  posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
 }
 
 RecordReader::~RecordReader() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (fd_ >= 0) close(fd_);
+}
+
+bool RecordReader::Fill() {
+  // Keep a partial record from the last read at the front.
+  const size_t kept = end_ - begin_;
+  if (kept > 0) std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+  begin_ = 0;
+  end_ = kept;
+  const uint64_t wanted = (count_ - handed_) * size_;
+  const size_t capacity = buffer_.size();
+  while (end_ < size_ || (end_ < capacity && end_ < wanted)) {
+    const size_t room = static_cast<size_t>(std::min<uint64_t>(capacity, wanted) - end_);
+    const ssize_t n = read(fd_, buffer_.data() + end_, room);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError(DosErrorFromErrno(errno), name_);
+    }
+    if (n == 0) break;  // the file became shorter since it was opened
+    end_ += static_cast<size_t>(n);
+    if (end_ >= size_ && end_ % size_ == 0) break;
+  }
+  return end_ >= size_;
+}
+
+const uint8_t* RecordReader::Next() {
+  if (handed_ >= count_) return nullptr;
+  if (end_ - begin_ < size_ && !Fill()) {
+    handed_ = count_;
+    return nullptr;
+  }
+  const uint8_t* record = buffer_.data() + begin_;
+  begin_ += size_;
+  ++handed_;
+  return record;
 }
 
 bool RecordReader::Next(uint8_t* out) {
-  if (read_ >= count_) return false;
-  const size_t got = std::fread(out, 1, size_, file_);
-  if (got == size_) {
-    ++read_;
-    return true;
-  }
-  if (std::ferror(file_)) throw IoError(DosErrorFromErrno(errno), name_);
-  read_ = count_;  // the file became shorter since it was opened
-  return false;
+  const uint8_t* record = Next();
+  if (record == nullptr) return false;
+  std::memcpy(out, record, size_);
+  return true;
 }
 
 void RecordReader::Rewind() {
-  if (std::fseek(file_, 0, SEEK_SET) != 0) throw IoError(DosErrorFromErrno(errno), name_);
-  read_ = 0;
+  if (lseek(fd_, 0, SEEK_SET) != 0) throw IoError(DosErrorFromErrno(errno), name_);
+  handed_ = 0;
+  begin_ = end_ = 0;
 }
 
 }  // namespace platform

@@ -360,11 +360,13 @@ bool Run::LoadTable() {
 
 std::optional<common::ConfigRecord> Run::LoadConfig() {
   const std::string name = platform::ResolveName("config.dat");
-  common::ConfigLoad loaded = common::LoadConfig(name);
-  if (const auto* config = std::get_if<common::ConfigRecord>(&loaded)) return *config;
-  if (const auto* damaged = std::get_if<common::ConfigDamaged>(&loaded)) {
-    Refuse(name + " is damaged (" + std::to_string(damaged->size) + " bytes, " +
+  const common::ConfigLoad loaded = common::LoadConfig(name);
+  if (loaded.Loaded()) return loaded.record;
+  if (loaded.status == common::ConfigLoad::Status::Damaged) {
+    Refuse(name + " is damaged (" + std::to_string(loaded.size) + " bytes, " +
            std::to_string(common::ConfigRecord::kSize) + " needed)");
+  } else if (loaded.status == common::ConfigLoad::Status::Unusable) {
+    Refuse(loaded.problem);
   } else {
     Refuse("config.dat not found in the board's folder; its settings (justification, history, line "
            "character, prompt) are needed here");
@@ -387,8 +389,8 @@ int Run::Locked() {
 }
 
 int Run::Save() {
-  const std::string problem = common::SaveNewsTable(newsFile_, table_);
-  if (!problem.empty()) return Refuse(problem + "; nothing was changed");
+  const platform::FileResult saved = common::SaveNewsTable(newsFile_, table_);
+  if (!saved) return Refuse(saved.message() + "; nothing was changed");
   return kDone;
 }
 
@@ -519,8 +521,9 @@ int Run::Add() {
 
   if (const int code = Save(); code != kDone) return code;
   if (record) {
-    const std::string problem = common::AppendHistoryEntry(platform::ResolveName(common::kHistoryFileName), *record);
-    if (!problem.empty()) return Refuse("item " + std::to_string(at) + " was added, but " + problem);
+    const platform::FileResult appended =
+        common::AppendHistoryEntry(platform::ResolveName(common::kHistoryFileName), *record);
+    if (!appended) return Refuse("item " + std::to_string(at) + " was added, but " + appended.message());
   }
   return kDone;
 }
@@ -566,8 +569,9 @@ int Run::Edit() {
   }
   if (const int code = Save(); code != kDone) return code;
   if (record) {
-    const std::string problem = common::AppendHistoryEntry(platform::ResolveName(common::kHistoryFileName), *record);
-    if (!problem.empty()) return Refuse("item " + std::to_string(*n) + " was changed, but " + problem);
+    const platform::FileResult appended =
+        common::AppendHistoryEntry(platform::ResolveName(common::kHistoryFileName), *record);
+    if (!appended) return Refuse("item " + std::to_string(*n) + " was changed, but " + appended.message());
   }
   return kDone;
 }

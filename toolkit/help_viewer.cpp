@@ -42,10 +42,24 @@ constexpr uint8_t kFrameAttr = CellAttr(11, kBg);
 constexpr uint8_t kTextAttr = CellAttr(15, kBg);
 constexpr uint8_t kTitleAttr = CellAttr(14, kBg);
 
-std::string& HelpFileName() {
-  static std::string name = "vs6.hlp";
-  return name;
+// The help file is read once per run, on the first F1, and kept: a help file
+// is a few KB, and one larger than this bound is not read at all (a file of a
+// gigabyte at that name would otherwise be taken into memory on every F1).
+constexpr uint64_t kLargestHelpFile = 1024 * 1024;
+
+struct HelpText {
+  std::string name = "vs6.hlp";
+  bool read = false;
+  std::optional<std::vector<std::string>> lines;  // nullopt: could not be read
+  uint64_t tooLarge = 0;                          // the size of a file over the bound
+};
+
+HelpText& Help() {
+  static HelpText help;
+  return help;
 }
+
+std::string& HelpFileName() { return Help().name; }
 
 struct LoadedTopic {
   std::string title;
@@ -118,17 +132,43 @@ std::optional<LoadedTopic> FindTopic(const std::vector<std::string>& lines, long
   return found;
 }
 
+void ReadHelpOnce() {
+  HelpText& help = Help();
+  if (help.read) return;
+  help.read = true;
+  // Looked at before it is opened, so that a FIFO or a device there is never
+  // waited on, and a huge file never read.
+  const platform::FileProbe probe = platform::ProbeFile(help.name);
+  if (!probe.Usable()) return;
+  if (probe.size > kLargestHelpFile) {
+    help.tooLarge = probe.size;
+    return;
+  }
+  const auto bytes = platform::ReadWholeFile(probe.path);
+  if (!bytes) return;
+  if (bytes->size() > kLargestHelpFile) {
+    help.tooLarge = bytes->size();
+    return;
+  }
+  help.lines = SplitLines(*bytes);
+}
+
 LoadedTopic LoadTopic(uint16_t topic) {
-  const std::string path = platform::ResolveName(HelpFileName());
-  const auto bytes = platform::ReadWholeFile(path);
+  ReadHelpOnce();
+  const HelpText& help = Help();
   std::string shownName = HelpFileName();
   std::transform(shownName.begin(), shownName.end(), shownName.begin(),
                  [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
-  if (!bytes) {
+  if (help.tooLarge > 0) {
+    return {"Help", {"", parts::Join({"  The help file ", shownName, " is too large (",
+                                      parts::Decimal(static_cast<long>(help.tooLarge)), " bytes; at most 1 MB)."}),
+                     "", "  Press Esc to go back."}};
+  }
+  if (!help.lines) {
     return {"Help", {"", parts::Join({"  The help file ", shownName, " could not be read."}), "",
                      "  It belongs in the folder the editor runs in.", "", "  Press Esc to go back."}};
   }
-  if (auto found = FindTopic(SplitLines(*bytes), topic)) return *found;
+  if (auto found = FindTopic(*help.lines, topic)) return *found;
   return {"Help", {"", parts::Join({"  There is no help on this screen (topic ", parts::Decimal(topic), ") in ", shownName, "."}),
                    "", "  Press Esc to go back."}};
 }
@@ -168,7 +208,10 @@ bool OnCloseMark(uint16_t column, uint16_t row) {
 
 }  // namespace
 
-void SetHelpFileName(std::string_view name) { HelpFileName() = std::string(name); }
+void SetHelpFileName(std::string_view name) {
+  Help() = HelpText{};
+  Help().name = std::string(name);
+}
 
 void ShowHelp(HelpTopic which) {
   const LoadedTopic topic = LoadTopic(static_cast<uint16_t>(which));

@@ -44,7 +44,7 @@ TEST_F(BoardLockTest, TheLockOutlivesTheRewritesOfTheDatabase) {
   ASSERT_TRUE(lock);
   common::NewsTable table;
   table.ItemCount = 1;
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(common::SaveNewsTable("vs6.dat", table), "");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(common::SaveNewsTable("vs6.dat", table).ok());
   EXPECT_FALSE(common::BoardLock::TryTake("vsnews"));
 }
 

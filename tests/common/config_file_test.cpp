@@ -16,7 +16,7 @@ using common_test::WriteBytes;
 
 TEST(LoadConfig, MissingFile) {
   TempDir dir;
-  EXPECT_TRUE(std::holds_alternative<ConfigMissing>(LoadConfig(dir / "config.dat")));
+  EXPECT_TRUE((LoadConfig(dir / "config.dat").status == ConfigLoad::Status::Missing));
 }
 
 TEST(LoadConfig, ShorterThanOneRecordIsDamaged) {
@@ -24,8 +24,8 @@ TEST(LoadConfig, ShorterThanOneRecordIsDamaged) {
     TempDir dir;
     WriteBytes(dir / "config.dat", PatternBytes(size, 3));
     const ConfigLoad load = LoadConfig(dir / "config.dat");
-    ASSERT_TRUE(std::holds_alternative<ConfigDamaged>(load)) << size;
-    EXPECT_EQ(std::get<ConfigDamaged>(load).size, size);
+    ASSERT_TRUE(load.status == ConfigLoad::Status::Damaged) << size;
+    EXPECT_EQ(load.size, size);
   }
 }
 
@@ -34,12 +34,12 @@ TEST(LoadConfig, LongerFileGivesTheFirstRecordAndSaveDropsTheRest) {
   const auto bytes = PatternBytes(ConfigRecord::kSize + 50, 9);
   WriteBytes(dir / "config.dat", bytes);
   const ConfigLoad load = LoadConfig(dir / "config.dat");
-  ASSERT_TRUE(std::holds_alternative<ConfigRecord>(load));
+  ASSERT_TRUE(load.Loaded());
   const std::vector<uint8_t> first(bytes.begin(), bytes.begin() + ConfigRecord::kSize);
-  const auto encoded = std::get<ConfigRecord>(load).Encode();
+  const auto encoded = load.record.Encode();
   EXPECT_EQ(std::vector<uint8_t>(encoded.begin(), encoded.end()), first);
 
-  ASSERT_EQ(SaveConfig(std::get<ConfigRecord>(load), dir / "config.dat"), "");
+  ASSERT_TRUE(SaveConfig(load.record, dir / "config.dat").ok());
   EXPECT_EQ(ReadBytes(dir / "config.dat"), first);
 }
 
@@ -47,21 +47,23 @@ TEST(LoadConfig, FindsAnUpperCaseNameAndSaveReplacesIt) {
   TempDir dir;
   WriteBytes(dir / "CONFIG.DAT", PatternBytes(ConfigRecord::kSize, 1));
   const ConfigLoad load = LoadConfig(dir / "config.dat");
-  ASSERT_TRUE(std::holds_alternative<ConfigRecord>(load));
-  ConfigRecord c = std::get<ConfigRecord>(load);
+  ASSERT_TRUE(load.Loaded());
+  ConfigRecord c = load.record;
   c.HistoryOn = 0;
-  ASSERT_EQ(SaveConfig(c, dir / "config.dat"), "");
+  ASSERT_TRUE(SaveConfig(c, dir / "config.dat").ok());
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"CONFIG.DAT"});
   const ConfigLoad again = LoadConfig(dir / "config.dat");
-  ASSERT_TRUE(std::holds_alternative<ConfigRecord>(again));
-  EXPECT_EQ(std::get<ConfigRecord>(again), c);
+  ASSERT_TRUE(again.Loaded());
+  EXPECT_EQ(again.record, c);
 }
 
 TEST(SaveConfig, FailureNamesTheFile) {
   TempDir dir;
   // A folder that does not exist: no temporary can be made there.
   const std::string file = dir / "no-such-folder/config.dat";
-  const std::string error = SaveConfig(ConfigRecord{}, file);
+  const platform::FileResult result = SaveConfig(ConfigRecord{}, file);
+  EXPECT_NE(result.dosError(), 0);
+  const std::string error = result.message();
   EXPECT_NE(error.find(file), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
 }

@@ -49,7 +49,7 @@ TEST(AppendHistoryEntry, CreatesTheFileAndAppendsInOrder) {
   TempDir dir;
   const std::string file = dir / "vs6his.dat";
   EXPECT_EQ(HistoryRecordCount(file), 0u);
-  for (const char* event : {"one", "two", "three"}) ASSERT_EQ(AppendHistoryEntry(file, Entry(event)), "");
+  for (const char* event : {"one", "two", "three"}) ASSERT_TRUE(AppendHistoryEntry(file, Entry(event)).ok());
   EXPECT_EQ(HistoryRecordCount(file), 3u);
   EXPECT_EQ(ReadEntries(file), (std::vector<HistoryEntry>{Entry("one"), Entry("two"), Entry("three")}));
   EXPECT_EQ(std::filesystem::file_size(file), 3 * HistoryEntry::kSize);
@@ -62,7 +62,7 @@ TEST(AppendHistoryEntry, WritesJustBehindTheLastWholeRecord) {
   WriteBytes(file, bytes);
   EXPECT_EQ(HistoryRecordCount(file), 2u);
 
-  ASSERT_EQ(AppendHistoryEntry(file, Entry("third")), "");
+  ASSERT_TRUE(AppendHistoryEntry(file, Entry("third")).ok());
   const auto after = ReadBytes(file);
   ASSERT_EQ(after.size(), 3 * HistoryEntry::kSize);
   EXPECT_TRUE(std::equal(after.begin(), after.begin() + 2 * HistoryEntry::kSize, bytes.begin()));
@@ -72,7 +72,7 @@ TEST(AppendHistoryEntry, WritesJustBehindTheLastWholeRecord) {
 TEST(AppendHistoryEntry, FindsAnUpperCaseNameOnDisk) {
   TempDir dir;
   WriteBytes(dir / "VS6HIS.DAT", PatternBytes(HistoryEntry::kSize, 1));
-  ASSERT_EQ(AppendHistoryEntry(dir / "vs6his.dat", Entry("x")), "");
+  ASSERT_TRUE(AppendHistoryEntry(dir / "vs6his.dat", Entry("x")).ok());
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"VS6HIS.DAT"});
   EXPECT_EQ(HistoryRecordCount(dir / "vs6his.dat"), 2u);
 }
@@ -80,7 +80,9 @@ TEST(AppendHistoryEntry, FindsAnUpperCaseNameOnDisk) {
 TEST(AppendHistoryEntry, FailureNamesTheFile) {
   TempDir dir;
   const std::string file = dir / "missing-folder/vs6his.dat";
-  const std::string error = AppendHistoryEntry(file, Entry("x"));
+  const platform::FileResult result = AppendHistoryEntry(file, Entry("x"));
+  EXPECT_NE(result.dosError(), 0);
+  const std::string error = result.message();
   EXPECT_NE(error.find(file), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
 }
@@ -88,11 +90,11 @@ TEST(AppendHistoryEntry, FailureNamesTheFile) {
 TEST(CreateEmptyHistory, EmptiesOrCreates) {
   TempDir dir;
   const std::string file = dir / "vs6his.dat";
-  ASSERT_EQ(CreateEmptyHistory(file), "");
+  ASSERT_TRUE(CreateEmptyHistory(file).ok());
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::filesystem::file_size(file), 0u);
   WriteBytes(file, PatternBytes(5 * HistoryEntry::kSize, 2));
-  ASSERT_EQ(CreateEmptyHistory(file), "");
+  ASSERT_TRUE(CreateEmptyHistory(file).ok());
   EXPECT_EQ(std::filesystem::file_size(file), 0u);
   EXPECT_EQ(HistoryRecordCount(file), 0u);
 }
@@ -129,14 +131,14 @@ TEST(HistoryLock, AppendWaitingDuringAPurgeLandsInTheReplacedFile) {
   TempDir dir;
   const std::string file = dir / "vs6his.dat";
   const std::string temp = dir / "temp.dat";
-  ASSERT_EQ(AppendHistoryEntry(file, Entry("kept")), "");
+  ASSERT_TRUE(AppendHistoryEntry(file, Entry("kept")).ok());
 
   pid_t child;
   {
     HistoryLock purge(file);
     child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(AppendHistoryEntry(file, Entry("appended")).empty() ? 0 : 1);
+    if (child == 0) _exit(AppendHistoryEntry(file, Entry("appended")).ok() ? 0 : 1);
 
     // Wait until the child is blocked on the lock of the file as it is now.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -160,14 +162,14 @@ TEST(HistoryLock, AppendsRacingRepeatedPurgesLoseNothing) {
   TempDir dir;
   const std::string file = dir / "vs6his.dat";
   const std::string temp = dir / "temp.dat";
-  ASSERT_EQ(CreateEmptyHistory(file), "");
+  ASSERT_TRUE(CreateEmptyHistory(file).ok());
   constexpr int kAppends = 150;
 
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     for (int i = 0; i < kAppends; ++i)
-      if (!AppendHistoryEntry(file, Entry("event " + std::to_string(i))).empty()) _exit(1);
+      if (!AppendHistoryEntry(file, Entry("event " + std::to_string(i))).ok()) _exit(1);
     _exit(0);
   }
   int status = 0;

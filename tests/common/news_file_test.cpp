@@ -100,7 +100,7 @@ TEST(SaveNewsTable, WritesSlotsOneToItemCountInOrder) {
   WriteBytes(file, original);
   NewsTable table;
   LoadNewsTable(file, table);
-  ASSERT_EQ(SaveNewsTable(file, table), "");
+  ASSERT_TRUE(SaveNewsTable(file, table).ok());
   // The 31st record is not carried over.
   const std::vector<uint8_t> first30(original.begin(), original.begin() + 30 * NewsItem::kSize);
   EXPECT_EQ(ReadBytes(file), first30);
@@ -110,7 +110,7 @@ TEST(SaveNewsTable, WritesSlotsOneToItemCountInOrder) {
   table.Items[0] = table.Items[1];
   table.Items[1] = table.Items[2];
   table.ItemCount = 2;
-  ASSERT_EQ(SaveNewsTable(file, table), "");
+  ASSERT_TRUE(SaveNewsTable(file, table).ok());
   const std::vector<uint8_t> two(original.begin() + NewsItem::kSize, original.begin() + 3 * NewsItem::kSize);
   EXPECT_EQ(ReadBytes(file), two);
 }
@@ -121,7 +121,7 @@ TEST(SaveNewsTable, EmptyTableLeavesAnEmptyFile) {
   WriteBytes(file, NewsFileBytes(4));
   NewsTable table = MarkedTable();
   table.ItemCount = 0;
-  ASSERT_EQ(SaveNewsTable(file, table), "");
+  ASSERT_TRUE(SaveNewsTable(file, table).ok());
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::filesystem::file_size(file), 0u);
 }
@@ -132,7 +132,7 @@ TEST(SaveNewsTable, ReplacesTheUpperCaseFileInsteadOfAddingOne) {
   NewsTable table;
   LoadNewsTable(dir / "vs6.dat", table);
   table.ItemCount = 1;
-  ASSERT_EQ(SaveNewsTable(dir / "vs6.dat", table), "");
+  ASSERT_TRUE(SaveNewsTable(dir / "vs6.dat", table).ok());
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"VS6.DAT"});
   EXPECT_EQ(std::filesystem::file_size(dir / "VS6.DAT"), NewsItem::kSize);
 }
@@ -147,7 +147,9 @@ TEST(SaveNewsTable, FailedSaveOnAReadOnlyFileKeepsTheOldFile) {
   NewsTable table;
   LoadNewsTable(file, table);
   table.ItemCount = 1;
-  const std::string error = SaveNewsTable(file, table);
+  const platform::FileResult result = SaveNewsTable(file, table);
+  EXPECT_NE(result.dosError(), 0);
+  const std::string error = result.message();
   EXPECT_NE(error.find(file), std::string::npos) << error;
   EXPECT_NE(error.find(platform::DosErrorText(platform::dos::kAccessDenied)), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
@@ -168,7 +170,7 @@ TEST(SaveNewsTable, FailedWriteKeepsTheOldFile) {
   {
     const support::FileSizeLimit limit(4096);
     ASSERT_TRUE(limit.applied());
-    error = SaveNewsTable(file, table);
+    error = SaveNewsTable(file, table).message();
   }
 
   EXPECT_NE(error.find("vs6.dat"), std::string::npos) << error;

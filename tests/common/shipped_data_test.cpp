@@ -26,8 +26,8 @@ TEST(ShippedConfig, HoldsTheShippedSettings) {
   if (!std::filesystem::exists(file)) GTEST_SKIP() << file << " is not built (target shipped_config)";
   EXPECT_EQ(std::filesystem::file_size(file), ConfigRecord::kSize);
   const ConfigLoad load = LoadConfig(file);
-  ASSERT_TRUE(std::holds_alternative<ConfigRecord>(load));
-  const ConfigRecord& c = std::get<ConfigRecord>(load);
+  ASSERT_TRUE(load.Loaded());
+  const ConfigRecord& c = load.record;
   EXPECT_EQ(c.LineChar, 0xC4);
   EXPECT_EQ(c.Justification, 1);
   EXPECT_FALSE(c.Prompt.empty());
@@ -64,7 +64,7 @@ TEST(MakeConfig, BuildsTheRecordFromItsSource) {
   std::ofstream(dir / "config.txt") << kGood;
   ASSERT_EQ(RunMakeConfig(dir / "config.txt", dir / "config.dat", dir / "log"), 0) << Slurp(dir / "log");
   const ConfigLoad load = LoadConfig(dir / "config.dat");
-  ASSERT_TRUE(std::holds_alternative<ConfigRecord>(load));
+  ASSERT_TRUE(load.Loaded());
   ConfigRecord expected;
   expected.LineChar = 0xC4;
   expected.Prompt = "  Hit it  ";
@@ -78,7 +78,7 @@ TEST(MakeConfig, BuildsTheRecordFromItsSource) {
   expected.Reserved[0] = 1;
   expected.Reserved[1] = 2;
   expected.Reserved[2] = 0xFF;
-  EXPECT_EQ(std::get<ConfigRecord>(load), expected);
+  EXPECT_EQ(load.record, expected);
 }
 
 std::string ManyOnes(int n) {

@@ -61,7 +61,7 @@ start_session() {
   SESSIONS=$((SESSIONS + 1))
   SOCK="vs6session$$-$SESSIONS"
   T -f /dev/null new-session -d -x 80 -y 25 -s s \
-    "cd '$WORK/board' && TERM=xterm-256color faketime '$DAY' '$BIN/vs6'; echo \$? > '$WORK/exit'; sleep 60"
+    "cd '$WORK/board' && TERM=xterm-256color '$SRC/tests/support/fixed_date' '$DAY' '$BIN/vs6'; echo \$? > '$WORK/exit'; sleep 60"
   T set -s escape-time 0
   wait_for "Press any key"
   keys Space
@@ -217,7 +217,7 @@ same_bytes "$WORK/board/config.dat" "$E/config.dat" "config.dat"
 [ "$(stat -c %s "$WORK/board/config.dat")" = 116 ] || fail "config.dat is not 116 bytes"
 
 # The bulletins are what a batch run makes of the same data.
-(cd "$WORK/batch" && cp "$SRC/data/vs6.hlp" . && faketime "$DAY" "$BIN/vs6" /W > /dev/null)
+(cd "$WORK/batch" && cp "$SRC/data/vs6.hlp" . && "$SRC/tests/support/fixed_date" "$DAY" "$BIN/vs6" /W > /dev/null)
 for f in NEWS.ANS NEWS.AVT NEWS.ASC; do
   [ -s "$WORK/board/$f" ] || fail "$f was not written"
   same_bytes "$WORK/board/$f" "$WORK/batch/$f" "$f against the batch run"

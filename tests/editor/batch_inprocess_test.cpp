@@ -70,7 +70,7 @@ TEST_F(SaveTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   bool saved = true;
   {
     FileSizeLimit limit(8 * 1024);
-    saved = SaveNewsTable(state);
+    saved = SaveNewsTable(state).ok();
   }
   EXPECT_FALSE(saved);
   EXPECT_EQ(ReadFile("vs6.dat"), old);

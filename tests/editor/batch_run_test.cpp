@@ -1,6 +1,7 @@
 // The vs6 program as a board's event script runs it: no terminal, stdin from a
 // file or /dev/null, stdout into a file, in a board folder of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -329,24 +330,32 @@ TEST_F(BatchRunTest, ReadOnlyBulletinStopsTheRun) {
 }
 
 // The save at the start of an interactive run, on a disk that fills up: the
-// run is told and goes on, and the old file stays as it was. A file of 31
-// records would be saved as 30, so a file cut short or replaced would show.
+// run is told and goes on, and the old file stays as it was (the same file, not
+// a copy of it), with no temporary left.
 TEST_F(BatchRunTest, FullDiskDuringTheStartupSaveKeepsTheOldFile) {
   StandardBoard({});
   std::vector<std::string> headers;
-  for (int i = 1; i <= 31; ++i) headers.push_back("Item " + std::to_string(i));
+  for (int i = 1; i <= 30; ++i) headers.push_back("Item " + std::to_string(i));
   WriteNews(headers);
   const std::string old = ReadFile(B("vs6.dat"));
+  const auto inode = [&] {
+    struct stat st{};
+    stat(B("vs6.dat").c_str(), &st);
+    return st.st_ino;
+  };
+  const ino_t before = inode();
 
   const Outcome full = Vs6("", "k", "ulimit -f 20");  // 20 KiB: less than the 30 records
   EXPECT_EQ(full.code, 0) << full.out << full.err;
   EXPECT_EQ(ReadFile(B("vs6.dat")), old);
+  EXPECT_EQ(inode(), before);
   for (const auto& name : Listing()) EXPECT_NE(name[0], '.') << "temporary left: " << name;
 
   // With room, the same run saves the 30 items it loaded.
   const Outcome roomy = Vs6("");
   EXPECT_EQ(roomy.code, 0);
-  EXPECT_EQ(fs::file_size(B("vs6.dat")), 30u * 1469u);
+  EXPECT_EQ(ReadFile(B("vs6.dat")), old);
+  EXPECT_NE(inode(), before);
 }
 
 // The same stop in the middle of an interactive run: the report still reaches

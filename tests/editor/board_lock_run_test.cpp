@@ -45,7 +45,7 @@ class BoardLockRunTest : public ::testing::Test {
     table.ItemCount = 2;
     table.Item(1).Header = "One";
     table.Item(2).Header = "Two";
-    ASSERT_EQ(common::SaveNewsTable((board_ / "vs6.dat").string(), table), "");
+    ASSERT_TRUE(common::SaveNewsTable((board_ / "vs6.dat").string(), table).ok());
     news_ = ReadFile(board_ / "vs6.dat");
   }
 

@@ -18,7 +18,7 @@ namespace {
 
 class ItemFlowsTest : public DatedItemFlowTest {
  protected:
-  void SaveTable() { ASSERT_EQ(common::SaveNewsTable("vs6.dat", state.Table), ""); }
+  void SaveTable() { ASSERT_TRUE(common::SaveNewsTable("vs6.dat", state.Table).ok()); }
 };
 
 std::string Padded(const std::string& s) { return s + std::string(76 - s.size(), ' '); }
@@ -158,7 +158,7 @@ TEST_F(ItemFlowsTest, EditShowsTheStoredLinesAndStoresThemAsTheyStand) {
 
 TEST_F(ItemFlowsTest, EveryHistorySaveAppendsOneRecordWithItsDateAndHeader) {
   state.Config.HistoryOn = 1;
-  ASSERT_EQ(common::CreateEmptyHistory("vs6his.dat"), "");
+  ASSERT_TRUE(common::CreateEmptyHistory("vs6his.dat").ok());
 
   platform::SetTodayForTests(platform::Date{1, 5, 2024});
   Text("First\r");

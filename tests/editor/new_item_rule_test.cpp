@@ -31,7 +31,7 @@ class NewItemColoursTest : public DatedItemFlowTest {
   void LoadBoard(int count) {
     common::NewsTable table;
     FillTable(table, count);
-    ASSERT_EQ(common::SaveNewsTable("vs6.dat", table), "");
+    ASSERT_TRUE(common::SaveNewsTable("vs6.dat", table).ok());
     state = Vs6State{};
     state.Config.Justification = 1;
     common::LoadNewsTable("vs6.dat", state.Table);

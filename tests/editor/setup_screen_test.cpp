@@ -36,7 +36,7 @@ class SetupScreenTest : public ItemFlowTest {
   }
   void Prepare() {
     state.Config = BaseConfig();
-    ASSERT_EQ(common::SaveConfig(state.Config, "config.dat"), "");
+    ASSERT_TRUE(common::SaveConfig(state.Config, "config.dat").ok());
   }
   static common::ConfigRecord OnDisk() {
     const auto bytes = platform::ReadWholeFile("config.dat");

@@ -1,5 +1,5 @@
 // The history listings as a caller sees them: vs6his purges and writes them on a
-// fixed day (faketime), the xterm.js engine shows NEWSHIS.ANS and our AVATAR
+// fixed day (libfaketime), the xterm.js engine shows NEWSHIS.ANS and our AVATAR
 // terminal NEWSHIS.AVT, and both must be the listing meant: the title, the
 // heading and the rule, then one row per kept record in its colours.
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ TEST(ListingEngineTest, ShortHistoryShowsAsListedInTheEngineAndInAvatar) {
   support::WriteFile(temp.path() / "vs6his.dat", file);
 
   const std::string script = "cd " + support::ShellQuote(temp.path().string()) +
-                             " && faketime '2026-03-16 12:00:00' timeout 20 '" VS_BIN_DIR
+                             " && '" VS_SOURCE_DIR "/tests/support/fixed_date' '2026-03-16 12:00:00' timeout 20 '" VS_BIN_DIR
                              "/vs6his' /D30 /W < /dev/null > out 2>&1";
   ASSERT_EQ(support::RunBash(script), 0) << support::ReadFile(temp.path() / "out");
 

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   editor::Vs6State state;
   const common::ConfigLoad loaded = common::LoadConfig("config.dat");
-  if (const auto* record = std::get_if<common::ConfigRecord>(&loaded)) state.Config = *record;
+  if (loaded.Loaded()) state.Config = loaded.record;
   common::LoadNewsTable("vs6.dat", state.Table);
   state.HistoryOpen = state.Config.HistoryOn == 1;
   try {

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  history::MarkOldEntries(limit, fuzz::BoardFile("vs6his.dat"), fuzz::BoardFile("temp.dat"));
+  history::MarkOldEntries(limit, fuzz::BoardFile("vs6his.dat"));
   // Nothing old: the file is left as it was, a partial record included.
   FUZZ_CHECK(fuzz::ReadBoardFile("vs6his.dat") == (anyOld ? expected : std::string(history)));
   // The board holds the history and nothing else: no scratch file is left.

@@ -1,6 +1,6 @@
 // Whole-program runs for the tests of the two command-line programs: a private
 // temporary folder as the board's folder, the built binaries from VS_BIN_DIR,
-// the date fixed with faketime, stdin from a string and stdout (with stderr)
+// the date fixed with libfaketime (tests/support/fixed_date), stdin from a string and stdout (with stderr)
 // collected, as a board's event script would run them: no terminal anywhere.
 #pragma once
 
@@ -21,6 +21,9 @@ namespace vstest {
 namespace fs = std::filesystem;
 using support::ReadFile;
 using support::ShellQuote;
+
+// Runs a command with the clock starting at a given date (libfaketime).
+inline const std::string kFixedDate = VS_SOURCE_DIR "/tests/support/fixed_date";
 using support::WriteFile;
 
 struct RunResult {
@@ -76,7 +79,7 @@ class ProgramTest : public ::testing::Test {
     const fs::path in = base_ / "io" / "stdin", out = base_ / "io" / "stdout";
     WriteFile(in, o.input);
     std::string command = ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args;
-    if (!o.date.empty()) command = "/usr/bin/faketime " + ShellQuote(o.date) + " " + command;
+    if (!o.date.empty()) command = ShellQuote(kFixedDate) + " " + ShellQuote(o.date) + " " + command;
     const std::string path = o.path.empty() ? "/usr/bin:/bin" : o.path;
     std::string script = "cd " + ShellQuote(dir_.string()) + " || exit 99; export PATH=" + ShellQuote(path) + "; ";
     if (o.fileSizeLimitKb > 0) {
@@ -96,7 +99,7 @@ class ProgramTest : public ::testing::Test {
   int RunWithoutStreams(const std::string& program, const std::string& args, const std::string& date = {}) const {
     std::string command = "/bin/bash -c 'exec \"$0\" \"$@\" <&- >&- 2>&-' " +
                           ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args;
-    if (!date.empty()) command = "/usr/bin/faketime " + ShellQuote(date) + " " + command;
+    if (!date.empty()) command = ShellQuote(kFixedDate) + " " + ShellQuote(date) + " " + command;
     return support::RunBash("cd " + ShellQuote(dir_.string()) + " || exit 99; exec " + command);
   }
 

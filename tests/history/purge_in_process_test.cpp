@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "history/history_purge.h"
 #include "history_records.h"
@@ -44,7 +45,6 @@ class PurgeInProcess : public ::testing::Test {
   }
   support::TempDir dir_{"vs_purge"};
   const std::string history_ = dir_ / "vs6his.dat";
-  const std::string temp_ = dir_ / "temp.dat";
 };
 
 TEST_F(PurgeInProcess, TellsTheAgesAndTheSizeOnTheConsole) {
@@ -53,22 +53,22 @@ TEST_F(PurgeInProcess, TellsTheAgesAndTheSizeOnTheConsole) {
   platform::ScriptedBackend& script = *backend;
   platform::Con().SetBackend(std::move(backend));
   FreshScreen();
-  MarkOldEntries(30, history_, temp_);
+  MarkOldEntries(30, history_);
   EXPECT_EQ(script.Transcript(),
             "The # of days inbetween is = 73\nThe # of days inbetween is = 5\nThe # of days inbetween is = 5\n"
             "The # of days inbetween is = 73\nSize : 4\n");
   EXPECT_EQ(vstest::ReadFile(history_), HistoryRecord(10, 3, 1995, "n") + HistoryRecord(10, 3, 1995, "n"));
-  EXPECT_FALSE(fs::exists(temp_));
+  EXPECT_EQ(support::SortedNames(dir_.path()), std::vector<std::string>{"vs6his.dat"}) << "no scratch file is left";
 }
 
 TEST_F(PurgeInProcess, TheClockSeamDecides) {
   History(3);
   platform::Con().SetBackend(std::make_unique<platform::ScriptedBackend>());
   platform::SetTodayForTests(platform::Date{11, 3, 1995});  // the young ones are a day old
-  MarkOldEntries(69, history_, temp_);                       // the old ones are 69 days old
+  MarkOldEntries(69, history_);                       // the old ones are 69 days old
   EXPECT_EQ(fs::file_size(history_), 3u * 77);
   platform::SetTodayForTests(platform::Date{12, 3, 1995});
-  MarkOldEntries(69, history_, temp_);
+  MarkOldEntries(69, history_);
   EXPECT_EQ(fs::file_size(history_), 2u * 77);
 }
 
@@ -83,7 +83,7 @@ TEST_F(PurgeInProcess, LongRunOnTheLineConsoleGivesTheSameTextAndScreen) {
   platform::Con().SetBackend(std::move(backend));
   FreshScreen();
   platform::Con().WriteLn("before");
-  MarkOldEntries(30, history_, temp_);
+  MarkOldEntries(30, history_);
   const std::string expectedText = script.Transcript();
   const platform::CellBuffer expectedScreen = platform::VideoMemory();
 
@@ -99,7 +99,7 @@ TEST_F(PurgeInProcess, LongRunOnTheLineConsoleGivesTheSameTextAndScreen) {
   platform::Con().SetBackend(platform::MakeLineBackend());
   FreshScreen();
   platform::Con().WriteLn("before");
-  MarkOldEntries(30, history_, temp_);
+  MarkOldEntries(30, history_);
   platform::Con().SetBackend(platform::MakeLineBackend());  // the old one flushes as it goes
   std::fflush(stdout);
   dup2(saved, STDOUT_FILENO);

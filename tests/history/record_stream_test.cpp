@@ -1,4 +1,4 @@
-#include "history/record_stream.h"
+#include "common/history_file.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST_F(RecordStreamTest, EveryWholeRecordOnceAcrossManyBlocks) {
     const std::string bytes = Records(c.count, c.size) + std::string(c.tail, 'p');
     const fs::path file = dir_ / "records.dat";
     vstest::WriteFile(file, bytes);
-    RecordStream stream(file.string(), c.size);
+    platform::RecordReader stream(file.string(), c.size, common::kHistoryReadBlock);
     EXPECT_EQ(stream.RecordCount(), c.count);
     size_t n = 0;
     while (const uint8_t* r = stream.Next()) {
@@ -53,7 +53,7 @@ TEST_F(RecordStreamTest, EveryWholeRecordOnceAcrossManyBlocks) {
 TEST_F(RecordStreamTest, CountsWhatWasThereAtOpening) {
   const fs::path file = dir_ / "grows.dat";
   vstest::WriteFile(file, Records(3, 77));
-  RecordStream stream(file.string(), 77);
+  platform::RecordReader stream(file.string(), 77, common::kHistoryReadBlock);
   vstest::WriteFile(file, Records(5, 77));  // the same file, rewritten longer
   int n = 0;
   while (stream.Next() != nullptr) ++n;
@@ -63,7 +63,7 @@ TEST_F(RecordStreamTest, CountsWhatWasThereAtOpening) {
 TEST_F(RecordStreamTest, AFileThatBecameShorterEndsEarly) {
   const fs::path file = dir_ / "shrinks.dat";
   vstest::WriteFile(file, Records(20000, 77));
-  RecordStream stream(file.string(), 77);
+  platform::RecordReader stream(file.string(), 77, common::kHistoryReadBlock);
   fs::resize_file(file, 77 * 100 + 10);
   int n = 0;
   while (stream.Next() != nullptr) ++n;
@@ -77,7 +77,7 @@ TEST_F(RecordStreamTest, FailuresAreDosErrors) {
   } cases[] = {{dir_ / "missing.dat", 2}, {dir_, 5}};
   for (const Case& c : cases) {
     try {
-      RecordStream stream(c.name.string(), 77);
+      platform::RecordReader stream(c.name.string(), 77, common::kHistoryReadBlock);
       ADD_FAILURE() << c.name << " opened";
     } catch (const platform::IoError& e) {
       EXPECT_EQ(e.code, c.code) << c.name;
@@ -88,7 +88,7 @@ TEST_F(RecordStreamTest, FailuresAreDosErrors) {
 
 TEST_F(RecordStreamTest, FindsADosNameWhateverItsCase) {
   vstest::WriteFile(dir_ / "VS6HIS.DAT", Records(2, 77));
-  RecordStream stream((dir_ / "vs6his.dat").string(), 77);
+  platform::RecordReader stream((dir_ / "vs6his.dat").string(), 77, common::kHistoryReadBlock);
   EXPECT_EQ(stream.RecordCount(), 2u);
 }
 

@@ -1,11 +1,13 @@
 // The /Dxx purge as a whole program: which records stay, byte for byte; the
-// age and size lines; temp.dat; the lock; a full disk.
+// age and size lines; the scratch file; the lock; a full disk.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "common/history_file.h"
@@ -41,7 +43,7 @@ TEST_F(Vs6hisPurge, KeepsTheYoungRecordsInOrderByteForByte) {
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(r.out, AgeLine(14) + AgeLine(15) + AgeLine(0) + AgeLine(-5) + AgeLine(74) + "Size : 5\n");
   EXPECT_EQ(Read("vs6his.dat"), r1 + r3 + r4);
-  EXPECT_EQ(Names(), std::vector<std::string>{"vs6his.dat"}) << "temp.dat is gone";
+  EXPECT_EQ(Names(), std::vector<std::string>{"vs6his.dat"}) << "the scratch file is gone";
 }
 
 TEST_F(Vs6hisPurge, AgeEqualToTheLimitStays) {
@@ -94,36 +96,97 @@ TEST_F(Vs6hisPurge, NothingOldEnoughTouchesNoFile) {
   EXPECT_EQ(Inode(File("vs6his.dat")), before);
 }
 
-TEST_F(Vs6hisPurge, TempDatThatCannotBeMadeStopsTheRunAndKeepsTheHistory) {
-  const std::string history = HistoryRecord(1, 1, 1995, "old") + HistoryRecord(10, 3, 1995, "young");
-  Write("vs6his.dat", history);
-  fs::create_directory(File("temp.dat"));
-  const auto r = Run("vs6his", "/D30 /W", k15March1995);
-  EXPECT_NE(r.exitCode, 0);
-  EXPECT_NE(r.out.find("temp.dat"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("ERROR!"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(std::to_string(r.exitCode)), std::string::npos) << "the DOS error number is shown";
-  EXPECT_EQ(Read("vs6his.dat"), history);
-  EXPECT_FALSE(Exists("NEWSHIS.ASC")) << "the run stopped at the failure";
-}
-
-TEST_F(Vs6hisPurge, LeftoverTempDatIsReplacedNotWrittenThrough) {
+// The scratch file is a hidden name of the purge's own: a temp.dat of the
+// operator's, in any case and of any kind, is neither deleted nor written, nor
+// written through when it is a link.
+TEST_F(Vs6hisPurge, OperatorsTempDatSurvivesThePurgeByteForByte) {
   const std::string young = HistoryRecord(10, 3, 1995, "young");
-  Write("vs6his.dat", HistoryRecord(1, 1, 1995, "old") + young);
-  Write("precious", "not to be touched");
-  fs::create_symlink("precious", File("temp.dat"));
-  const auto r = Run("vs6his", "/D30", k15March1995);
-  EXPECT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_EQ(Read("precious"), "not to be touched");
-  EXPECT_FALSE(fs::is_symlink(File("vs6his.dat")));
-  EXPECT_EQ(Read("vs6his.dat"), young);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"precious", "vs6his.dat"}));
-
-  Write("TEMP.DAT", "left by a purge that was killed");  // found whatever its case
+  struct Case {
+    const char* name;
+    bool link;
+  } cases[] = {{"TEMP.DAT", false}, {"temp.dat", false}, {"Temp.Dat", true}};
+  for (const Case& c : cases) {
+    fs::remove_all(dir());
+    fs::create_directory(dir());
+    Write("vs6his.dat", HistoryRecord(1, 1, 1995, "old") + young);
+    Write("precious", std::string("the operator's notes\r\n\0\xff", 25));
+    if (c.link)
+      fs::create_symlink("precious", File(c.name));
+    else
+      Write(c.name, Read("precious"));
+    const auto r = Run("vs6his", "/D30 /W", k15March1995);
+    EXPECT_EQ(r.exitCode, 0) << c.name << r.out;
+    EXPECT_EQ(Read("vs6his.dat"), young) << c.name;
+    EXPECT_EQ(Read(c.name), Read("precious")) << c.name;
+    EXPECT_EQ(fs::is_symlink(File(c.name)), c.link) << c.name;
+    EXPECT_EQ(Read("precious"), std::string("the operator's notes\r\n\0\xff", 25));
+    EXPECT_FALSE(fs::is_symlink(File("vs6his.dat")));
+    std::vector<std::string> expected{"NEWSHIS.ANS", "NEWSHIS.ASC", "NEWSHIS.AVT", c.name, "precious", "vs6his.dat"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected) << c.name;
+  }
+  // A folder called temp.dat is no obstacle either.
+  fs::remove(File("temp.dat"));
+  fs::create_directory(File("temp.dat"));
   Write("vs6his.dat", HistoryRecord(1, 1, 1995, "old") + young);
   EXPECT_EQ(Run("vs6his", "/D30", k15March1995).exitCode, 0);
   EXPECT_EQ(Read("vs6his.dat"), young);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"precious", "vs6his.dat"}));
+  EXPECT_TRUE(fs::is_directory(File("temp.dat")));
+}
+
+// A purge killed at any moment leaves either the old history or the new one,
+// whole, and at most a scratch file of the purge's own form, which the next
+// purge removes. Nothing else of that folder is touched.
+TEST_F(Vs6hisPurge, PurgeKilledAtRandomMomentsLeavesNothingTheNextPurgeDoesNotClean) {
+  // Dated from the real clock (today, and 400 days ago), so that the program
+  // runs as itself, with no wrapper between the kill and it.
+  const std::time_t now = std::time(nullptr);
+  const std::time_t then = now - 400 * 86400;
+  std::tm today{}, old{};
+  localtime_r(&now, &today);
+  localtime_r(&then, &old);
+  std::string history, kept;
+  // Large enough (62 MB) that the rebuild takes a good part of the run.
+  for (int i = 0; i < 800000; ++i) {
+    const std::tm& d = i % 2 ? today : old;
+    const std::string record = HistoryRecord(d.tm_mday, d.tm_mon + 1, d.tm_year + 1900, "n" + std::to_string(i));
+    history += record;
+    if (i % 2) kept += record;
+  }
+  const std::string vs6his = std::string(VS_BIN_DIR) + "/vs6his";
+  // A scratch name lookalike that is not of the form (five characters) and a
+  // folder of the form: neither is the purge's, so both stay.
+  fs::create_directory(File(".vs6his.dat.Fold3r"));
+  Write(".vs6his.dat.short", "not ours");
+  int leftSeen = 0;
+  unsigned seed = 12345;
+  for (int round = 0; round < 10; ++round) {
+    Write("vs6his.dat", history);
+    seed = seed * 1103515245u + 12345u;
+    const int delayMs = static_cast<int>((seed >> 16) % 200);
+    // Every other round waits for the scratch file to show before the kill,
+    // so that some kills surely land while it is being written.
+    const std::string moment =
+        round % 2 ? "sleep " + std::to_string(delayMs / 1000.0)
+                  : "for i in $(seq 20000); do ls -A | grep -v Fold3r | grep -q '^[.]vs6his[.]dat[.]......$' && break; done";
+    const std::string script = "cd " + vstest::ShellQuote(dir().string()) + " && { " + vstest::ShellQuote(vs6his) +
+                               " /D30 > /dev/null 2>&1 & pid=$!; " + moment +
+                               "; kill -9 $pid 2>/dev/null; wait $pid; } 2>/dev/null; true";
+    ASSERT_EQ(support::RunBash(script), 0);
+    const std::string after = Read("vs6his.dat");
+    EXPECT_TRUE(after == history || after == kept) << "round " << round << ": " << after.size() << " bytes";
+    for (const std::string& name : Names())
+      if (name.rfind(".vs6his.dat.", 0) == 0 && name.size() == 18 && !fs::is_directory(File(name))) ++leftSeen;
+    const auto again = Run("vs6his", "/D30");
+    ASSERT_EQ(again.exitCode, 0) << again.out.substr(0, 200);
+    EXPECT_EQ(Read("vs6his.dat"), kept);
+    EXPECT_EQ(Names(), (std::vector<std::string>{".vs6his.dat.Fold3r", ".vs6his.dat.short", "vs6his.dat"}))
+        << "round " << round;
+  }
+  // Not a requirement of the program, but the test is only worth its time when
+  // some kill landed while the scratch file was being written.
+  RecordProperty("scratch_files_left_by_kills", leftSeen);
+  EXPECT_GT(leftSeen, 0) << "no kill landed while the scratch file existed";
 }
 
 TEST_F(Vs6hisPurge, StartedWithTheStandardStreamsClosed) {
@@ -201,9 +264,9 @@ TEST_F(Vs6hisPurge, FullDiskLeavesTheOldHistoryWhole) {
   const auto r = Run("vs6his", "/D30 /W", o);
   EXPECT_NE(r.exitCode, 0);
   EXPECT_LT(r.exitCode, 128) << "a reported failure, not a killed process";
-  EXPECT_NE(r.out.find("temp.dat"), std::string::npos) << r.out.substr(r.out.size() > 300 ? r.out.size() - 300 : 0);
+  EXPECT_NE(r.out.find("(vs6his.dat)"), std::string::npos) << r.out.substr(r.out.size() > 300 ? r.out.size() - 300 : 0);
   EXPECT_EQ(Read("vs6his.dat"), history);
-  EXPECT_EQ(Names(), std::vector<std::string>{"vs6his.dat"}) << "no temp.dat, no listing";
+  EXPECT_EQ(Names(), std::vector<std::string>{"vs6his.dat"}) << "no scratch file, no listing";
 }
 
 TEST_F(Vs6hisPurge, FullTmpfsLeavesTheOldHistoryWhole) {
@@ -214,15 +277,15 @@ TEST_F(Vs6hisPurge, FullTmpfsLeavesTheOldHistoryWhole) {
   std::string history;
   for (int i = 0; i < 600; ++i) history += HistoryRecord(i % 3 ? 10 : 1, i % 3 ? 3 : 1, 1995, std::string("n") + std::to_string(i));
   vstest::WriteFile(small / "vs6his.dat", history);  // 46,200 bytes; 30,800 of them kept
-  const std::string script = "cd " + vstest::ShellQuote(small.string()) + " && /usr/bin/faketime '1995-03-15 12:00:00' " +
+  const std::string script = "cd " + vstest::ShellQuote(small.string()) + " && " + vstest::ShellQuote(vstest::kFixedDate) + " '1995-03-15 12:00:00' " +
                              vstest::ShellQuote(std::string(VS_BIN_DIR) + "/vs6his") + " /D30 > /dev/null";
   const int status = std::system(("/bin/bash -c " + vstest::ShellQuote(script)).c_str());
   const std::string after = vstest::ReadFile(small / "vs6his.dat");
-  const bool tempLeft = fs::exists(small / "temp.dat");
+  const std::vector<std::string> left = support::SortedNames(small);
   umount(small.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
   EXPECT_EQ(after, history);
-  EXPECT_FALSE(tempLeft);
+  EXPECT_EQ(left, std::vector<std::string>{"vs6his.dat"}) << "no scratch file";
 }
 
 // A history the run may only read (a read-only mount, or a board user without
@@ -247,7 +310,7 @@ TEST_F(Vs6hisPurge, ReadOnlyHistoryShowsTheAgesAndFailsOnlyWhenItMustPurge) {
   std::vector<Outcome> outcomes;
   const fs::path out = base_ / "io" / "ro_out";
   for (const Case& c : cases) {
-    const std::string script = "cd " + vstest::ShellQuote(ro.string()) + " && /usr/bin/faketime '1995-03-15 12:00:00' " +
+    const std::string script = "cd " + vstest::ShellQuote(ro.string()) + " && " + vstest::ShellQuote(vstest::kFixedDate) + " '1995-03-15 12:00:00' " +
                                vstest::ShellQuote(std::string(VS_BIN_DIR) + "/vs6his") + " " + c.limit + " > " +
                                vstest::ShellQuote(out.string()) + " 2>&1 < /dev/null";
     const int status = std::system(("/bin/bash -c " + vstest::ShellQuote(script)).c_str());
@@ -297,7 +360,7 @@ TEST_F(Vs6hisPurge, AnAppendDuringThePurgeIsNotLost) {
   saved.Event.Set("saved while purging");
   std::thread purge([&] { EXPECT_EQ(Run("vs6his", "/D30", k15March1995).exitCode, 0); });
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(common::AppendHistoryEntry(File("vs6his.dat").string(), saved), "");
+  EXPECT_TRUE(common::AppendHistoryEntry(File("vs6his.dat").string(), saved).ok());
   purge.join();
   const std::string after = Read("vs6his.dat");
   ASSERT_EQ(after.size(), 100001u * 77);

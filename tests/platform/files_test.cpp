@@ -62,14 +62,65 @@ TEST_F(Files, ExistsSizeReadDelete) {
   EXPECT_EQ(ReadWholeFile("Vs6his.dat"), (std::vector<uint8_t>{0, 1, 255}));
   EXPECT_EQ(ReadWholeFile("missing.dat"), std::nullopt);
 
-  int err = 0;
-  EXPECT_FALSE(DeleteFile("missing.dat", &err));
-  EXPECT_EQ(err, dos::kFileNotFound);
-  EXPECT_FALSE(DeleteFile("folder", &err));
-  EXPECT_EQ(err, dos::kAccessDenied);
+  const FileResult missing = DeleteFile("missing.dat");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.dosError(), dos::kFileNotFound);
+  EXPECT_EQ(missing.message(), "Could not delete missing.dat: file not found (DOS error 2)");
+  EXPECT_EQ(DeleteFile("folder").dosError(), dos::kAccessDenied);
   EXPECT_FALSE(DeleteFile("nofolder/x.dat"));
-  EXPECT_TRUE(DeleteFile("vs6his.dat", &err));
+  const FileResult deleted = DeleteFile("vs6his.dat");
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(deleted.dosError(), 0);
+  EXPECT_EQ(deleted.message(), "");
   EXPECT_FALSE(fs::exists("VS6HIS.DAT"));
+}
+
+// What stands at a name, found without opening anything that could block: a
+// FIFO with no writer would hang an open for reading.
+TEST_F(Files, ProbeTellsWhatStandsAtANameWithoutBlocking) {
+  WriteFile("VS6.DAT", "abc");
+  fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  fs::create_symlink("nowhere", "dangling");
+  struct Case {
+    std::string name;
+    FileKind kind;
+    bool missing, usable;
+    std::string problem;
+  } cases[] = {
+      {"vs6.dat", FileKind::Regular, false, true, ""},
+      {"missing.dat", FileKind::Missing, true, false, ""},
+      {"dangling", FileKind::Missing, true, false, ""},
+      {"nofolder/x.dat", FileKind::Missing, true, false, ""},
+      {"folder", FileKind::Folder, false, false, "folder is a folder, not a file"},
+      {"fifo", FileKind::Fifo, false, false, "fifo is a named pipe (FIFO), not a file"},
+      {"/dev/null", FileKind::Device, false, false, "/dev/null is a device, not a file"},
+      {std::string(300, 'n'), FileKind::Missing, false, false, std::string(300, 'n') + ": the name is too long to use"},
+  };
+  for (const Case& c : cases) {
+    const FileProbe p = ProbeFile(c.name);
+    EXPECT_EQ(p.kind, c.kind) << c.name;
+    EXPECT_EQ(p.Missing(), c.missing) << c.name;
+    EXPECT_EQ(p.Usable(), c.usable) << c.name;
+    EXPECT_EQ(p.Problem(c.name), c.problem) << c.name;
+    EXPECT_EQ(FileExists(c.name), c.usable) << c.name;
+  }
+  EXPECT_EQ(ProbeFile("vs6.dat").size, 3u);
+  EXPECT_EQ(ProbeFile("fifo").AsIoError("fifo").code, dos::kAccessDenied);
+  EXPECT_EQ(ProbeFile(std::string(300, 'n')).AsIoError("n").code, dos::kPathNotFound);
+  EXPECT_EQ(ReadWholeFile("fifo"), std::nullopt);
+  EXPECT_THROW(RecordReader("fifo", 77), IoError);
+}
+
+// A write-protected file (no write permission) is not deleted, as DOS keeps a
+// read-only file; the superuser too is refused.
+TEST_F(Files, DeleteKeepsAWriteProtectedFile) {
+  WriteFile("vs6.dat", "abc");
+  chmod("vs6.dat", 0444);
+  const FileResult r = DeleteFile("vs6.dat");
+  EXPECT_EQ(r.dosError(), dos::kAccessDenied);
+  EXPECT_EQ(r.message(), "Could not delete vs6.dat: it is write-protected (DOS error 5)");
+  EXPECT_TRUE(fs::exists("vs6.dat"));
 }
 
 TEST_F(Files, ReadWholeFileOfSeveralChunks) {

@@ -108,8 +108,9 @@ TEST(LineBackend, ConsoleTextGoesToStdoutAsPlainLines) {
     con.Write("no line end");
     return std::string();
   });
-  // No colour codes into a pipe, CP437 bytes raw, the typed answer echoed.
-  EXPECT_EQ(o.out, "\nERROR!\nDays: 30\n\xc9\xcd\xbb\x01\nno line end");
+  // No colour codes into a pipe, CP437 bytes raw, the typed answer echoed; a
+  // control byte in the text is shown, not sent (^A).
+  EXPECT_EQ(o.out, "\nERROR!\nDays: 30\n\xc9\xcd\xbb^A\nno line end");
 }
 
 TEST(LineBackend, BackspaceInOutputToAFile) {
@@ -119,7 +120,10 @@ TEST(LineBackend, BackspaceInOutputToAFile) {
   EXPECT_EQ(o.result, "45");
   EXPECT_EQ(o.out, "12\b3\b\b45\n");
   const ChildOutcome held = RunWithStdin("", true, [] {
-    Con().Write("abc\b\bX");
+    Con().Write("abc");
+    Con().Write("\b \b");
+    Con().Write("\b \b");
+    Con().Write("X");
     Con().WriteLn();
     return std::string();
   });

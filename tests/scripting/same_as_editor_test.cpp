@@ -39,7 +39,7 @@ TEST_F(SameAsEditorTest, AnAddedItemAndTheEditorsSaveOfTheSameTextAreTheSameByte
     editor::testing::FillTable(table, c.itemsBefore);
     for (const char* dir : {"editor", "script"}) {
       support::WriteFile(std::string(dir) + "/config.dat", support::Bytes(config.Encode()));
-      ASSERT_EQ(common::SaveNewsTable(std::string(dir) + "/vs6.dat", table), "");
+      ASSERT_TRUE(common::SaveNewsTable(std::string(dir) + "/vs6.dat", table).ok());
     }
 
     // The operator: the same header and three lines typed into the editor.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <string>
 
 #include "platform/console.h"
@@ -158,6 +161,47 @@ TEST_F(HelpViewerTest, AnEmptyFileHasNoTopics) {
   script().Key(keys::kEsc);
   ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   EXPECT_TRUE(ScreenHas("no help"));
+}
+
+// A help file of a gigabyte must not be taken into memory: one over 1 MB is
+// refused in the box, and the shipped help (a few KB) is well within it.
+TEST_F(HelpViewerTest, AHelpFileOverOneMegabyteIsRefusedInTheBox) {
+  std::string big = "@topic 1 The main menu\nBig help\n";
+  big.resize(2 * 1024 * 1024, 'x');
+  WriteFile("big.hlp", big);
+  SetHelpFileName("big.hlp");
+  script().Key(keys::kEsc);
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
+  EXPECT_TRUE(ScreenHas("BIG.HLP is too large")) << Row(5);
+  EXPECT_TRUE(ScreenHas("2097152 bytes; at most 1 MB"));
+  EXPECT_FALSE(ScreenHas("Big help"));
+  std::remove("big.hlp");
+}
+
+// The file is read on the first F1 and kept for the run; whatever happens to
+// it later (it is replaced by a FIFO here), help shows what was read.
+TEST_F(HelpViewerTest, TheHelpFileIsReadOncePerRun) {
+  WriteFile("once.hlp", "@topic 1 The main menu\nRead once\n");
+  SetHelpFileName("once.hlp");
+  script().Key(keys::kEsc);
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
+  ASSERT_TRUE(ScreenHas("Read once"));
+  std::remove("once.hlp");
+  ASSERT_EQ(mkfifo("once.hlp", 0644), 0);
+  script().Key(keys::kEsc);
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
+  EXPECT_TRUE(ScreenHas("Read once"));
+  std::remove("once.hlp");
+}
+
+// A FIFO at the name from the start: said in the box at once, never waited on.
+TEST_F(HelpViewerTest, AFifoAtTheNameIsNotWaitedOn) {
+  ASSERT_EQ(mkfifo("fifo.hlp", 0644), 0);
+  SetHelpFileName("fifo.hlp");
+  script().Key(keys::kEsc);
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
+  EXPECT_TRUE(ScreenHas("FIFO.HLP could not be read"));
+  std::remove("fifo.hlp");
 }
 
 TEST_F(HelpViewerTest, TheCursorAndPointerAreAsBefore) {

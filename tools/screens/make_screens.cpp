@@ -83,11 +83,11 @@ int Screens(const fs::path& board, const fs::path& outDir) {
 
   editor::Vs6State state;
   common::ConfigLoad config = common::LoadConfig(state.ConfigFile);
-  if (!std::holds_alternative<common::ConfigRecord>(config)) {
+  if (!config.Loaded()) {
     std::fprintf(stderr, "make_screens: %s/config.dat is missing or damaged\n", board.c_str());
     return 1;
   }
-  state.Config = std::get<common::ConfigRecord>(config);
+  state.Config = config.record;
   state.Config.PrinterOutput = 0;  // pictures, not printouts
   common::LoadNewsTable(state.NewsFile, state.Table);
   if (state.Table.ItemCount < 1) {

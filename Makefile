@@ -1,11 +1,17 @@
 # The README's commands. Everything real happens in CMake; these are thin wrappers.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev \
-           tmux faketime ansilove python3 \
-           nlohmann-json3-dev chromium
+# What the build, the tests, the package, the pictures (ansilove, chromium), the
+# benchmarks (python3) and the sanitizer and fuzz builds (clang) use; nothing else.
+PACKAGES = g++ clang cmake make libgtest-dev libncurses-dev tmux faketime mandoc dpkg-dev \
+           ansilove python3 nlohmann-json3-dev chromium
+# Warnings stop the build of `make test` (and CI); other builds only show them.
+WERROR ?= OFF
 
-.PHONY: deps build test demo bench clean sanitize fuzz
+# The sub-makes of CMake's build are ours too: no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: deps build test demo package bench clean sanitize fuzz
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -24,14 +30,23 @@ deps:
 	else echo "deps: terminal engine present"; fi
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESTAMAR_WERROR=$(WERROR) > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 
+test: WERROR = ON
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --progress -j $(JOBS)
 
 demo: build
-	bash data/make_demo.sh $(BUILD)
+	@bash data/make_demo.sh $(BUILD)
+
+# A Debian package that installs under /usr, in a build of its own (no tests,
+# so no GoogleTest needed).
+package: deps
+	@cmake -S . -B $(BUILD)/deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF > /dev/null
+	@cmake --build $(BUILD)/deb -j $(JOBS)
+	@cd $(BUILD)/deb && cpack -G DEB
+	@echo "package: $$(ls $(BUILD)/deb/*.deb)"
 
 bench: build
 	bash bench/run_all.sh $(BUILD)

@@ -30,6 +30,7 @@ void ShowBanner() {
 
 void ShowMissingFileReport() {
   auto& con = platform::Con();
+  const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);  // the run ends on it
   ShowBanner();
   con.WriteLn(kLightGrey, "The file VS5.DAT was not found in the current directory.");
   con.WriteLn(kLightGrey, "Please make sure the file is present before running the program.");

@@ -51,6 +51,45 @@ void ShowConfirmation() {
   toolkit::HideCursor();
 }
 
+// A lost printout, told once per printout. On the screen it is a box that
+// waits for its key like the information box, so no key is spent on a message
+// the operator has not seen; without a screen it is one line, which a quiet run
+// shows too.
+void ShowPrintFailure(platform::PrintProblem problem) {
+  const bool noSpooler = problem == platform::PrintProblem::NoSpooler;
+  auto& con = platform::Con();
+  if (!con.IsFullScreen()) {
+    ReportFileProblem(noSpooler ? std::string(platform::kNoSpoolerMessage)
+                                : "The bulletin could not be printed: the printer (lp) did not take it.");
+    return;
+  }
+  // The box is placed on the whole screen, whatever window the caller left.
+  const int left = con.WindowLeft(), top = con.WindowTop(), right = con.WindowRight(), bottom = con.WindowBottom();
+  const uint8_t attr = con.TextAttr();
+  con.Window(1, 1, 80, 25);
+  toolkit::DrawBox(10, 5, 70, 12, 14, 0, 1);
+  toolkit::SetForeground(12);
+  toolkit::GotoCell(12, 5);
+  con.Write("[ Printer ]");
+  toolkit::SetForeground(7);
+  toolkit::GotoCell(12, 7);
+  if (noSpooler) {
+    con.Write("Nothing was printed: the print spooler lp was not found");
+    toolkit::GotoCell(12, 8);
+    con.Write("on PATH. It comes with the package cups-client.");
+  } else {
+    con.Write("The bulletin could not be printed: the printer (lp)");
+    toolkit::GotoCell(12, 8);
+    con.Write("did not take it.");
+  }
+  toolkit::GotoCell(12, 10);
+  con.Write("                    Press a key...");
+  if (con.ReadKey() == 0) con.ReadKey();
+  toolkit::CloseInfoBox();  // the screen under the box comes back as it was
+  con.Window(left, top, right, bottom);
+  con.SetTextAttr(attr);
+}
+
 }  // namespace
 
 void WriteBulletinFiles(Vs6State& state, WriteMode mode) {
@@ -93,8 +132,7 @@ void PrintBulletin(Vs6State& state) {
   }
   // The job ends even after a failed write, so that the next printout starts a
   // fresh one; the failure is told once.
-  const bool ended = printer.EndJob();
-  if (!ok || !ended) ReportFileProblem("The bulletin could not be printed: the printer (lp) did not take it.");
+  if (!printer.EndJob()) ShowPrintFailure(printer.LastJobProblem());
 }
 
 }  // namespace editor

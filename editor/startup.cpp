@@ -13,6 +13,7 @@
 #include "common/config_file.h"
 #include "common/file_save.h"
 #include "common/news_file.h"
+#include "common/program_info.h"
 #include "editor/break_key.h"
 #include "editor/bulletin_writer.h"
 #include "editor/deletion.h"
@@ -53,6 +54,7 @@ void ProgramStart() {
 // again for the shell.
 void StartupError(std::initializer_list<std::string_view> lines) {
   auto& con = platform::Con();
+  const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);  // the run ends on it
   con.TextColor(kLightRed);
   con.WriteLn();
   con.Write("ERROR!");
@@ -74,6 +76,7 @@ bool RunNeedsScreen(const common::Switches& switches) {
 // The screen cannot be shown: the message, and the exit code of the run.
 int NoScreen() {
   auto& con = platform::Con();
+  const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);
   con.Write("ERROR!");
   con.WriteLn();
   con.WriteLn();
@@ -179,7 +182,7 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   constexpr std::string_view kConfigMissing = "Config.dat configuration file not found!";
   const platform::FileProbe config = platform::ProbeFile("config.dat");
   if (config.Missing()) {
-    StartupError({kConfigMissing});
+    StartupError({kConfigMissing, common::ShippedFilesHint()});
     return 1;
   }
   if (!config.Usable()) {
@@ -195,14 +198,14 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
       // A short file holds no settings to run on: refused like a missing one.
       const std::string line = "Config.dat configuration file is damaged (" + std::to_string(loaded.size) +
                                " bytes, " + std::to_string(common::ConfigRecord::kSize) + " needed)!";
-      StartupError({line});
+      StartupError({line, common::ShippedFilesHint()});
       return 1;
     }
     case common::ConfigLoad::Status::Unusable:
       StartupError({loaded.problem});
       return 1;
     case common::ConfigLoad::Status::Missing:
-      StartupError({kConfigMissing});
+      StartupError({kConfigMissing, common::ShippedFilesHint()});
       return 1;
   }
   state.Config = loaded.record;
@@ -211,7 +214,8 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   toolkit::SetHelpFileName(state.HelpFile);
   const platform::FileProbe help = platform::ProbeFile("vs6.hlp");
   if (help.Missing()) {
-    StartupError({"The Help file was not found!!!", "VS6.HLP is needed to run the program."});
+    StartupError({"The Help file was not found!!!", "VS6.HLP is needed to run the program.",
+                  common::ShippedFilesHint()});
     return 1;
   }
   if (!help.Usable()) {

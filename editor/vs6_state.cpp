@@ -25,6 +25,8 @@ void ReportFileProblem(std::string_view message) {
   auto& con = platform::Con();
 
   if (!con.IsFullScreen()) {
+    // The run goes on, so the message stays on stdout, and a quiet run shows it.
+    const platform::TextRouteScope shown(platform::TextRoute::Stdout);
     const uint8_t attr = con.TextAttr();
     con.TextColor(kLightRed);
     con.Write(message);

@@ -23,6 +23,8 @@ constexpr size_t kChunk = 256 * 1024;
 AgeLines::AgeLines(uint64_t lineCount) {
   platform::Console& con = platform::Con();
   con.TextColor(kLightGrey);
+  // A quiet run shows no age lines at all, not even in the screen cells.
+  quiet_ = con.textRoute() == platform::TextRoute::Nowhere;
   const uint64_t onScreen = platform::kScreenRows;
   if (!con.IsFullScreen() && con.TextAttr() == kLightGrey && lineCount > onScreen) {
     direct_ = lineCount - onScreen;
@@ -41,6 +43,7 @@ void AgeLines::FlushDirect() {
 }
 
 void AgeLines::Show(int64_t age) {
+  if (quiet_) return;
   if (shown_++ < direct_) {
     chunk_.append(kAgeText);
     chunk_.append(std::to_string(age));

@@ -22,6 +22,7 @@ class AgeLines {
 
   uint64_t direct_ = 0;  // the first lines that go straight to stdout
   uint64_t shown_ = 0;
+  bool quiet_ = false;
   std::string chunk_;
 };
 

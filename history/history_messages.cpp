@@ -1,6 +1,7 @@
 #include "history/history_messages.h"
 
 #include "platform/console.h"
+#include "platform/printer.h"
 
 namespace history {
 namespace {
@@ -14,8 +15,10 @@ constexpr uint8_t kLightRed = 12;
 
 void ShowHistoryUsage() {
   auto& con = platform::Con();
+  // Shown on purpose or for a wrong command line: a quiet run shows it too.
+  const platform::TextRouteScope shown(platform::TextRoute::Stdout);
   con.WriteLn(kLightCyan, "Vestamar History processor  1.0");
-  con.WriteLn(kDarkGrey, "Lists, prints and purges the news history vs6his.dat - Vestamar for Unix");
+  con.WriteLn(kDarkGrey, "Lists, prints and purges vs6his.dat (Vestamar for Unix); more: vs6his --help");
   con.WriteLn(kLightGrey, "");
   con.WriteLn(kLightGrey, "   /W    - Make ASCII/ANSI/AVATAR files from the current history file.");
   con.WriteLn(kLightGrey, "   /P    - Print the current history file to the printer");
@@ -25,6 +28,10 @@ void ShowHistoryUsage() {
 
 int ShowHistoryError(int code) {
   auto& con = platform::Con();
+  // Errors 1 and 2 end the run with their code: a script reads why on stderr.
+  // Error 3 lets the run go on, so it stays on stdout, quiet or not.
+  const platform::TextRouteScope route(code == 1 || code == 2 ? platform::TextRoute::Stderr
+                                                              : platform::TextRoute::Stdout);
   con.WriteLn(kLightGrey, "");
   con.WriteLn(kLightRed, "ERROR!");
   con.WriteLn(kLightGrey, "");
@@ -45,6 +52,16 @@ int ShowHistoryError(int code) {
       con.WriteLn(kLightGrey, "");
       return 0;
   }
+}
+
+void ShowSpoolerMissing() {
+  auto& con = platform::Con();
+  const platform::TextRouteScope shown(platform::TextRoute::Stdout);
+  con.WriteLn(kLightGrey, "");
+  con.WriteLn(kLightRed, "ERROR!");
+  con.WriteLn(kLightGrey, "");
+  con.WriteLn(kLightGrey, platform::kNoSpoolerMessage);
+  con.WriteLn(kLightGrey, "");
 }
 
 }  // namespace history

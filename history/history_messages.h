@@ -15,6 +15,10 @@ void ShowHistoryUsage();
 // the run goes on: the result is 0.
 int ShowHistoryError(int code);
 
+// A printout lost because the spooler could not be started: error 3's heading,
+// then what is missing and the package that brings it. The run goes on.
+void ShowSpoolerMissing();
+
 // The letters that ask for the usage text, in the order they are looked for:
 // every letter but D, P and W, and "?".
 constexpr std::string_view kUsageLetters = "?HABCEFGIJKLMNOQRSTUVXYZ";

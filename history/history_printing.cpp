@@ -9,13 +9,12 @@
 
 namespace history {
 
+// The printout is one print job: a job that fails is told once, when it ends,
+// however many of its writes were lost.
 void PrintHistory(platform::Printer& printer, std::string_view historyName) {
-  bool anyFailed = false;
+  bool sending = true;
   auto send = [&](std::string_view bytes) {
-    if (!printer.Write(bytes)) {
-      anyFailed = true;
-      ShowHistoryError(3);
-    }
+    if (sending) sending = printer.Write(bytes);
   };
   const std::string lineEnd(kLineEnd);
   send(std::string(kListingTitle) + lineEnd);
@@ -24,7 +23,9 @@ void PrintHistory(platform::Printer& printer, std::string_view historyName) {
 
   platform::RecordReader history(historyName, common::HistoryEntry::kSize, common::kHistoryReadBlock);
   std::string date;
-  while (const uint8_t* record = history.Next()) {
+  while (sending) {
+    const uint8_t* record = history.Next();
+    if (record == nullptr) break;
     const common::HistoryEntry entry = common::HistoryEntry::Decode(record);
     date.clear();
     AppendDatePart(date, entry.Day, entry.Month, entry.Year);
@@ -33,7 +34,12 @@ void PrintHistory(platform::Printer& printer, std::string_view historyName) {
     send(entry.Event.str());
     send(kLineEnd);
   }
-  if (!printer.EndJob() && !anyFailed) ShowHistoryError(3);
+  if (printer.EndJob()) return;
+  if (printer.LastJobProblem() == platform::PrintProblem::NoSpooler) {
+    ShowSpoolerMissing();
+  } else {
+    ShowHistoryError(3);
+  }
 }
 
 }  // namespace history

@@ -15,6 +15,11 @@
 
 namespace platform {
 
+// Where the console's text goes in a run without a full screen: stdout as a
+// rule, stderr for a message that ends the run with an error (so a script that
+// keeps stdout still sees why), nowhere for a quiet batch run.
+enum class TextRoute { Stdout, Stderr, Nowhere };
+
 struct MouseState {
   uint16_t buttons = 0;  // above 0 while a button is held down
   uint16_t column = 0;   // screen cell, from 1; 0 until the pointer is first seen
@@ -80,6 +85,9 @@ class Backend {
   // The line backend stops copying console text to stdout once the run has gone
   // full screen without a terminal.
   virtual void EnterFullScreen() {}
+  // Where later console text goes (line backend only; full-screen backends
+  // show it nowhere anyway).
+  virtual void SetTextRoute(TextRoute) {}
 };
 
 // The full-screen backend is registered by the editor, so that the command-line

@@ -27,11 +27,21 @@ long long Backend::Milliseconds() {
 Console::Console() : backend_(MakeLineBackend()) {}
 
 void Console::SetBackend(std::unique_ptr<Backend> backend) {
-  if (!backend) return;
-  backend_ = std::move(backend);
-  mouseSeenHeld_ = mouseIgnored_ = 0;
-  clicksAwaitPoll_ = false;
+  if (backend) {
+    backend_ = std::move(backend);
+    mouseSeenHeld_ = mouseIgnored_ = 0;
+    clicksAwaitPoll_ = false;
+  }
+  backend_->SetTextRoute(route_);
 }
+
+void Console::SetTextRoute(TextRoute route) {
+  route_ = route;
+  backend_->SetTextRoute(route);
+}
+
+TextRouteScope::TextRouteScope(TextRoute route) : saved_(Con().textRoute()) { Con().SetTextRoute(route); }
+TextRouteScope::~TextRouteScope() { Con().SetTextRoute(saved_); }
 
 bool Console::EnterFullScreen() {
   if (backend_->IsFullScreen()) return true;

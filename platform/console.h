@@ -32,6 +32,10 @@ class Console {
   // not start on them: nothing the run drew would be seen.
   bool EnterFullScreen();
   bool IsFullScreen() const { return backend_->IsFullScreen(); }
+  // Where console text goes without a full screen (backend.h); kept across a
+  // change of backend.
+  void SetTextRoute(TextRoute route);
+  TextRoute textRoute() const { return route_; }
 
   // Text window, in whole-screen cells; the cursor goes to its top left.
   void Window(int x1, int y1, int x2, int y2);
@@ -130,6 +134,20 @@ class Console {
   int curX_ = 1, curY_ = 1;  // screen cells
   uint8_t attr_ = 0x07;
   DisplayState display_;
+  TextRoute route_ = TextRoute::Stdout;
+};
+
+// Console text to the route for as long as the scope lasts: an error report
+// to stderr, or a message that a quiet run must still show to stdout.
+class TextRouteScope {
+ public:
+  explicit TextRouteScope(TextRoute route);
+  ~TextRouteScope();
+  TextRouteScope(const TextRouteScope&) = delete;
+  TextRouteScope& operator=(const TextRouteScope&) = delete;
+
+ private:
+  TextRoute saved_;
 };
 
 // The console of the process.

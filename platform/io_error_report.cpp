@@ -8,6 +8,7 @@ namespace platform {
 
 int ReportIoError(const IoError& error) {
   Console& con = Con();
+  const TextRouteScope toStderr(TextRoute::Stderr);  // the run ends on it
   con.TextColor(12);
   con.WriteLn();
   con.WriteLn("ERROR!");

@@ -45,7 +45,11 @@ std::string Sgr(uint8_t attr) {
 
 class LineBackend : public Backend {
  public:
-  LineBackend() : stdinTerminal_(isatty(STDIN_FILENO)), stdoutTerminal_(isatty(STDOUT_FILENO)) {}
+  LineBackend()
+      : stdinTerminal_(isatty(STDIN_FILENO)),
+        stdoutTerminal_(isatty(STDOUT_FILENO)),
+        stdoutIsTerminal_(stdoutTerminal_),
+        stderrIsTerminal_(isatty(STDERR_FILENO)) {}
   ~LineBackend() override {
     Flush();
     LeaveKeyMode();
@@ -77,7 +81,7 @@ class LineBackend : public Backend {
   void Present(const CellBuffer&, const DisplayState&) override {}
 
   void ConsoleText(std::string_view cp437, uint8_t attr) override {
-    if (fullScreen_) return;
+    if (fullScreen_ || route_ == TextRoute::Nowhere) return;
     // Line input takes a typed character back with exactly this; every other
     // control byte comes from text (a file name in a message, say) and is shown,
     // never obeyed: as its glyph on a terminal, as a caret escape (^[, ^M)
@@ -141,6 +145,18 @@ class LineBackend : public Backend {
     }
   }
 
+  void SetTextRoute(TextRoute route) override {
+    if (route == route_) return;
+    if (stdoutTerminal_ && shownAttr_ != 0x07) {
+      out_ += Sgr(0x07);  // the colour of one stream does not run on into the other
+      shownAttr_ = 0x07;
+    }
+    Flush();
+    route_ = route;
+    target_ = route == TextRoute::Stderr ? stderr : stdout;
+    stdoutTerminal_ = route == TextRoute::Stderr ? stderrIsTerminal_ : stdoutIsTerminal_;
+  }
+
   bool InputAtEnd() const override { return endReported_; }
   bool IsFullScreen() const override { return fullScreen_; }
   void EnterFullScreen() override {
@@ -151,8 +167,8 @@ class LineBackend : public Backend {
  private:
   void Flush() {
     if (out_.empty()) return;
-    std::fwrite(out_.data(), 1, out_.size(), stdout);
-    std::fflush(stdout);
+    std::fwrite(out_.data(), 1, out_.size(), target_);
+    std::fflush(target_);
     out_.clear();
     takeable_ = 0;
   }
@@ -282,7 +298,11 @@ class LineBackend : public Backend {
     else if (number == "11") PushExtended(keys::kF1);
   }
 
-  const bool stdinTerminal_, stdoutTerminal_;
+  const bool stdinTerminal_;
+  bool stdoutTerminal_;  // whether the stream that text goes to now is a terminal
+  const bool stdoutIsTerminal_, stderrIsTerminal_;
+  TextRoute route_ = TextRoute::Stdout;
+  FILE* target_ = stdout;
   std::deque<uint8_t> pending_;
   bool eof_ = false, endReported_ = false, fullScreen_ = false, lastWasCr_ = false;
   std::string out_;

@@ -70,6 +70,7 @@ Printer::~Printer() { EndJob(); }
 
 bool Printer::Start() {
   const std::string lp = FindLp();
+  problem_ = lp.empty() ? PrintProblem::NoSpooler : PrintProblem::SpoolerFailed;
   if (lp.empty()) return false;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -86,6 +87,7 @@ bool Printer::Start() {
     close(fds[1]);
     return false;
   }
+  problem_ = PrintProblem::None;
   pid_ = pid;
   fd_ = fds[1];
   reaped_ = false;
@@ -96,13 +98,14 @@ bool Printer::Start() {
 bool Printer::Write(std::string_view bytes) {
   if (failed_) return false;
   if (pid_ < 0 && !Start()) {
-    failed_ = true;
+    failed_ = true;  // Start has said why
     return false;
   }
   // An lp that has already ended takes nothing more; its job is lost.
   if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
   if (reaped_ || !WriteAll(fd_, bytes)) {
     failed_ = true;
+    problem_ = PrintProblem::SpoolerFailed;
     return false;
   }
   return true;
@@ -124,8 +127,13 @@ bool Printer::EndJob() {
         break;
       }
     }
-    if (reaped_ && !(WIFEXITED(status_) && WEXITSTATUS(status_) == 0)) ok = false;
+    if (reaped_ && !(WIFEXITED(status_) && WEXITSTATUS(status_) == 0)) {
+      if (ok) problem_ = PrintProblem::SpoolerFailed;
+      ok = false;
+    }
   }
+  lastJobProblem_ = ok ? PrintProblem::None : problem_;
+  problem_ = PrintProblem::None;
   pid_ = -1;
   reaped_ = false;
   failed_ = false;

@@ -8,6 +8,11 @@
 
 namespace platform {
 
+// Why a print job was lost: the spooler could not be started at all (no `lp`
+// on PATH, the usual case on a server without CUPS), or it took the job and
+// then failed or went away.
+enum class PrintProblem { None, NoSpooler, SpoolerFailed };
+
 class Printer {
  public:
   Printer() = default;
@@ -21,15 +26,24 @@ class Printer {
   // Ends the print job in progress (closes `lp`'s input and waits for it);
   // false when `lp` reported a failure. The next Write starts a new job.
   bool EndJob();
+  // Why the last job that EndJob ended was lost; None when it was printed.
+  PrintProblem LastJobProblem() const { return lastJobProblem_; }
 
  private:
   bool Start();
   pid_t pid_ = -1;
   int fd_ = -1;
   bool failed_ = false;  // the job in progress has lost bytes
+  PrintProblem problem_ = PrintProblem::None;  // why, while failed_
+  PrintProblem lastJobProblem_ = PrintProblem::None;
   bool reaped_ = false;  // lp has ended and its status is in status_
   int status_ = 0;
 };
+
+// One line for the operator on a missing spooler: what is missing and the
+// Debian package that brings it.
+inline constexpr std::string_view kNoSpoolerMessage =
+    "Nothing was printed: the print spooler lp was not found on PATH (it comes with the package cups-client).";
 
 // The printer of the process.
 Printer& Lpt1();

@@ -8,6 +8,8 @@ namespace toolkit {
 
 void ShowUsage() {
   platform::Console& con = platform::Con();
+  // Asked for, so shown even in a quiet run.
+  const platform::TextRouteScope shown(platform::TextRoute::Stdout);
   con.WriteLn("Vestamar 6.22 - news bulletin editor");
   con.WriteLn();
   con.WriteLn("Usage: VS6 [switches]     (a switch may also start with -)");
@@ -19,6 +21,7 @@ void ShowUsage() {
   con.WriteLn("  /D        delete all news items (after a question), then end");
   con.WriteLn();
   con.WriteLn("Without /W, /V or /D the editor's menus start.");
+  con.WriteLn("vs6 --help adds the long options, the files and the exit codes; man vs6.");
 }
 
 }  // namespace toolkit

@@ -21,6 +21,9 @@ struct ColourCase {
   std::vector<Step> steps;
 };
 
+// The case's name stands for it in the test list, not its raw bytes.
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+
 class AnsiSequences : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(AnsiSequences, FromTheStartState) {

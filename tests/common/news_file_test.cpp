@@ -47,6 +47,9 @@ struct LoadCase {
   int itemCount;
 };
 
+// The case's name stands for it in the test list, not its raw bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadRule : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadRule, CountsWholeRecordsAndKeepsTheSlotsBehind) {

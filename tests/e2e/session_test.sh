@@ -19,8 +19,14 @@ WORK=$(mktemp -d /tmp/vs6session.XXXXXX)
 SESSIONS=0
 SOCK="vs6session$$-0"
 T() { tmux -L "$SOCK" "$@"; }
+# Every server this script started goes, and with it its socket file: a
+# killed server can leave the file behind.
 cleanup() {
-  T kill-server 2>/dev/null || true
+  local n
+  for ((n = 0; n <= SESSIONS; n++)); do
+    tmux -L "vs6session$$-$n" kill-server 2>/dev/null || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/vs6session$$-$n"
+  done
   rm -rf "$WORK"
 }
 trap cleanup EXIT

@@ -10,6 +10,7 @@
 
 #include "common/config_file.h"
 #include "common/news_file.h"
+#include "common/program_info.h"
 #include "editor/bulletin_writer.h"
 #include "platform/console.h"
 #include "support/file_bytes.h"
@@ -150,7 +151,10 @@ TEST_F(BatchRunTest, StartupFailuresTellWhyAndEnd) {
       WriteNews({"One"});
       const Outcome o = Vs6(args);
       EXPECT_EQ(o.code, 1);
-      EXPECT_EQ(o.out, c.output);
+      // The run ends on it, so a script reads it on stderr, with where a new
+      // board's files come from.
+      EXPECT_EQ(o.out, "");
+      EXPECT_EQ(o.err, c.output + common::ShippedFilesHint() + "\n");
       EXPECT_FALSE(fs::exists(B("NEWS.ASC")));
       EXPECT_FALSE(fs::exists(B("vs6his.dat")));
       EXPECT_EQ(ReadFile(B("vs6.dat")), Records({"One"}));
@@ -319,9 +323,10 @@ TEST_F(BatchRunTest, ReadOnlyBulletinStopsTheRun) {
     fs::permissions(B(c.file), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const Outcome o = Vs6("/W");
     EXPECT_EQ(o.code, 5);
-    EXPECT_NE(o.out.find("ERROR!"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("5"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find(c.file), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("ERROR!"), std::string::npos) << "the stop is told on stderr: " << o.out;
+    EXPECT_NE(o.err.find("ERROR!"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("5"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(c.file), std::string::npos) << o.err;
     EXPECT_EQ(ReadFile(B(c.file)), "the old bulletin");
     for (const auto& f : c.written) EXPECT_EQ(Pages(ReadFile(B(f))), 1u) << f;
     for (const auto& f : c.absent) EXPECT_FALSE(fs::exists(B(f))) << f;
@@ -368,8 +373,8 @@ TEST_F(BatchRunTest, UnwritableBulletinInAnInteractiveRunIsReported) {
   // before it is up).
   const Outcome o = Vs6("", std::nullopt, "", "printf x; sleep 1; printf W");
   EXPECT_EQ(o.code, 5);
-  EXPECT_NE(o.out.find("ERROR!\nRuntime error 5: "), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("(NEWS.AVT)"), std::string::npos) << o.out;
+  EXPECT_NE(o.err.find("ERROR!\nRuntime error 5: "), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("(NEWS.AVT)"), std::string::npos) << o.err;
   EXPECT_EQ(ReadFile(B("NEWS.AVT")), "the old bulletin");
 }
 

@@ -154,13 +154,18 @@ TEST_F(PrintTest, PrinterOffPrintsNothing) {
   EXPECT_FALSE(fs::exists(dir_ / "printed"));
 }
 
-// A printer that fails is told once, on the bottom row, and the run goes on.
-TEST_F(PrintTest, FailedPrinterIsReportedOnce) {
+// A printer that fails is told once, in a box that waits for its key, so the
+// key that dismisses it is spent on a message that was on the screen; then the
+// screen is as it was and the run goes on. A missing spooler is named, with the
+// package that brings it.
+TEST_F(PrintTest, FailedPrinterIsToldOnceInABoxThatWaitsForAKey) {
   struct Case {
     const char* name;
     std::string lp;  // empty: no lp on PATH at all
+    const char* says;
   };
-  for (const Case& c : {Case{"lp fails", "cat > /dev/null; exit 1"}, Case{"no lp", ""}}) {
+  for (const Case& c : {Case{"lp fails", "cat > /dev/null; exit 1", "did not take it"},
+                        Case{"no lp", "", "cups-client"}}) {
     SCOPED_TRACE(c.name);
     if (c.lp.empty()) {
       fs::remove(dir_ / "bin" / "lp");
@@ -168,14 +173,25 @@ TEST_F(PrintTest, FailedPrinterIsReportedOnce) {
     } else {
       InstallLp(c.lp);
     }
+    // The main menu leaves its own window set; the box goes on the whole screen.
+    platform::Con().Window(10, 6, 70, 20);
+    platform::Con().Present();
+    const platform::CellBuffer before = snap_->shown;
     snap_->atKey.clear();
     script().Keys("k");
     ASSERT_TRUE(Run([&] { PrintBulletin(state); }));
     EXPECT_TRUE(script().Exhausted());
-    ASSERT_EQ(snap_->atKey.size(), 1u);
-    const std::string bottom = RowOf(snap_->atKey[0], 25, 1, 80);
-    EXPECT_NE(bottom.find("print"), std::string::npos) << bottom;
-    EXPECT_EQ(snap_->atKey[0].Attr(1, 25), 12);
+    ASSERT_EQ(snap_->atKey.size(), 1u) << "one message, one key";
+    std::string box;
+    for (int y = 1; y <= platform::kScreenRows; ++y) box += RowOf(snap_->atKey[0], y) + "\n";
+    EXPECT_NE(box.find("[ Printer ]"), std::string::npos) << box;
+    EXPECT_NE(box.find(c.says), std::string::npos) << box;
+    EXPECT_NE(box.find("Press a key..."), std::string::npos) << box;
+    EXPECT_NE(RowOf(snap_->atKey[0], 5).find("[ Printer ]"), std::string::npos) << box;
+    EXPECT_EQ(platform::Con().WindowLeft(), 10) << "the caller's window comes back";
+    EXPECT_EQ(platform::Con().WindowTop(), 6);
+    platform::Con().Present();
+    EXPECT_TRUE(snap_->shown.bytes == before.bytes) << "the screen under the box comes back";
   }
 }
 

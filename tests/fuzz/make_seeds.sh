@@ -67,3 +67,7 @@ done
 # settings, then a few keys.
 { printf '\x72\x02'; head -c 7296 "$news"; cat "$build/share/config.dat"; head -c 12 /dev/zero
   printf 'VA\rMore news\rText\x1bYQ'; } | seed editor_flow demo_board
+
+# The help service: the shipped help, on topics 1 and 4, scrolled.
+{ printf '\x00\x0a'; cat "$src/data/vs6.hlp"; } | seed help shipped_topic_1
+{ printf '\x03\x13'; cat "$src/data/vs6.hlp"; } | seed help shipped_topic_4

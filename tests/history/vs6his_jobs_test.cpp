@@ -139,28 +139,33 @@ TEST_F(Vs6hisJobs, PrintoutOfAnEmptyHistoryIsTheHead) {
   EXPECT_EQ(Jobs(), std::vector<std::string>{kHead});
 }
 
-TEST_F(Vs6hisJobs, NoPrinterShowsTheMessageForEveryWrite) {
-  // No lp on PATH at all: every one of the 3 + 4 x 2 writes fails.
+// A printout is one job: however many of its writes are lost, the operator is
+// told once, and a missing spooler is named with the package that brings it.
+TEST_F(Vs6hisJobs, NoPrinterIsToldOncePerPrintoutNamingThePackage) {
   Write("vs6his.dat", HistoryRecord(5, 3, 1995, "a") + HistoryRecord(6, 3, 1995, "b"));
-  const auto r = Run("vs6his", "/P /W", RunOptions().Path(Tools().string()));
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.Count(kPrinterError), 11) << r.out;
-  EXPECT_TRUE(Exists("NEWSHIS.ASC"));
+  for (const char* args : {"/P /W", "--quiet /P /W"}) {
+    SCOPED_TRACE(args);
+    const auto r = Run("vs6his", args, RunOptions().Path(Tools().string()));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.Count("ERROR!"), 1) << r.out;
+    EXPECT_EQ(r.Count("the print spooler lp was not found on PATH (it comes with the package cups-client)"), 1)
+        << r.out;
+    EXPECT_EQ(r.Count(kPrinterError), 0) << "the printer's own check list does not apply";
+    EXPECT_TRUE(Exists("NEWSHIS.ASC"));
+  }
 }
 
-TEST_F(Vs6hisJobs, SpoolerThatFailsAtOnceIsReportedAndPrintingGoesOn) {
+TEST_F(Vs6hisJobs, SpoolerThatFailsAtOnceIsReportedOnceAndTheRunGoesOn) {
   Tool("lp", "exit 1\n");
   // Some 230 KB of printout: far more than a pipe holds, so once the spooler
-  // is gone most writes fail, and each one is reported on its own.
+  // is gone most writes fail; the printout is still one message.
   const int kRecords = 10000;
   std::string history;
   for (int i = 0; i < kRecords; ++i) history += HistoryRecord(5, 3, 1995, std::string("event ") + std::to_string(i));
   Write("vs6his.dat", history);
   const auto r = Run("vs6his", "/P /W", WithTools());
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_GT(r.Count(kPrinterError), 1000);
-  EXPECT_LE(r.Count(kPrinterError), 3 + 4 * kRecords);
-  EXPECT_EQ(r.out.size() % (sizeof(kPrinterError) - 1), 0u) << "nothing but whole printer messages";
+  EXPECT_EQ(r.out, kPrinterError);
   EXPECT_TRUE(Exists("NEWSHIS.ASC")) << "the listings before the printing are done";
 }
 

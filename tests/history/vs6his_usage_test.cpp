@@ -57,7 +57,7 @@ TEST_F(Vs6hisUsage, UsageOncePerLetterGiven) {
       {"/P", 0},
       {"/D30", 0},
       {"foo", 0},  // a parameter, but no switch
-      {"/1 x/W --W / -", 0},
+      {"/1 x/W / -", 0},  // (--W is a long option, refused before anything is done)
   };
   for (const Case& c : cases) {
     const auto r = Run("vs6his", c.args, At1995());

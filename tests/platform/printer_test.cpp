@@ -100,6 +100,7 @@ TEST_F(PrinterTest, NoLpOnThePath) {
     EXPECT_FALSE(p.Write("x")) << c.name;
     EXPECT_FALSE(p.Write("y")) << c.name;
     EXPECT_FALSE(p.EndJob()) << c.name;
+    EXPECT_EQ(p.LastJobProblem(), PrintProblem::NoSpooler) << c.name;
     EXPECT_FALSE(p.Write("z")) << c.name;  // the next job tries again, and fails again
   }
 }
@@ -114,10 +115,12 @@ TEST_F(PrinterTest, AnLpThatEndsEarlyFailsTheJobAndDoesNotKillUs) {
   EXPECT_LT(writes, 1000);
   EXPECT_FALSE(p.Write("more"));  // a failed job stays failed
   EXPECT_FALSE(p.EndJob());
+  EXPECT_EQ(p.LastJobProblem(), PrintProblem::SpoolerFailed) << "lp was there";
   // The next printout is a new job with a working lp.
   InstallLp(RecordingLp());
   EXPECT_TRUE(p.Write("ok"));
   EXPECT_TRUE(p.EndJob());
+  EXPECT_EQ(p.LastJobProblem(), PrintProblem::None);
   EXPECT_EQ(Jobs(), (std::vector<std::string>{"ok"}));
 }
 
@@ -126,6 +129,7 @@ TEST_F(PrinterTest, LpReportingFailureAtTheEnd) {
   Printer p;
   EXPECT_TRUE(p.Write("all of it"));
   EXPECT_FALSE(p.EndJob());
+  EXPECT_EQ(p.LastJobProblem(), PrintProblem::SpoolerFailed);
 }
 
 TEST_F(PrinterTest, Lpt1IsOnePrinter) { EXPECT_EQ(&Lpt1(), &Lpt1()); }

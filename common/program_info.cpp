@@ -1,0 +1,82 @@
+#include "common/program_info.h"
+
+#include <cstdio>
+
+// The build sets both; the defaults serve a build by hand.
+#ifndef VESTAMAR_VERSION
+#define VESTAMAR_VERSION "6.22"
+#endif
+#ifndef VESTAMAR_SHIPPED_DIR
+#define VESTAMAR_SHIPPED_DIR "/usr/local/share/vestamar"
+#endif
+
+namespace common {
+
+CommandLine ReadCommandLine(int argc, char** argv, std::initializer_list<std::string_view> known) {
+  CommandLine line;
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word(argv[i]);
+    if (word.size() >= 2 && word.substr(0, 2) == "--") {
+      const std::string_view name = word.substr(2);
+      bool isKnown = false;
+      for (std::string_view k : known) isKnown = isKnown || k == name;
+      if (!isKnown) {
+        if (line.unknown.empty()) line.unknown = std::string(word);
+      } else if (name == "help") {
+        line.help = true;
+      } else if (name == "version") {
+        line.version = true;
+      } else if (name == "quiet") {
+        line.quiet = true;
+      }
+      continue;
+    }
+    if (!tail.empty()) tail += ' ';
+    tail += word;
+  }
+  line.switches = Switches(tail);
+  return line;
+}
+
+std::string_view ProjectVersion() { return VESTAMAR_VERSION; }
+
+std::string_view ShippedFilesDir() { return VESTAMAR_SHIPPED_DIR "/"; }
+
+std::string ShippedFilesHint() {
+  const std::string dir(ShippedFilesDir());
+  return "The files of a new board ship in " + dir + ": cp " + dir + "config.dat " + dir + "vs6.hlp .";
+}
+
+int PrintVersion(std::string_view program) {
+  std::printf("%.*s (Vestamar for Unix) %.*s\n", static_cast<int>(program.size()), program.data(),
+              static_cast<int>(ProjectVersion().size()), ProjectVersion().data());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int PrintHelp(std::string_view usage) {
+  std::fwrite(usage.data(), 1, usage.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int PrintUnknownOption(std::string_view program, std::string_view option) {
+  std::fprintf(stderr, "%.*s: unknown option '%.*s'; '%.*s --help' lists the options\n",
+               static_cast<int>(program.size()), program.data(), static_cast<int>(option.size()), option.data(),
+               static_cast<int>(program.size()), program.data());
+  return 2;
+}
+
+bool AnswerLongOptions(const CommandLine& line, std::string_view program, std::string_view usage, int& exitCode) {
+  if (!line.unknown.empty()) {
+    exitCode = PrintUnknownOption(program, line.unknown);
+  } else if (line.help) {
+    exitCode = PrintHelp(usage);
+  } else if (line.version) {
+    exitCode = PrintVersion(program);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace common

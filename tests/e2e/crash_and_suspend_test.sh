@@ -12,6 +12,9 @@ set -euo pipefail
 make_board 2
 # No core files, wherever the system would put them.
 ulimit -c 0
+# Under the address checker (make sanitize) its own handlers would take these
+# signals first and report them as faults; the test is of vs6's handlers.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
 
 for sig in SEGV ABRT BUS FPE ILL; do
   start_vs6

@@ -11,6 +11,9 @@
 
 namespace common {
 
+// How an item's lines are placed, by the numbers config.dat stores for them.
+enum class Justification : uint8_t { Left = 1, Centre = 2, Right = 3 };
+
 struct ConfigRecord {
   static constexpr size_t kSize = 116;
 

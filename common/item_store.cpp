@@ -4,14 +4,14 @@ namespace common {
 
 bool IsBlankLine(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-std::string JustifyLine(uint8_t justification, std::string_view text) {
-  if (justification != 2 && justification != 3) return std::string(text);
+std::string JustifyLine(Justification justification, std::string_view text) {
+  if (justification != Justification::Centre && justification != Justification::Right) return std::string(text);
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::string();
   const size_t last = text.find_last_not_of(' ');
   const std::string_view core = text.substr(first, last - first + 1);
   const int len = static_cast<int>(core.size());
-  int fill = justification == 2 ? (kLineWidth - len) / 2 : kLineWidth - len;
+  int fill = justification == Justification::Centre ? (kLineWidth - len) / 2 : kLineWidth - len;
   if (fill < 0) fill = 0;
   return (std::string(static_cast<size_t>(fill), ' ') + std::string(core)).substr(0, kLineWidth);
 }
@@ -58,7 +58,7 @@ std::optional<HistoryEntry> StoreItemText(NewsItem& item, std::string_view heade
 
   if (config.Justification != 1) {
     for (auto& line : item.Lines) {
-      if (!IsBlankLine(line.str())) line.Set(JustifyLine(config.Justification, line.str()));
+      if (!IsBlankLine(line.str())) line.Set(JustifyLine(static_cast<Justification>(config.Justification), line.str()));
     }
   }
   return record;

@@ -22,9 +22,10 @@ using ItemLines = std::array<std::string, NewsItem::kLineCount>;
 
 // A line of nothing but spaces (or nothing at all).
 bool IsBlankLine(std::string_view text);
-// A line placed by the justification of config.dat: 1 leaves it as it is, 2
-// centres and 3 right-aligns its text without its outer spaces in 76 columns.
-std::string JustifyLine(uint8_t justification, std::string_view text);
+// A line placed by the justification of config.dat: left leaves it as it is
+// (as does a number config.dat should not hold), centre and right place its
+// text without its outer spaces in 76 columns.
+std::string JustifyLine(Justification justification, std::string_view text);
 
 // The colours of a new item in slot n (the slot after the last item). A slot
 // that has never held an item since start-up has nothing to offer (all zeros

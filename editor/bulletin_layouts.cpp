@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/item_store.h"
 #include "toolkit/text_services.h"
 
 namespace editor {
@@ -125,7 +126,7 @@ void PutColouredRows(ByteSink& out, Codes& codes, const NewsItem& item, const Co
 int LastTextLine(const NewsItem& item) {
   int last = 1;
   for (int n = 1; n <= NewsItem::kLineCount; ++n)
-    if (!toolkit::IsBlankLine(item.Lines[static_cast<size_t>(n - 1)].str())) last = n;
+    if (!common::IsBlankLine(item.Lines[static_cast<size_t>(n - 1)].str())) last = n;
   return last;
 }
 

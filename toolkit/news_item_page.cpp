@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_parts.h"
+#include "common/item_store.h"
 #include "toolkit/text_services.h"
 #include "toolkit/video_writer.h"
 
@@ -31,7 +32,7 @@ std::string Run(int count, uint8_t ch) {
 int LastLine(const common::NewsItem& item) {
   int last = 1;
   for (int i = 0; i < common::NewsItem::kLineCount; ++i) {
-    if (!IsBlankLine(item.Lines[static_cast<size_t>(i)].str())) last = i + 1;
+    if (!common::IsBlankLine(item.Lines[static_cast<size_t>(i)].str())) last = i + 1;
   }
   return last;
 }

@@ -34,10 +34,10 @@ std::string YesNo(uint8_t v) { return v == 1 ? "Yes" : v == 0 ? "No" : parts::De
 std::string OnOff(uint8_t v) { return v == 1 ? "On" : v == 0 ? "Off" : parts::Decimal(v); }
 
 std::string JustificationText(uint8_t v) {
-  switch (static_cast<Justification>(v)) {
-    case Justification::Left: return "1 = Left";
-    case Justification::Centre: return "2 = Center";
-    case Justification::Right: return "3 = Right";
+  switch (static_cast<common::Justification>(v)) {
+    case common::Justification::Left: return "1 = Left";
+    case common::Justification::Centre: return "2 = Center";
+    case common::Justification::Right: return "3 = Right";
   }
   return parts::Decimal(v);
 }

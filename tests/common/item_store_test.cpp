@@ -84,4 +84,40 @@ TEST(GiveNewItemColours, FreshSlotsFollowTheItemBeforeOthersKeepTheirBytes) {
   EXPECT_EQ(table.Item(3).HeaderColour, 5);
 }
 
+TEST(TextRules, JustifyLine) {
+  struct Case {
+    uint8_t mode;
+    std::string text;
+    std::string expected;
+  };
+  const std::string word = "News";
+  const std::string full(76, 'x');
+  const Case cases[] = {
+      {2, "News", std::string(36, ' ') + "News"},
+      {2, "   News   ", std::string(36, ' ') + "News"},
+      {2, "odd", std::string(36, ' ') + "odd"},  // (76 - 3) div 2 = 36
+      {3, "News", std::string(72, ' ') + "News"},
+      {3, "  two words  ", std::string(67, ' ') + "two words"},
+      {1, "  left as is  ", "  left as is  "},
+      {0, "  other mode  ", "  other mode  "},
+      {7, " x", " x"},
+      {2, full, full},
+      {3, full, full},
+      {2, "    ", ""},
+      {3, "", ""},
+      {2, " inner  spaces stay ", std::string(29, ' ') + "inner  spaces stay"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(common::JustifyLine(static_cast<common::Justification>(c.mode), c.text), c.expected) << int(c.mode) << " '" << c.text << "'";
+}
+
+TEST(TextRules, IsBlankLine) {
+  struct Case {
+    std::string text;
+    bool blank;
+  };
+  const Case cases[] = {{"", true},          {" ", true},  {std::string(76, ' '), true}, {"a", false},
+                        {"   x   ", false},  {"\t", false}, {std::string(1, '\0'), false}, {"  .", false}};
+  for (const Case& c : cases) EXPECT_EQ(common::IsBlankLine(c.text), c.blank) << "'" << c.text << "'";
+}
+
 }  // namespace

@@ -9,7 +9,6 @@
 #include "editor/deletion.h"
 #include "editor/item_editor.h"
 #include "item_test_support.h"
-#include "toolkit/text_services.h"
 
 namespace editor::testing {
 namespace {
@@ -103,18 +102,6 @@ TEST_F(NewItemColoursTest, ASlotThatARemovalLeftKeepsWhatTheRemovalLeftThere) {
       EXPECT_EQ(Of(left), (Colours{0, 0, 0, 0}));
     } else {
       EXPECT_EQ(Of(state.Table.Item(c.items)), Of(state.Table.Item(c.items - 1)));
-    }
-  }
-}
-
-TEST(SharedTextRules, BlankLinesAndJustificationAgreeWithTheEditorsTextServices) {
-  const std::vector<std::string> lines = {"", " ", std::string(76, ' '), "x", "  two  words  ", std::string(76, 'w'),
-                                          " " + std::string(75, 'v'), std::string(70, 'a') + "      "};
-  for (const std::string& line : lines) {
-    SCOPED_TRACE("\"" + line + "\"");
-    EXPECT_EQ(common::IsBlankLine(line), toolkit::IsBlankLine(line));
-    for (uint8_t mode : {1, 2, 3}) {
-      EXPECT_EQ(common::JustifyLine(mode, line), toolkit::JustifyText(static_cast<toolkit::Justification>(mode), line).substr(0, 76)) << int(mode);
     }
   }
 }

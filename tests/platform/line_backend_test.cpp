@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -216,23 +217,44 @@ std::string ModeFlags() {
 TEST(LineBackendOnATerminal, SingleKeysWithoutEnterAndTheModeRestored) {
   Pty pty;
   ASSERT_GE(pty.master, 0);
-  int res[2];
+  int res[2], read[2];
   ASSERT_EQ(pipe(res), 0);
-  const pid_t pid = StartOnPty(pty, res[1], [] {
+  ASSERT_EQ(pipe(read), 0);
+  // The child tells each key it has read, so that the next is typed only once
+  // the last is taken: typed earlier, while the terminal may be back in line
+  // mode between two reads, a DEL would erase what lies in the line buffer.
+  const int told = read[1];
+  const pid_t pid = StartOnPty(pty, res[1], [told] {
     std::string r = ModeFlags() + " ";
-    for (int i = 0; i < 5; ++i) r += std::to_string(Con().ReadKey()) + " ";
+    for (int i = 0; i < 5; ++i) {
+      r += std::to_string(Con().ReadKey()) + " ";
+      if (write(told, "k", 1) != 1) break;
+    }
     return r + ModeFlags();
   });
+  close(read[1]);
+  const auto keysRead = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      pollfd p{read[0], POLLIN, 0};
+      char c;
+      if (poll(&p, 1, 10000) != 1 || ::read(read[0], &c, 1) != 1) return false;
+    }
+    return true;
+  };
   ASSERT_TRUE(pty.WaitForKeyMode());
   EXPECT_FALSE(pty.Mode().c_lflag & ECHO);
   pty.Type("a");  // no Enter after it
+  ASSERT_TRUE(keysRead(1));
   ASSERT_TRUE(pty.WaitForKeyMode());
   pty.Type("\x1b[A");
+  ASSERT_TRUE(keysRead(2));
   ASSERT_TRUE(pty.WaitForKeyMode());
   pty.Type("\xc3\xa9");  // é, typed as UTF-8, is CP437 130
+  ASSERT_TRUE(keysRead(1));
   ASSERT_TRUE(pty.WaitForKeyMode());
   pty.Type("\x7f");
   const ChildOutcome o = Collect(pid, -1, res[0]);
+  close(read[0]);
   EXPECT_EQ(o.result, "canon+echo 97 0 72 130 8 canon+echo");
 }
 

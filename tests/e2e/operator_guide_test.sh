@@ -8,7 +8,8 @@
 # "<!-- test -->" blocks (sh): each line runs in one shell that lives across
 # the blocks (a cd stays), stdin from /dev/null unless the line says otherwise.
 # A line ends with exit code 0 unless its comment says "exit N"; a comment
-# with says "TEXT" wants TEXT in what the line printed (stdout and stderr).
+# with says "TEXT" wants TEXT in what the line printed (stdout and stderr);
+# one with "writes no bulletin" wants no bulletin file made or changed.
 # A block with "mkdir -p /bbs/news" starts a fresh board.
 #
 # "<!-- test: cron -->" blocks: each line is a crontab line. NAME=value lines
@@ -70,6 +71,9 @@ blocks=$(awk '
 [ "$(grep -c '^@@ sh' <<< "$blocks")" -ge 4 ] || fail "the guide has fewer tested sh blocks than it should"
 [ "$(grep -c '^@@ cron' <<< "$blocks")" -ge 2 ] || fail "the guide has fewer tested crontab blocks than it should"
 
+# The bulletins of the board as they stand: names, sizes, times.
+bulletins() { find "$board" -maxdepth 1 -iname 'news.a[nvs][sct]' -printf '%f %s %T@\n' 2>/dev/null | sort; }
+
 export PATH="$bin:$PATH"
 log=$scratch/log
 kind=""
@@ -118,8 +122,12 @@ while IFS= read -r line; do
   says=""
   [[ $comment =~ says[[:space:]]+\"([^\"]*)\" ]] && says=${BASH_REMATCH[1]}
   mapped=$(map_paths "$command")
+  before=$(bulletins)
   { eval "$mapped"; } > "$log" 2>&1 < /dev/null
   rc=$?
+  if [[ $comment == *"writes no bulletin"* ]] && [ "$(bulletins)" != "$before" ]; then
+    fail "'$line' wrote a bulletin: $(bulletins)"
+  fi
   [ "$rc" = "$want" ] || fail "'$line' ended with $rc, the guide says $want"$'\n'"$(cat "$log")"
   if [ -n "$says" ] && ! grep -qF -- "$says" "$log"; then
     fail "'$line' did not print \"$says\""$'\n'"$(cat "$log")"

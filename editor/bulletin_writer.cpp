@@ -92,10 +92,10 @@ void ShowPrintFailure(platform::PrintProblem problem) {
 
 }  // namespace
 
-void WriteBulletinFiles(Vs6State& state, uint8_t silent) {
+void WriteBulletinFiles(Vs6State& state, WriteMode mode) {
   auto& con = platform::Con();
-  const ConfigRecord& config = state.config;
-  const NewsTable& table = state.table;
+  const ConfigRecord& config = state.Config;
+  const NewsTable& table = state.Table;
 
   con.Window(1, 3, 80, 24);
   toolkit::SetBackground(0);
@@ -103,8 +103,8 @@ void WriteBulletinFiles(Vs6State& state, uint8_t silent) {
   con.ClrScr();
 
   WriteOneFile(config.AnsiFileName, config, [&](platform::ByteSink& out) {
-    for (int n = 1; n <= table.ItemCount; ++n) WriteAnsiItem(out, state.ansi, table.Item(n), config);
-    WriteAnsiEnding(out, state.ansi, config);
+    for (int n = 1; n <= table.ItemCount; ++n) WriteAnsiItem(out, state.Ansi, table.Item(n), config);
+    WriteAnsiEnding(out, state.Ansi, config);
   });
   WriteOneFile(config.AvatarFileName, config, [&](platform::ByteSink& out) {
     for (int n = 1; n <= table.ItemCount; ++n) WriteAvatarItem(out, table.Item(n), config);
@@ -116,18 +116,18 @@ void WriteBulletinFiles(Vs6State& state, uint8_t silent) {
   });
 
   con.Window(1, 1, 80, 25);
-  if (silent == 0) ShowConfirmation();
+  if (mode == WriteMode::Interactive) ShowConfirmation();
   if (config.PrinterOutput == 1) PrintBulletin(state);
 }
 
 void PrintBulletin(Vs6State& state) {
   platform::Printer& printer = platform::Lpt1();
   bool ok = true;
-  for (int n = 1; n <= state.table.ItemCount && ok; ++n) {
+  for (int n = 1; n <= state.Table.ItemCount && ok; ++n) {
     // One item's printed text is gathered first, so that the printer gets it in one write.
     platform::StringSink page;
     if (n > 1) page.Put('\f');
-    WriteAsciiItem(page, state.table.Item(n), state.config, /*withItemEnd=*/false);
+    WriteAsciiItem(page, state.Table.Item(n), state.Config, /*withItemEnd=*/false);
     ok = printer.Write(page.text);
   }
   // The job ends even after a failed write, so that the next printout starts a

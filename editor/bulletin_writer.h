@@ -5,11 +5,12 @@
 #include <cstdint>
 #include "editor/vs6_state.h"
 namespace editor {
-// Writes the ANSI, AVATAR and ASCII bulletin files. silent 0: interactive (the
-// confirmation box follows); any other value: silent (/W). Each file replaces the
+// Interactive: the confirmation box follows the writing; silent: for /W.
+enum class WriteMode : uint8_t { Interactive, Silent };
+// Writes the ANSI, AVATAR and ASCII bulletin files. Each file replaces the
 // old one whole or not at all; one that cannot be made or written throws
 // platform::IoError and the files after it are not written.
-void WriteBulletinFiles(Vs6State& state, uint8_t silent);
+void WriteBulletinFiles(Vs6State& state, WriteMode mode);
 // The news items as plain text on the printer, one print job; a printer that
 // fails is reported once (ReportFileProblem) and the run goes on.
 void PrintBulletin(Vs6State& state);

@@ -25,24 +25,24 @@ void OpenOrCreate(Vs6State& state) {
 }  // namespace
 
 void OpenHistoryAtStartup(Vs6State& state) {
-  if (state.config.HistoryOn != 1) return;
+  if (state.Config.HistoryOn != 1) return;
   OpenOrCreate(state);
-  state.historyOpen = true;
+  state.HistoryOpen = true;
 }
 
 void SwitchHistoryOn(Vs6State& state) {
-  state.config.HistoryOn = 1;
+  state.Config.HistoryOn = 1;
   OpenOrCreate(state);
   // A file that holds no whole record starts anew, empty.
   if (platform::FileExists(state.HistoryFile) && common::HistoryRecordCount(state.HistoryFile) < 1) {
     Report(common::CreateEmptyHistory(state.HistoryFile));
   }
-  state.historyOpen = true;
+  state.HistoryOpen = true;
 }
 
 void SwitchHistoryOff(Vs6State& state) {
-  if (state.config.HistoryOn == 1) {
-    state.historyOpen = false;
+  if (state.Config.HistoryOn == 1) {
+    state.HistoryOpen = false;
     if (platform::FileExists(state.HistoryFile)) {
       // Under the lock, so that a purge in progress is not cut short by the
       // removal; a file without a record is of no use to anyone.
@@ -56,7 +56,7 @@ void SwitchHistoryOff(Vs6State& state) {
       }
     }
   }
-  state.config.HistoryOn = 0;
+  state.Config.HistoryOn = 0;
 }
 
 bool AppendHistory(Vs6State& state, const common::HistoryEntry& entry) {

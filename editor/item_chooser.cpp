@@ -49,7 +49,7 @@ long ReadAnswer() {
 
 void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function<void(int)>& action) {
   auto& con = platform::Con();
-  const auto& table = state.table;
+  const auto& table = state.Table;
   PrepareList(title);
   for (int i = 1; i <= table.ItemCount; ++i) {
     toolkit::SetForeground(12);
@@ -81,7 +81,7 @@ void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function
   detail::UseWholeScreen();
   toolkit::DrawMainScreen();
   toolkit::HideCursor();
-  SaveNewsTable(state);
+  ReportedAlready(SaveNewsTable(state));
   toolkit::ShowMouse();
 }
 

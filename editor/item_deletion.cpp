@@ -30,7 +30,7 @@ void ConfirmAndRemove(Vs6State& state, int n) {
 }
 
 void RemoveNewsItem(Vs6State& state, int n) {
-  auto& table = state.table;
+  auto& table = state.Table;
   if (n < 1 || n > table.ItemCount) return;
   for (int j = n; j <= table.ItemCount - 1; ++j) table.Item(j) = table.Item(j + 1);
   // The slot that held the last item takes what lay behind it. A full table has

@@ -31,7 +31,7 @@ void ForgetMouse(InputState& in) {
 
 void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::HideMouse();
-  if (!tableJustSaved) SaveNewsTable(state);
+  if (!tableJustSaved) ReportedAlready(SaveNewsTable(state));
   detail::UseWholeScreen();
   platform::Con().ClrScr();
   toolkit::DrawMainScreen();
@@ -39,8 +39,8 @@ void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::HideCursor();
 }
 
-bool EditUntilSavedOrDropped(Vs6State& state, int n, uint16_t helpTopic, uint8_t fg, uint8_t bg) {
-  auto& table = state.table;
+bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopic, uint8_t fg, uint8_t bg) {
+  auto& table = state.Table;
   const bool isNew = n > table.ItemCount;
   TextAreaSession session;
   bool historyDone = false;
@@ -82,7 +82,7 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, uint16_t helpTopic, uint8_t
 }  // namespace detail
 
 void AddNewsItem(Vs6State& state) {
-  auto& table = state.table;
+  auto& table = state.Table;
   // The table has no slot for a 31st item; the main menu does not offer one.
   if (table.ItemCount >= common::NewsTable::kSlots) return;
   const int n = table.ItemCount + 1;
@@ -112,16 +112,16 @@ void AddNewsItem(Vs6State& state) {
   GotoCell(4, 4);
   toolkit::ShowMouse();
 
-  ForgetMouse(state.input);
+  ForgetMouse(state.Input);
   keep.TextOnScreen();
-  const bool saved = detail::EditUntilSavedOrDropped(state, n, 2, 7, 0);
+  const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::NewItem, 7, 0);
   LeaveEditor(state, saved);
 }
 
 void EditNewsItem(Vs6State& state, int n) {
   auto& con = platform::Con();
-  if (n < 1 || n > state.table.ItemCount) return;
-  common::NewsItem& item = state.table.Item(n);
+  if (n < 1 || n > state.Table.ItemCount) return;
+  common::NewsItem& item = state.Table.Item(n);
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Header. Press <ENTER> to start editing text.");
@@ -162,9 +162,9 @@ void EditNewsItem(Vs6State& state, int n) {
   }
 
   GotoCell(4, 4);
-  ForgetMouse(state.input);
+  ForgetMouse(state.Input);
   keep.TextOnScreen();
-  const bool saved = detail::EditUntilSavedOrDropped(state, n, 3, item.TextColour, item.BackColour);
+  const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::EditItem, item.TextColour, item.BackColour);
   LeaveEditor(state, saved);
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/news_file.h"
 #include "editor/vs6_state.h"
+#include "toolkit/help_viewer.h"
 #include "toolkit/screen_services.h"
 
 namespace editor::detail {
@@ -49,7 +50,7 @@ class ConsoleKeeper {
 struct TextAreaSession {
   bool insert = false;
 };
-void RunTextArea(Vs6State& state, uint16_t helpTopic, TextAreaSession& session);
+void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession& session);
 
 // StoreItemFromScreen with its outcome. On false a save failed and has been
 // reported, and item n and ItemCount are as they were before the call (the
@@ -63,7 +64,7 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone);
 // N, or Y and the item is saved. fg and bg are the colours the text is typed in.
 // The result: true when the table was saved as the last step (the add flow then
 // need not save it again on the way out).
-bool EditUntilSavedOrDropped(Vs6State& state, int n, uint16_t helpTopic, uint8_t fg, uint8_t bg);
+bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopic, uint8_t fg, uint8_t bg);
 
 // The mouse values cleared before the text editor starts.
 void ForgetMouse(InputState& in);

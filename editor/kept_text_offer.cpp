@@ -27,7 +27,7 @@ constexpr size_t kShownHeader = 36;
 // The slot the kept text goes back to: the item it was, when the database
 // still holds that item as it was; else a new item. 0 when there is no slot.
 int SlotFor(const Vs6State& state, const KeptText& kept) {
-  const auto& table = state.table;
+  const auto& table = state.Table;
   if (kept.item >= 1 && kept.item <= table.ItemCount && table.Item(kept.item).Header.str() == kept.originalHeader)
     return kept.item;
   if (table.ItemCount >= common::NewsTable::kSlots) return 0;
@@ -93,8 +93,8 @@ void RemoveKeptFile() {
 void ReopenKeptText(Vs6State& state, const KeptText& kept) {
   const int n = SlotFor(state, kept);
   if (n == 0) return;
-  const bool isNew = n > state.table.ItemCount;
-  common::NewsItem& item = state.table.Item(n);
+  const bool isNew = n > state.Table.ItemCount;
+  common::NewsItem& item = state.Table.Item(n);
 
   // The keeper knows the item by its header as the file has it, so it comes
   // before the kept header goes in.
@@ -129,9 +129,9 @@ void ReopenKeptText(Vs6State& state, const KeptText& kept) {
   }
   GotoCell(4, 4);
   toolkit::ShowMouse();
-  detail::ForgetMouse(state.input);
+  detail::ForgetMouse(state.Input);
   keep.TextOnScreen();
-  const bool saved = detail::EditUntilSavedOrDropped(state, n, isNew ? 2 : 3, fg, bg);
+  const bool saved = detail::EditUntilSavedOrDropped(state, n, isNew ? toolkit::HelpTopic::NewItem : toolkit::HelpTopic::EditItem, fg, bg);
   detail::LeaveEditor(state, saved);
 }
 
@@ -158,7 +158,7 @@ void OfferKeptText(Vs6State& state) {
   const int slot = SlotFor(state, kept);
   ShowBox("[ Unsaved text ]");
   Line(kBoxTop + 2, "The editor was ended while an item was being typed,");
-  Line(kBoxTop + 3, slot != 0 && slot <= state.table.ItemCount
+  Line(kBoxTop + 3, slot != 0 && slot <= state.Table.ItemCount
                         ? "item " + std::to_string(slot) + ": \"" + header + "\"; its text was kept."
                         : "a new item: \"" + header + "\"; its text was kept.");
   if (slot == 0) {

@@ -164,8 +164,8 @@ KeptTextLoad ReadKeptText(const std::string& file) {
 KeepTypedText::KeepTypedText(Vs6State& state, int n)
     : state_(state),
       n_(n),
-      isNew_(n > state.table.ItemCount),
-      originalHeader_(isNew_ ? std::string() : state.table.Item(n).Header.str()),
+      isNew_(n > state.Table.ItemCount),
+      originalHeader_(isNew_ ? std::string() : state.Table.Item(n).Header.str()),
       previous_(activeKeeper),
       hook_([this]() -> std::string {
         try {
@@ -185,7 +185,7 @@ KeepTypedText::~KeepTypedText() {
 }
 
 KeptText KeepTypedText::Capture() const {
-  const common::NewsItem& item = state_.table.Item(n_);
+  const common::NewsItem& item = state_.Table.Item(n_);
   KeptText kept;
   kept.database = state_.NewsFile;
   kept.item = isNew_ ? 0 : n_;

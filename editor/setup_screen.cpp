@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/button_menu.h"
 #include "editor/history_log.h"
 #include "editor/item_editor_internal.h"
 #include "platform/console.h"
@@ -24,27 +25,6 @@ namespace {
 
 namespace keys = platform::keys;
 
-struct SetupButton {
-  std::string_view caption;
-  uint8_t key;
-  uint8_t x, y, width;  // window; the window starts at screen row 3
-  uint16_t hitLeft, hitRight, hitRow;  // screen
-};
-
-// Buttons 1 to 9, then Quit. Button 6 is the ASCII file, 7 the AVATAR file.
-constexpr std::array<SetupButton, 10> kButtons{{
-    {"1", '1', 4, 3, 3, 4, 6, 5},
-    {"2", '2', 4, 5, 3, 4, 6, 7},
-    {"3", '3', 4, 7, 3, 4, 6, 9},
-    {"4", '4', 4, 9, 3, 4, 6, 11},
-    {"5", '5', 4, 11, 3, 4, 6, 13},
-    {"6", '6', 4, 13, 3, 4, 6, 15},
-    {"7", '7', 4, 15, 3, 4, 6, 17},
-    {"8", '8', 45, 12, 3, 45, 47, 14},
-    {"9", '9', 45, 14, 3, 45, 47, 16},
-    {"Quit", 'Q', 4, 18, 6, 4, 9, 20},
-}};
-
 constexpr std::array<std::string_view, 9> kInstructions{
     "Enter the character to be used to make the lines",
     "Enter the prompt to use at the bottom of each news item",
@@ -58,20 +38,6 @@ constexpr std::array<std::string_view, 9> kInstructions{
 };
 
 using detail::Go;
-
-bool Fires(const InputState& in, const SetupButton& b) {
-  if (in.LastKey == b.key) return true;
-  return in.MouseButtons > 0 && in.MouseRow == b.hitRow && in.MouseColumn >= b.hitLeft &&
-         in.MouseColumn <= b.hitRight;
-}
-
-void Animate(const SetupButton& b, bool slow) {
-  auto& con = platform::Con();
-  toolkit::DrawButtonPressed(b.x, b.y, b.width, 0, 7, 0, b.caption);
-  if (slow) con.Delay(40);
-  toolkit::DrawButton(b.x, b.y, b.width, 0, 7, 0, 8, b.caption);
-  con.Delay(40);
-}
 
 void PlainColours() {
   toolkit::SetForeground(7);
@@ -117,7 +83,7 @@ void EditLineChar(Vs6State& state) {
   // Codes 9 to 30 (Tab, Enter, Esc among them) would make no line.
   if (key < 9 || key > 30) {
     detail::WriteCells(std::string(1, static_cast<char>(key)));
-    state.config.LineChar = key;
+    state.Config.LineChar = key;
   }
 }
 
@@ -132,7 +98,7 @@ void EditJustification(Vs6State& state) {
     const auto value = con.ReadNumber();
     if (toolkit::CursorRow() != 7) Go(30, 7);
     if (value && *value >= 1 && *value <= 3) {
-      state.config.Justification = static_cast<uint8_t>(*value);
+      state.Config.Justification = static_cast<uint8_t>(*value);
       return;
     }
   }
@@ -160,48 +126,28 @@ void EditHistoryOption(Vs6State& state) {
 }  // namespace
 
 void SetupMenu(Vs6State& state) {
-  auto& con = platform::Con();
-  auto& in = state.input;
+  auto& in = state.Input;
   // The key that opened this screen, or a stray one from the main menu, must
   // not fire a setting.
   in.LastKey = ' ';
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Setup Info");
-  toolkit::DrawSetupScreen(state.config);
+  toolkit::DrawSetupScreen(state.Config);
   toolkit::ShowMouse();
-  while (in.LastKey != 'Q') {
-    toolkit::MouseStatus(0, in.MouseButtons, in.MouseColumn, in.MouseRow);
-    if (con.KeyPressed()) {
-      in.LastKey = con.ReadKey();
-      if (in.LastKey == keys::kExtended && con.ReadKey() == keys::kF1) {
-        toolkit::HideMouse();
-        toolkit::ShowHelp(4);
-        toolkit::DrawSetupScreen(state.config);
-        toolkit::ShowMouse();
-      }
-      in.LastKey = detail::UpCase(in.LastKey);
-      if (con.InputAtEnd()) in.LastKey = 'Q';
-    }
-    for (size_t i = 0; i < kButtons.size(); ++i) {
-      const SetupButton& b = kButtons[i];
-      if (!Fires(in, b)) continue;
-      toolkit::HideMouse();
-      if (b.key == 'Q') {
-        Animate(b, false);
-        toolkit::ShowMouse();
-        in.LastKey = 'Q';
-        continue;
-      }
-      const int k = static_cast<int>(i) + 1;
-      Animate(b, k == 8 || k == 9);
-      EditSetting(state, k);
-      SaveConfig(state);
-      toolkit::DrawSetupScreen(state.config);
-      toolkit::ShowMouse();
-      in.LastKey = ' ';
-    }
-  }
+
+  ButtonMenu menu{toolkit::SetupButtons(), toolkit::HelpTopic::Setup};
+  menu.redraw = [&state] { toolkit::DrawSetupScreen(state.Config); };
+  menu.showMouseEachPass = false;
+  menu.act = [&state](const toolkit::Button& b) -> ButtonOutcome {
+    if (b.action == toolkit::kSetupQuit) return {ButtonOutcome::Next::Leave, false};
+    EditSetting(state, b.action);
+    ReportedAlready(SaveConfig(state));
+    toolkit::DrawSetupScreen(state.Config);
+    return {ButtonOutcome::Next::Stay, true};
+  };
+  RunButtonMenu(state, menu);
+
   detail::UseWholeScreen();
   toolkit::HideMouse();
   toolkit::DrawMainScreen();
@@ -211,7 +157,7 @@ void SetupMenu(Vs6State& state) {
 
 void EditSetting(Vs6State& state, int k) {
   if (k < 1 || k > 9) return;
-  auto& config = state.config;
+  auto& config = state.Config;
   toolkit::CursorNormalShape();
   toolkit::ShowCursor();
   toolkit::CursorPromptShape();

@@ -112,9 +112,9 @@ std::string LoadSwitchValue(const common::Switches& switches) {
 // must not go on to rewrite the file then.
 std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
   constexpr uint64_t kRecord = common::NewsItem::kSize;
-  const uint64_t size = state.newsFileSize;
+  const uint64_t size = state.NewsFileSize;
   if (size <= kRecord * common::NewsTable::kSlots && size % kRecord == 0) return std::string();
-  state.newsFileSize = 0;  // once per run
+  state.NewsFileSize = 0;  // once per run
   std::string backup;
   for (int n = 1; n <= 9 && backup.empty(); ++n) {
     const std::string candidate = state.NewsFile + (n == 1 ? ".bak" : ".bak" + std::to_string(n));
@@ -169,9 +169,9 @@ std::optional<int> GoFullScreen() {
 // The exit code when the run cannot go on.
 std::optional<int> LoadStartupFiles(Vs6State& state) {
   toolkit::VideoInit();
-  state.ansi = common::AnsiState{};
+  state.Ansi = common::AnsiState{};
 
-  if (RunNeedsScreen(state.switches) && !toolkit::VgaPresent()) return NoScreen();
+  if (RunNeedsScreen(state.Switches) && !toolkit::VgaPresent()) return NoScreen();
 
   // A board copied from a DOS disk has CONFIG.DAT, VS6.HLP and VS6.DAT: every
   // fixed name is bound to the file that answers to it, whatever its case.
@@ -208,7 +208,7 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
       StartupError({kConfigMissing, common::ShippedFilesHint()});
       return 1;
   }
-  state.config = loaded.record;
+  state.Config = loaded.record;
 
   state.HelpFile = platform::ResolveName("vs6.hlp");
   toolkit::SetHelpFileName(state.HelpFile);
@@ -231,12 +231,12 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
     return 1;
   }
   if (news.Usable()) {
-    common::LoadNewsTable(state.NewsFile, state.table);
-    state.newsFileSize = news.size;
+    common::LoadNewsTable(state.NewsFile, state.Table);
+    state.NewsFileSize = news.size;
   }
 
   state.HistoryFile = platform::ResolveName(common::kHistoryFileName);
-  if (state.config.HistoryOn == 1) {
+  if (state.Config.HistoryOn == 1) {
     // A missing history is created; anything at the name that is not a file
     // (a folder, a FIFO that every append would block on) is refused instead.
     const platform::FileProbe history = platform::ProbeFile(common::kHistoryFileName);
@@ -252,7 +252,7 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
 // The switches in their fixed order, whatever the order typed. The exit code
 // when the run ends after them.
 std::optional<int> ProcessCommandLine(Vs6State& state) {
-  const common::Switches& switches = state.switches;
+  const common::Switches& switches = state.Switches;
   bool endAfter = false;
 
   // /L naming a file that is not there is passed over as DOS did, except by
@@ -268,10 +268,10 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
     }
     if (probe.Usable()) {
       state.NewsFile = probe.path;
-      state.newsFileSize = probe.size;
+      state.NewsFileSize = probe.size;
       toolkit::ShowCursor();
       toolkit::CursorPromptShape();
-      common::LoadNewsTable(state.NewsFile, state.table);
+      common::LoadNewsTable(state.NewsFile, state.Table);
       toolkit::ShowCursor();
     } else {
       missingLoadFile = name;
@@ -279,14 +279,14 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   }
   if (switches.SwitchPresent('?')) toolkit::ShowUsage();
   if (switches.SwitchPresent('W')) {
-    if (state.table.ItemCount > 0) WriteBulletinFiles(state, 1);
+    if (state.Table.ItemCount > 0) WriteBulletinFiles(state, WriteMode::Silent);
     toolkit::ShowCursor();
     endAfter = true;
   }
   if (switches.SwitchPresent('V')) {
-    if (state.table.ItemCount > 0) {
+    if (state.Table.ItemCount > 0) {
       if (const std::optional<int> code = GoFullScreen()) return *code;
-      ViewBulletins(state, 1);
+      ViewBulletins(state, ViewerMode::CommandLine);
     }
     toolkit::ShowCursor();
     endAfter = true;
@@ -294,7 +294,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   if (switches.SwitchPresent('D')) {
     if (switches.SwitchPresent('L') && !missingLoadFile.empty()) {
       platform::Con().WriteLn("The file " + missingLoadFile + " does not exist: nothing was deleted.");
-    } else if (state.table.ItemCount > 0) {
+    } else if (state.Table.ItemCount > 0) {
       const auto lock = common::BoardLock::TryTake("vs6");
       if (!lock) return BoardInUse("/D deletes nothing while it runs.", 3);
       DeleteAllItems(state);
@@ -319,7 +319,7 @@ void Shutdown() {
   toolkit::SetBackground(0);
   con.ClrScr();
   toolkit::ShowCursor();
-  toolkit::SetBrightBackground(0);
+  toolkit::SetBrightBackground(false);
   toolkit::SetForeground(kLightGrey);
   toolkit::SetBackground(0);
   con.TextColor(kLightGrey);
@@ -336,7 +336,7 @@ void Shutdown() {
 int RunVs6(int argc, char** argv) {
   // The state is large (thirty items); it lives on the heap, fresh for each run.
   auto state = std::make_unique<Vs6State>();
-  state->switches = common::Switches::FromArgs(argc, argv);
+  state->Switches = common::Switches::FromArgs(argc, argv);
   BreakPressed = 0;
   BreakHandlerScope breakScope;  // the old handler comes back on every way out
   bool interactive = false;
@@ -350,7 +350,7 @@ int RunVs6(int argc, char** argv) {
     InstallBreakHandler();
     toolkit::ToolkitStart();
     if (const std::optional<int> code = LoadStartupFiles(*state)) return *code;
-    toolkit::SetBrightBackground(1);
+    toolkit::SetBrightBackground(true);
     if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
     toolkit::ShowCursor();
 
@@ -364,7 +364,7 @@ int RunVs6(int argc, char** argv) {
     toolkit::HideCursor();
     toolkit::HideCursor();
     if (!keptAside->empty()) ReportFileProblem(*keptAside);
-    SaveNewsTable(*state);
+    ReportedAlready(SaveNewsTable(*state));
     toolkit::StartupScreen();
     if (toolkit::MouseReset() != 0) SetUpMouse();
     con.ClrScr();

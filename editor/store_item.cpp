@@ -17,7 +17,7 @@ namespace editor {
 namespace detail {
 
 bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
-  auto& table = state.table;
+  auto& table = state.Table;
   // A table that cannot be written now would not be written at the end either;
   // stop before anything is changed.
   if (!SaveNewsTable(state)) return false;
@@ -38,7 +38,7 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
     }
   }
   const std::optional<common::HistoryEntry> record =
-      common::StoreItemText(item, item.Header.str(), lines, state.config, platform::Today());
+      common::StoreItemText(item, item.Header.str(), lines, state.Config, platform::Today());
   if (record && !historyDone) {
     // A record that cannot be written is reported; the item is saved all the same.
     historyDone = AppendHistory(state, *record);

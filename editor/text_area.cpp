@@ -101,7 +101,7 @@ void ShowInsertIndicator(bool insert) {
   GotoCell(col, row);
 }
 
-void ApplyExtendedKey(uint8_t scan, uint16_t helpTopic, detail::TextAreaSession& session) {
+void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAreaSession& session) {
   const int col = toolkit::CursorColumn();
   const int row = toolkit::CursorRow();
   switch (scan) {
@@ -163,9 +163,9 @@ void ApplyExtendedKey(uint8_t scan, uint16_t helpTopic, detail::TextAreaSession&
 
 namespace detail {
 
-void RunTextArea(Vs6State& state, uint16_t helpTopic, TextAreaSession& session) {
+void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession& session) {
   auto& con = platform::Con();
-  auto& in = state.input;
+  auto& in = state.Input;
   for (;;) {
     toolkit::ShowMouse();
     if (session.insert) {
@@ -196,7 +196,7 @@ void RunTextArea(Vs6State& state, uint16_t helpTopic, TextAreaSession& session) 
 
 }  // namespace detail
 
-void EditTextArea(Vs6State& state, uint16_t helpTopic) {
+void EditTextArea(Vs6State& state, toolkit::HelpTopic helpTopic) {
   detail::TextAreaSession session;
   detail::RunTextArea(state, helpTopic, session);
 }
@@ -212,7 +212,7 @@ bool AskSave(Vs6State& state) {
     const uint8_t key = con.ReadKey();
     // With the input gone for good the text would be lost unasked; keep it.
     if (con.InputAtEnd()) return true;
-    state.input.LastKey = key;
+    state.Input.LastKey = key;
     PutChar(key);
     const uint8_t answer = detail::UpCase(key);
     if (answer == 'Y' || answer == keys::kEnter) return true;

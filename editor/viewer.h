@@ -4,7 +4,9 @@
 #include <cstdint>
 #include "editor/vs6_state.h"
 namespace editor {
-// Pages through the items as the callers see them. mode 0: from the main menu;
-// 1: for the /V switch.
-void ViewBulletins(Vs6State& state, uint8_t mode);
+// Where the viewer was started from, and so what it leaves behind: the main
+// screen, or (for the /V switch) a cleared light-grey screen.
+enum class ViewerMode : uint8_t { FromMenu, CommandLine };
+// Pages through the items as the callers see them.
+void ViewBulletins(Vs6State& state, ViewerMode mode);
 }  // namespace editor

@@ -8,18 +8,16 @@
 
 namespace editor {
 
-bool SaveNewsTable(Vs6State& state) {
-  const platform::FileResult saved = common::SaveNewsTable(state.NewsFile, state.table);
-  if (saved) return true;
-  ReportFileProblem(saved.message());
-  return false;
+platform::FileResult SaveNewsTable(Vs6State& state) {
+  platform::FileResult saved = common::SaveNewsTable(state.NewsFile, state.Table);
+  if (!saved) ReportFileProblem(saved.message());
+  return saved;
 }
 
-bool SaveConfig(Vs6State& state) {
-  const platform::FileResult saved = common::SaveConfig(state.config, state.ConfigFile);
-  if (saved) return true;
-  ReportFileProblem(saved.message());
-  return false;
+platform::FileResult SaveConfig(Vs6State& state) {
+  platform::FileResult saved = common::SaveConfig(state.Config, state.ConfigFile);
+  if (!saved) ReportFileProblem(saved.message());
+  return saved;
 }
 
 void ReportFileProblem(std::string_view message) {

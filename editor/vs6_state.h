@@ -9,6 +9,7 @@
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "common/switches.h"
+#include "platform/files.h"
 
 namespace editor {
 
@@ -20,26 +21,32 @@ struct InputState {
   uint16_t MouseRow = 0;
 };
 
+// Its fields are named as the records' are (NewsFile, HistoryFile and
+// HelpFile are the run's file bindings).
 struct Vs6State {
-  common::NewsTable table;
-  common::ConfigRecord config;
+  common::NewsTable Table;
+  common::ConfigRecord Config;
   std::string NewsFile = "vs6.dat";       // the database file of the run (or the /L file)
-  uint64_t newsFileSize = 0;              // its size when loaded; 0 once a larger one was kept aside
+  uint64_t NewsFileSize = 0;              // its size when loaded; 0 once a larger one was kept aside
   std::string HistoryFile = "vs6his.dat";
-  bool historyOpen = false;               // the history file is in use (HistoryOn was 1)
+  bool HistoryOpen = false;               // the history file is in use (HistoryOn was 1)
   std::string HelpFile = "vs6.hlp";
   std::string ConfigFile = "config.dat";
-  InputState input;
-  common::AnsiState ansi;
-  common::Switches switches{""};
+  InputState Input;
+  common::AnsiState Ansi;
+  common::Switches Switches{""};
 };
 
-// Writes the table to the run's database file. A failed save is reported in one
-// line naming the file and the reason (on the screen in a full-screen run, on the
-// console otherwise); the file on disk stays as it was. Returns success.
-bool SaveNewsTable(Vs6State& state);
+// Writes the table to the run's database file, as common::SaveNewsTable does,
+// and gives its result. A failed save is also reported here, in one line naming
+// the file and the reason (on the screen in a full-screen run, on the console
+// otherwise); the file on disk stays as it was. A caller with nothing to add
+// to that report may drop the result (ReportedAlready).
+platform::FileResult SaveNewsTable(Vs6State& state);
 // The same for config.dat.
-bool SaveConfig(Vs6State& state);
+platform::FileResult SaveConfig(Vs6State& state);
+// Drops a result whose failure has been reported to the operator already.
+inline void ReportedAlready(const platform::FileResult&) {}
 // Shows one line about a failed file operation where the operator will see it.
 void ReportFileProblem(std::string_view message);
 

@@ -57,9 +57,17 @@ class Backend {
   // Esc would otherwise spin for ever; in full-screen mode it throws InputEnded
   // at once, as the scripted backend does when its script runs out.
   virtual uint8_t ReadKeyCode() = 0;
-  // The mouse as it is now; without a mouse, all zero.
+  // The mouse as it is now; without a mouse, all zero. A button pressed and let
+  // go again since the last call still shows as held to this one, so that a
+  // quick click between two polls is not lost.
   virtual MouseState Mouse() = 0;
   virtual bool MousePresent() = 0;
+  // The mouse as it is now, after a stretch in which nobody polled it (a key
+  // read that waited): a click that came and went meanwhile is dropped, not
+  // kept for the next poll. Does not count as a poll.
+  virtual MouseState SettleMouse() { return {}; }
+  // A monotonic clock in milliseconds, for the repeat of a held button.
+  virtual long long Milliseconds();
 
   // Bring what is shown up to date with the cells and the display state.
   virtual void Present(const CellBuffer& cells, const DisplayState& display) = 0;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <string>
 
@@ -17,10 +18,20 @@ constexpr size_t kLineInputMax = 126;
 constexpr uint8_t kBell = 7;
 }  // namespace
 
+long long Backend::Milliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 Console::Console() : backend_(MakeLineBackend()) {}
 
 void Console::SetBackend(std::unique_ptr<Backend> backend) {
-  if (backend) backend_ = std::move(backend);
+  if (backend) {
+    backend_ = std::move(backend);
+    mouseSeenHeld_ = mouseIgnored_ = 0;
+    clicksAwaitPoll_ = false;
+  }
   backend_->SetTextRoute(route_);
 }
 
@@ -164,7 +175,41 @@ bool Console::KeyPressed() {
 
 uint8_t Console::ReadKey() {
   Present();
-  return backend_->ReadKeyCode();
+  // The scan code after a 0 is part of the same key, not a new wait.
+  const bool unpolled = !mousePolledSinceRead_ && !secondCodeNext_;
+  const uint8_t code = backend_->ReadKeyCode();
+  secondCodeNext_ = code == keys::kExtended && !secondCodeNext_;
+  mousePolledSinceRead_ = false;
+  if (unpolled) {
+    if (display_.pointerVisible) {
+      clicksAwaitPoll_ = true;
+    } else {
+      SettleMouse();
+    }
+  }
+  return code;
+}
+
+void Console::SetPointerVisible(bool visible) {
+  display_.pointerVisible = visible;
+  if (!visible && clicksAwaitPoll_) SettleMouse();
+}
+
+void Console::SettleMouse() {
+  clicksAwaitPoll_ = false;
+  const MouseState now = backend_->SettleMouse();
+  mouseIgnored_ = static_cast<uint16_t>(mouseIgnored_ | (now.buttons & ~mouseSeenHeld_));
+  mouseSeenHeld_ &= now.buttons;
+}
+
+MouseState Console::Mouse() {
+  mousePolledSinceRead_ = true;
+  clicksAwaitPoll_ = false;
+  MouseState m = backend_->Mouse();
+  mouseIgnored_ &= m.buttons;  // let go: its next press counts
+  m.buttons = static_cast<uint16_t>(m.buttons & ~mouseIgnored_);
+  mouseSeenHeld_ = m.buttons;
+  return m;
 }
 
 void Console::Delay(int milliseconds) {
@@ -246,6 +291,11 @@ void Console::Reset() {
   curY_ = 1;
   attr_ = 0x07;
   display_ = DisplayState{};
+  mousePolledSinceRead_ = false;
+  secondCodeNext_ = false;
+  clicksAwaitPoll_ = false;
+  mouseSeenHeld_ = 0;
+  mouseIgnored_ = 0;
 }
 
 Console& Con() {

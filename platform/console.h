@@ -72,8 +72,24 @@ class Console {
 
   // Keys (platform/keys.h for the codes).
   bool KeyPressed();
+  // A read made while the mouse was not polled since the last one (a line
+  // input, a key wait) leaves the clicks made meanwhile behind: see Mouse().
   uint8_t ReadKey();
   void Delay(int milliseconds);
+  long long Milliseconds() { return backend_->Milliseconds(); }
+
+  // The mouse as the screen that polls it may see it. A click counts only on
+  // the screen that showed it. A key read with no mouse poll since the last
+  // read (a line input, a key wait, a box waiting for a key) is a stretch in
+  // which no screen polled the mouse: a click that came and went in it is not
+  // kept for the next poll, and a button pressed in it stays unseen until it is
+  // let go, while a button seen held before and still down counts on. When the
+  // pointer was shown during the read, the screen showing it may still take
+  // the click with its next poll (the text editor reads a key, then looks
+  // where the mouse is); once the pointer is hidden first, the click is gone.
+  MouseState Mouse();
+  // The pointer shown or hidden (the mouse services' counter).
+  void SetPointerVisible(bool visible);
   // True once the backend's input has ended for good (stdin at its end in line
   // mode, where every further key reads as Esc): a loop that waits for a
   // particular key must stop then.
@@ -106,7 +122,14 @@ class Console {
   void NewLine();
   void SyncCursor();
 
+  void SettleMouse();
+
   std::unique_ptr<Backend> backend_;
+  bool mousePolledSinceRead_ = false;
+  bool secondCodeNext_ = false;   // the scan code of a two-code key comes next
+  bool clicksAwaitPoll_ = false;  // a read under a shown pointer; settled if it hides
+  uint16_t mouseSeenHeld_ = 0;    // buttons the last poll reported held
+  uint16_t mouseIgnored_ = 0;     // pressed while nobody polled; unseen until let go
   int winX1_ = 1, winY1_ = 1, winX2_ = kScreenColumns, winY2_ = kScreenRows;
   int curX_ = 1, curY_ = 1;  // screen cells
   uint8_t attr_ = 0x07;

@@ -37,12 +37,30 @@ ScriptedBackend& ScriptedBackend::Pause(int polls) {
   return *this;
 }
 
+ScriptedBackend& ScriptedBackend::PauseFor(int milliseconds, int stepMs) {
+  if (milliseconds <= 0 || stepMs <= 0) return *this;
+  const int polls = (milliseconds + stepMs - 1) / stepMs;
+  for (int i = 0; i < polls; ++i) {
+    const int ms = i + 1 < polls ? stepMs : milliseconds - stepMs * (polls - 1);
+    steps_.emplace_back(PauseStep{1, ms});
+  }
+  return *this;
+}
+
+void ScriptedBackend::MoveMouse(const MouseState& to) {
+  const auto pressed = static_cast<uint16_t>(to.buttons & ~mouse_.buttons);
+  const auto released = static_cast<uint16_t>(mouse_.buttons & ~to.buttons);
+  latched_ |= static_cast<uint16_t>(released & unseenPresses_);
+  unseenPresses_ = static_cast<uint16_t>((unseenPresses_ & ~released) | pressed);
+  mouse_ = to;
+}
+
 // Each poll takes one mouse step, so that a press and the release after it are
 // seen as two moments: the program sees the button held, then let go.
 void ScriptedBackend::ApplyMouseSteps() {
   if (steps_.empty()) return;
   if (const auto* step = std::get_if<MouseStep>(&steps_.front())) {
-    mouse_ = step->state;
+    MoveMouse(step->state);
     steps_.pop_front();
   }
 }
@@ -55,6 +73,7 @@ bool ScriptedBackend::KeyWaiting() {
     return false;  // the mouse moved in this moment; no key yet
   }
   if (auto* pause = std::get_if<PauseStep>(&steps_.front())) {
+    clock_ += pause->msEach;
     if (--pause->polls <= 0) steps_.pop_front();
     return false;
   }
@@ -71,7 +90,8 @@ uint8_t ScriptedBackend::ReadKeyCode() {
       steps_.pop_front();
       return code;
     }
-    if (const auto* step = std::get_if<MouseStep>(&head)) mouse_ = step->state;
+    if (const auto* step = std::get_if<MouseStep>(&head)) MoveMouse(step->state);
+    if (const auto* pause = std::get_if<PauseStep>(&head)) clock_ += static_cast<long long>(pause->msEach) * pause->polls;
     steps_.pop_front();
   }
   throw InputEnded();
@@ -84,6 +104,14 @@ MouseState ScriptedBackend::Mouse() {
     idleMousePolls_ = 0;
     ApplyMouseSteps();
   }
+  MouseState seen = mouse_;
+  seen.buttons |= latched_;
+  latched_ = unseenPresses_ = 0;
+  return seen;
+}
+
+MouseState ScriptedBackend::SettleMouse() {
+  latched_ = unseenPresses_ = 0;
   return mouse_;
 }
 

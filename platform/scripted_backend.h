@@ -1,6 +1,7 @@
 // The backend of the flow tests: a queue of keys, mouse changes and pauses that
 // the program consumes in order, and the video memory to assert on. Nothing is
-// shown and no time passes; delays are only added up.
+// shown. Its clock is its own: it moves on only by the program's delays and by
+// timed pauses, never by wall time.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@ class ScriptedBackend : public Backend {
   ScriptedBackend& Release() { return MouseAt(mouseColumnQueued_, mouseRowQueued_, 0); }
   // The next `polls` calls of KeyWaiting() find nothing (a pause).
   ScriptedBackend& Pause(int polls = 1);
+  // A pause of `milliseconds` on the clock, passing `stepMs` with each
+  // KeyWaiting() poll that finds nothing (a polling loop's pace).
+  ScriptedBackend& PauseFor(int milliseconds, int stepMs = 10);
 
   bool Exhausted() const { return steps_.empty(); }
   long TotalDelay() const { return totalDelay_; }
@@ -38,26 +42,38 @@ class ScriptedBackend : public Backend {
   // next polls the keyboard or the mouse, one step per poll (so a press and its
   // release are two moments); a KeyWaiting() that takes a mouse step finds no
   // key. ReadKeyCode() passes pauses and mouse steps on its way to the next key.
+  // As with a terminal's mouse reports, a press that no Mouse() call saw before
+  // its release shows as held to the next Mouse() call (a quick click is not
+  // lost); SettleMouse() drops it.
   // KeyWaiting() on an empty queue, or ReadKeyCode() with no key left, throws
   // InputEnded; so does Mouse() when polled 100000 times on an empty queue (a
   // wait for a mouse change that will never come).
   bool KeyWaiting() override;
   uint8_t ReadKeyCode() override;
   MouseState Mouse() override;
+  MouseState SettleMouse() override;
   bool MousePresent() override { return true; }
+  long long Milliseconds() override { return clock_; }
   void Present(const CellBuffer& cells, const DisplayState& display) override;
   void ConsoleText(std::string_view cp437, uint8_t attr) override;
-  void Delay(int milliseconds) override { totalDelay_ += milliseconds; }
+  void Delay(int milliseconds) override {
+    totalDelay_ += milliseconds;
+    clock_ += milliseconds;
+  }
   bool IsFullScreen() const override { return true; }
 
  private:
   struct MouseStep { MouseState state; };
-  struct PauseStep { int polls; };
+  struct PauseStep { int polls; int msEach = 0; };
   using Step = std::variant<uint8_t, MouseStep, PauseStep>;
   void ApplyMouseSteps();
+  void MoveMouse(const MouseState& to);
 
   std::deque<Step> steps_;
   MouseState mouse_;
+  uint16_t unseenPresses_ = 0;  // held, and no Mouse() call has shown it yet
+  uint16_t latched_ = 0;        // let go unseen: shown held to one Mouse() call
+  long long clock_ = 0;
   uint16_t mouseColumnQueued_ = 0, mouseRowQueued_ = 0;
   long totalDelay_ = 0;
   int presents_ = 0;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/console.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/video_writer.h"
 
@@ -54,6 +55,79 @@ void DrawButtonPressed(uint8_t x, uint8_t y, uint8_t width, uint8_t textColour, 
                        uint8_t surfaceColour, std::string_view caption) {
   parts::PressedButtonAt(parts::ScreenX(x), parts::ScreenY(y), width, textColour, buttonColour, surfaceColour,
                          caption);
+}
+
+}  // namespace toolkit
+
+namespace toolkit {
+namespace {
+
+constexpr Button kMainButtons[] = {
+    {"Add News Bulletin", 'A', 4, 3, 22, false, static_cast<uint8_t>(MainAction::Add)},
+    {"Delete News Bulletin", 'D', 4, 6, 22, false, static_cast<uint8_t>(MainAction::Delete)},
+    {"Edit News Bulletin", 'E', 4, 9, 22, false, static_cast<uint8_t>(MainAction::Edit)},
+    {"View News Bulletin", 'V', 4, 12, 22, false, static_cast<uint8_t>(MainAction::View)},
+    {"Colour Edit", 'C', 33, 3, 22, false, static_cast<uint8_t>(MainAction::Colours)},
+    {"Write Ansi/Ascii", 'W', 33, 6, 22, false, static_cast<uint8_t>(MainAction::Write)},
+    {"Setup", 'S', 33, 9, 22, false, static_cast<uint8_t>(MainAction::Setup)},
+    {"Quit to OS", 'Q', 33, 12, 22, false, static_cast<uint8_t>(MainAction::Quit)},
+};
+
+// Buttons 1 to 9, then Quit. Button 6 is the ASCII file, 7 the AVATAR file;
+// 8 and 9 show their press a little longer.
+constexpr Button kSetupButtons[] = {
+    {"1", '1', 4, 3, 3, false, 1},   {"2", '2', 4, 5, 3, false, 2},   {"3", '3', 4, 7, 3, false, 3},
+    {"4", '4', 4, 9, 3, false, 4},   {"5", '5', 4, 11, 3, false, 5},  {"6", '6', 4, 13, 3, false, 6},
+    {"7", '7', 4, 15, 3, false, 7},  {"8", '8', 45, 12, 3, true, 8},  {"9", '9', 45, 14, 3, true, 9},
+    {"Quit", 'Q', 4, 18, 6, false, kSetupQuit},
+};
+
+constexpr Button kColourButtons[] = {
+    {"Foreground Colour", 'F', 4, 3, 22, false, static_cast<uint8_t>(ColourKind::Text)},
+    {"Background Colour", 'B', 4, 6, 22, false, static_cast<uint8_t>(ColourKind::Back)},
+    {"Line Colour", 'L', 4, 9, 22, false, static_cast<uint8_t>(ColourKind::Line)},
+    {"Header Colour", 'H', 4, 12, 22, false, static_cast<uint8_t>(ColourKind::Header)},
+    {"Quit", 'Q', 4, 15, 22, false, kColourQuit},
+};
+
+constexpr Button kViewerButtons[] = {
+    {"<", 0, 3, 23, 9, false, static_cast<uint8_t>(ViewerAction::Previous)},
+    {">", 0, 16, 23, 9, false, static_cast<uint8_t>(ViewerAction::Next)},
+    {"Quit", 'Q', 29, 23, 9, false, static_cast<uint8_t>(ViewerAction::Quit)},
+};
+
+}  // namespace
+
+void DrawButtonRow(const ButtonRow& row) {
+  const ButtonStyle& s = row.style;
+  for (const Button& b : row.buttons)
+    parts::ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
+}
+
+void AnimateButton(const ButtonRow& row, const Button& b) {
+  const ButtonStyle& s = row.style;
+  parts::PressedButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, b.caption);
+  if (b.slowPress) platform::Con().Delay(40);
+  parts::ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
+  platform::Con().Delay(40);
+}
+
+const ButtonRow& MainMenuButtons() {
+  static const ButtonRow row{10, 6, {0, 7, 9, 0}, kMainButtons};
+  return row;
+}
+const ButtonRow& SetupButtons() {
+  static const ButtonRow row{1, 3, {0, 7, 0, 8}, kSetupButtons};
+  return row;
+}
+const ButtonRow& ColourButtons() {
+  static const ButtonRow row{1, 3, {0, 7, 0, 8}, kColourButtons};
+  return row;
+}
+const ButtonRow& ViewerButtons() {
+  // Released, the viewer's buttons have a black shadow on the black page.
+  static const ButtonRow row{1, 1, {0, 7, 0, 0}, kViewerButtons};
+  return row;
 }
 
 }  // namespace toolkit

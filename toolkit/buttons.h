@@ -1,8 +1,13 @@
-// The editor's buttons, raised and pressed in. Positions and sizes that the
-// menus rely on are the callers'; the look is ours.
+// The editor's buttons, raised and pressed in, and the menus' tables of them.
+// Each button of a menu screen is one entry of its screen's table, and that
+// entry both draws the button and answers whether a click hits it, so the two
+// can never drift apart. The tables of the four menu screens live here because
+// their screens are drawn here; the editor runs them (editor/button_menu.h).
+// The look is ours.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace toolkit {
@@ -21,5 +26,54 @@ void ButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColou
 void PressedButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
                      std::string_view caption);
 }  // namespace parts
+
+struct ButtonStyle {
+  uint8_t text, button, surface, shadow;
+};
+
+struct Button {
+  std::string_view caption;
+  uint8_t key;  // the upper-case key that fires it; 0: the mouse only
+  uint8_t x, y;  // in the screen's window
+  uint8_t width;
+  bool slowPress;  // a 40 ms pause between drawn pressed and drawn released too
+  uint8_t action;  // what it does, in the terms of its screen (the enums below)
+};
+
+struct ButtonRow {
+  int left, top;  // the screen cell of the window's top left
+  ButtonStyle style;
+  std::span<const Button> buttons;
+
+  int Column(const Button& b) const { return left + b.x - 1; }
+  int Row(const Button& b) const { return top + b.y - 1; }
+  // A click on screen cell (column, row) lands on the button.
+  bool Hits(const Button& b, int column, int row) const {
+    return row == Row(b) && column >= Column(b) && column < Column(b) + b.width;
+  }
+};
+
+// Every button of the row drawn released.
+void DrawButtonRow(const ButtonRow& row);
+// The press animation: drawn pressed, drawn released, 40 ms (with a slow press
+// 40 ms between the two as well).
+void AnimateButton(const ButtonRow& row, const Button& b);
+
+// The main menu, in the panel's window (10, 6)-(70, 20).
+enum class MainAction : uint8_t { Add, Delete, Edit, View, Colours, Write, Setup, Quit };
+const ButtonRow& MainMenuButtons();
+
+// The setup screen: action k edits setting k (1 to 9); 0 is Quit.
+inline constexpr uint8_t kSetupQuit = 0;
+const ButtonRow& SetupButtons();
+
+// The colour editor: the colour each button changes; 0 is Quit.
+enum class ColourKind : uint8_t { Text = 1, Back = 2, Line = 3, Header = 4 };
+inline constexpr uint8_t kColourQuit = 0;
+const ButtonRow& ColourButtons();
+
+// The viewer's three buttons under the item, on the whole screen.
+enum class ViewerAction : uint8_t { Previous, Next, Quit };
+const ButtonRow& ViewerButtons();
 
 }  // namespace toolkit

@@ -10,6 +10,8 @@ namespace toolkit {
 // under it, a click on a swatch takes that colour. The selection starts on 0.
 uint8_t PickColour(uint8_t kind);
 // The same with the selection starting on a given colour (out of range: 0).
+// The colour editor opens it on the colour being changed, so that leaving at
+// once keeps that colour.
 uint8_t PickColourFrom(uint8_t kind, uint8_t start);
 
 }  // namespace toolkit

@@ -15,15 +15,6 @@
 namespace toolkit {
 namespace {
 
-struct ColourButton {
-  uint8_t y;
-  std::string_view caption;
-};
-constexpr ColourButton kButtons[] = {
-    {3, "Foreground Colour"}, {6, "Background Colour"}, {9, "Line Colour"},
-    {12, "Header Colour"},    {15, "Quit"},
-};
-
 // The sample's place on the screen.
 constexpr int kLeft = 31, kRight = 78, kTop = 4, kBottom = 15;
 
@@ -37,7 +28,7 @@ void DrawColourScreen() {
   FillRows(3, 24, CellAttr(7, 0));
   StatusLine({{"F B L H", "Pick a colour"}, {"F1", "Help"}, {"Q", "Finish"}});
   platform::Con().Window(1, 3, 80, 24);
-  for (const ColourButton& b : kButtons) DrawButton(4, b.y, 22, 0, 7, 0, 8, b.caption);
+  DrawButtonRow(ColourButtons());
 }
 
 void ShowColourSample(const common::NewsItem& item) {

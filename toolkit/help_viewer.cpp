@@ -61,7 +61,7 @@ HelpText& Help() {
 
 std::string& HelpFileName() { return Help().name; }
 
-struct HelpTopic {
+struct LoadedTopic {
   std::string title;
   std::vector<std::string> lines;
 };
@@ -109,8 +109,8 @@ std::optional<long> TopicNumber(std::string_view line, std::string& title) {
   return n;
 }
 
-std::optional<HelpTopic> FindTopic(const std::vector<std::string>& lines, long wanted) {
-  std::optional<HelpTopic> found;
+std::optional<LoadedTopic> FindTopic(const std::vector<std::string>& lines, long wanted) {
+  std::optional<LoadedTopic> found;
   bool inWanted = false;
   for (const std::string& line : lines) {
     std::string title;
@@ -118,7 +118,7 @@ std::optional<HelpTopic> FindTopic(const std::vector<std::string>& lines, long w
       if (inWanted) break;
       if (*n == wanted) {
         inWanted = true;
-        found = HelpTopic{title.substr(0, kTextWidth - 10), {}};
+        found = LoadedTopic{title.substr(0, kTextWidth - 10), {}};
       }
       continue;
     }
@@ -153,7 +153,7 @@ void ReadHelpOnce() {
   help.lines = SplitLines(*bytes);
 }
 
-HelpTopic LoadTopic(uint16_t topic) {
+LoadedTopic LoadTopic(uint16_t topic) {
   ReadHelpOnce();
   const HelpText& help = Help();
   std::string shownName = HelpFileName();
@@ -173,7 +173,7 @@ HelpTopic LoadTopic(uint16_t topic) {
                    "", "  Press Esc to go back."}};
 }
 
-void DrawFrameAndTitle(const HelpTopic& topic) {
+void DrawFrameAndTitle(const LoadedTopic& topic) {
   DrawFilledFrame(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 11, kBg, 2);
   parts::Put(kCloseMarkX - 1, kBoxTop, kFrameAttr, "[");
   parts::Put(kCloseMarkX, kBoxTop, CellAttr(10, kBg), std::string(1, parts::kCloseMark));
@@ -181,7 +181,7 @@ void DrawFrameAndTitle(const HelpTopic& topic) {
   parts::PutCentred(kBoxLeft + 6, kBoxRight - 6, kBoxTop, kTitleAttr, parts::Join({" ", topic.title, " "}));
 }
 
-void DrawPage(const HelpTopic& topic, int top) {
+void DrawPage(const LoadedTopic& topic, int top) {
   ClearArea(kBoxLeft + 1, kTextTop, kBoxRight - 1, kBoxBottom - 1, 15, kBg);
   for (int r = 0; r < kTextRows; ++r) {
     const size_t i = static_cast<size_t>(top + r);
@@ -213,8 +213,8 @@ void SetHelpFileName(std::string_view name) {
   Help().name = std::string(name);
 }
 
-void ShowHelp(uint16_t topicNumber) {
-  const HelpTopic topic = LoadTopic(topicNumber);
+void ShowHelp(HelpTopic which) {
+  const LoadedTopic topic = LoadTopic(static_cast<uint16_t>(which));
   const int maxTop = std::max(0, static_cast<int>(topic.lines.size()) - kTextRows);
   const bool cursorWasVisible = Con().display().cursorVisible;
   HideCursor();

@@ -6,10 +6,11 @@
 
 namespace toolkit {
 
-// Help topics of vs6.hlp: 1 main menu, 2 adding an item, 3 editing an item,
-// 4 setup, 5 viewer, 6 colour editor. Shows the topic until the operator leaves
-// it (Esc); may draw over the screen, which the caller restores or redraws.
+// The topics of vs6.hlp, by the numbers the file gives them.
+enum class HelpTopic : uint16_t { MainMenu = 1, NewItem = 2, EditItem = 3, Setup = 4, Viewer = 5, ColourEditor = 6 };
+// Shows the topic until the operator leaves it (Esc); may draw over the
+// screen, which the caller restores or redraws.
 void SetHelpFileName(std::string_view name);  // bound at start-up; default "vs6.hlp"
-void ShowHelp(uint16_t topic);
+void ShowHelp(HelpTopic topic);
 
 }  // namespace toolkit

@@ -15,16 +15,6 @@ namespace {
 
 constexpr uint8_t kSurface = 9;
 
-struct MainButton {
-  uint8_t x, y;
-  std::string_view caption;
-};
-constexpr MainButton kButtons[] = {
-    {4, 3, "Add News Bulletin"},  {4, 6, "Delete News Bulletin"}, {4, 9, "Edit News Bulletin"},
-    {4, 12, "View News Bulletin"}, {33, 3, "Colour Edit"},          {33, 6, "Write Ansi/Ascii"},
-    {33, 9, "Setup"},              {33, 12, "Quit to OS"},
-};
-
 }  // namespace
 
 void DrawMainScreen() {
@@ -36,7 +26,7 @@ void DrawMainScreen() {
   PutCentred(9, 71, 5, CellAttr(15, kSurface), " Main Menu ");
   StatusLine({{"A D E V C W S", "or click a button"}, {"F1", "Help"}, {"Q", "Quit"}});
   platform::Con().Window(10, 6, 70, 20);
-  for (const MainButton& b : kButtons) DrawButton(b.x, b.y, 22, 0, 7, kSurface, 0, b.caption);
+  DrawButtonRow(MainMenuButtons());
   PutCentred(10, 70, 19, CellAttr(1, kSurface), "Keep your callers up to date");
 }
 

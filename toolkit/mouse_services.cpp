@@ -26,7 +26,7 @@ MouseDriver& Driver() {
 
 bool MousePresent() { return Con().backend().MousePresent(); }
 
-void UpdatePointer() { Con().display().pointerVisible = MousePresent() && Driver().counter >= 0; }
+void UpdatePointer() { Con().SetPointerVisible(MousePresent() && Driver().counter >= 0); }
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void MouseStatus(uint16_t /*button*/, uint16_t& buttons, uint16_t& column, uint1
     buttons = column = row = 0;
     return;
   }
-  const platform::MouseState m = Con().backend().Mouse();
+  const platform::MouseState m = Con().Mouse();
   buttons = m.buttons;
   // The pointer stays inside the text range; 0 means it has not been seen yet.
   column = std::min(m.column, Driver().columns);

@@ -73,11 +73,7 @@ void DrawPromptLine(int y, const common::NewsItem& item, const common::ConfigRec
   row.Add(line, parts::Join({"]", Run(n - 1, config.LineChar), Run(extra ? 1 : 0, config.LineChar)}));
 }
 
-void DrawButtons() {
-  parts::ButtonAt(3, kButtonRow, 9, 0, 7, 0, 0, "<");
-  parts::ButtonAt(16, kButtonRow, 9, 0, 7, 0, 0, ">");
-  parts::ButtonAt(29, kButtonRow, 9, 0, 7, 0, 0, "Quit");
-}
+void DrawButtons() { DrawButtonRow(ViewerButtons()); }
 
 }  // namespace
 

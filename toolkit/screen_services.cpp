@@ -66,7 +66,7 @@ void MoveTextCursor(uint16_t column, uint16_t row) { PlaceCursorOnScreen(column,
 
 void SetForeground(uint8_t colour) { Con().TextColor(colour); }
 void SetBackground(uint8_t colour) { Con().TextBackground(colour); }
-void SetBrightBackground(uint8_t on) { Con().SetBrightBackground(on != 0); }
+void SetBrightBackground(bool on) { Con().SetBrightBackground(on); }
 
 void SaveScreen(uint16_t slot) {
   if (slot > kSlots) return;

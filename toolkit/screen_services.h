@@ -16,7 +16,9 @@ uint8_t ReadScreenChar(uint16_t column, uint16_t row);  // screen
 void MoveTextCursor(uint16_t column, uint16_t row);     // screen
 void SetForeground(uint8_t colour);
 void SetBackground(uint8_t colour);
-void SetBrightBackground(uint8_t on);
+// On (at start-up): background colours 8-15 bright, not blinking; off (at
+// shutdown, and when the command-line viewer ends): blinking back.
+void SetBrightBackground(bool on);
 void SaveScreen(uint16_t slot);     // characters and colours; slot 1 is used
 void RestoreScreen(uint16_t slot);
 void HideCursor();
@@ -34,9 +36,3 @@ bool VgaPresent();  // a terminal of at least 80 x 25 with colour; true without 
 void ResetScreenServices();
 
 }  // namespace toolkit
-
-// Until the menus' rewrite lands, the services that used to be declared here
-// come with this header; include the one you use instead.
-#include "toolkit/help_viewer.h"
-#include "toolkit/mouse_services.h"
-#include "toolkit/toolkit_lifecycle.h"

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_parts.h"
+#include "toolkit/text_services.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit {
@@ -16,31 +17,29 @@ namespace {
 
 constexpr uint8_t kValueAttr = 0x07;  // the editors type their values in light grey on black
 
+// Setting k's label and the column where its value is shown and typed, on its
+// button's row.
 struct SettingRow {
-  uint8_t buttonX, y;  // window cells
   uint8_t fieldX;
-  std::string_view caption;
   std::string_view label;
 };
 
 constexpr SettingRow kSettings[] = {
-    {4, 3, 30, "1", "Line character"},   {4, 5, 30, "2", "Prompt"},
-    {4, 7, 30, "3", "Justification"},    {4, 9, 30, "4", "Ezycom BBS"},
-    {4, 11, 30, "5", "ANSI file name"},  {4, 13, 30, "6", "ASCII file name"},
-    {4, 15, 30, "7", "AVATAR file name"}, {45, 12, 66, "8", "History file"},
-    {45, 14, 66, "9", "Printer output"},
+    {30, "Line character"}, {30, "Prompt"},           {30, "Justification"},
+    {30, "Ezycom BBS"},     {30, "ANSI file name"},   {30, "ASCII file name"},
+    {30, "AVATAR file name"}, {66, "History file"},   {66, "Printer output"},
 };
 
 std::string YesNo(uint8_t v) { return v == 1 ? "Yes" : v == 0 ? "No" : parts::Decimal(v); }
 std::string OnOff(uint8_t v) { return v == 1 ? "On" : v == 0 ? "Off" : parts::Decimal(v); }
 
 std::string JustificationText(uint8_t v) {
-  switch (v) {
-    case 1: return "1 = Left";
-    case 2: return "2 = Center";
-    case 3: return "3 = Right";
-    default: return parts::Decimal(v);
+  switch (static_cast<Justification>(v)) {
+    case Justification::Left: return "1 = Left";
+    case Justification::Centre: return "2 = Center";
+    case Justification::Right: return "3 = Right";
   }
+  return parts::Decimal(v);
 }
 
 std::string ValueText(int k, const common::ConfigRecord& c) {
@@ -67,12 +66,14 @@ void DrawSetupScreen(const common::ConfigRecord& config) {
   PutCentred(2, 79, 3, CellAttr(11, 0), " Settings ");
   StatusLine({{"1-9", "Change a setting"}, {"F1", "Help"}, {"Q", "Back to the main menu"}});
   platform::Con().Window(1, 3, 80, 24);
-  for (size_t i = 0; i < std::size(kSettings); ++i) {
-    const SettingRow& s = kSettings[i];
-    const int k = static_cast<int>(i) + 1;
-    DrawButton(s.buttonX, s.y, 3, 0, 7, 0, 8, s.caption);
-    const int labelX = ScreenX(s.buttonX + 5);
-    const int row = ScreenY(s.y);
+  const ButtonRow& buttons = SetupButtons();
+  DrawButtonRow(buttons);
+  for (const Button& b : buttons.buttons) {
+    if (b.action == kSetupQuit) continue;
+    const int k = b.action;
+    const SettingRow& s = kSettings[k - 1];
+    const int labelX = buttons.Column(b) + 5;
+    const int row = buttons.Row(b);
     Put(labelX, row, kLabelAttr, Join({s.label, ":"}));
     Put(ScreenX(s.fieldX), row, kValueAttr, ValueText(k, config));
     if (k == 1) {
@@ -81,7 +82,6 @@ void DrawSetupScreen(const common::ConfigRecord& config) {
           Join({"code ", Decimal(config.LineChar), "  ", std::string(10, static_cast<char>(config.LineChar))}));
     }
   }
-  DrawButton(4, 18, 6, 0, 7, 0, 8, "Quit");
 }
 
 }  // namespace toolkit

@@ -8,14 +8,14 @@ constexpr int kLineWidth = 76;
 
 bool IsBlankLine(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-std::string JustifyText(uint8_t mode, std::string_view text) {
-  if (mode != 2 && mode != 3) return std::string(text);
+std::string JustifyText(Justification mode, std::string_view text) {
+  if (mode != Justification::Centre && mode != Justification::Right) return std::string(text);
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::string();
   const size_t last = text.find_last_not_of(' ');
   const std::string_view core = text.substr(first, last - first + 1);
   const int len = static_cast<int>(core.size());
-  int fill = mode == 2 ? (kLineWidth - len) / 2 : kLineWidth - len;
+  int fill = mode == Justification::Centre ? (kLineWidth - len) / 2 : kLineWidth - len;
   if (fill < 0) fill = 0;
   return std::string(static_cast<size_t>(fill), ' ') + std::string(core);
 }

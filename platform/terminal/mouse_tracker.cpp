@@ -72,4 +72,11 @@ MouseState MouseTracker::Poll() {
   return seen;
 }
 
+MouseState MouseTracker::Settle() {
+  unseenPresses_ = 0;
+  state_.buttons &= static_cast<uint16_t>(~pendingReleases_);
+  pendingReleases_ = 0;
+  return state_;
+}
+
 }  // namespace platform::terminal

@@ -27,6 +27,9 @@ class MouseTracker {
   MouseState Poll();
   // The state without counting as a poll.
   MouseState Peek() const { return state_; }
+  // After a stretch in which nobody polled: a click that came and went is
+  // dropped instead of being shown to the next poll. Not a poll itself.
+  MouseState Settle();
 
  private:
   void Place(int column, int row);

@@ -27,7 +27,7 @@ using terminal::TerminalScreen;
 // this is no delay for a key; it is how often a polling menu's loop runs while
 // nothing happens (and each wake-up costs a little). After a second without
 // input the loop runs more slowly still; a held mouse button keeps it quick, as
-// the menus repeat a held button on every pass.
+// the menus repeat a held button ten times a second.
 constexpr int kIdlePollMs = 10;
 constexpr int kDrowsyPollMs = 50;
 constexpr long long kDrowsyAfterMs = 1000;
@@ -51,6 +51,7 @@ class TerminalBackend final : public Backend {
   bool KeyWaiting() override;
   uint8_t ReadKeyCode() override;
   MouseState Mouse() override;
+  MouseState SettleMouse() override { return input_.SettleMouse(); }
   bool MousePresent() override { return input_.MousePresent(); }
   void Present(const CellBuffer& cells, const DisplayState& display) override;
   void ConsoleText(std::string_view, uint8_t) override {}

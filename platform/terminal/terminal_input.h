@@ -37,6 +37,7 @@ class TerminalInput {
   bool KeyWaiting() const { return !codes_.empty(); }
   uint8_t TakeKey();
   MouseState PollMouse() { return mouse_.Poll(); }
+  MouseState SettleMouse() { return mouse_.Settle(); }
   // True once the terminal has gone away (its input reads as ended).
   bool Ended() const { return ended_; }
   // How long nothing has come in: neither a key nor a mouse report. A button

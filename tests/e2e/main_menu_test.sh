@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main menu of vs6 in a real terminal (tmux, UTF-8): the eight buttons in
 # their places and colours, the close mark, F1 and back, W with its box, a
-# click that opens the viewer, Q; the terminal as it was afterwards. Then the
+# click that opens the viewer, clicks in the item list and the box that the
+# menu does not take for its own, Q; the terminal as it was afterwards. Then the
 # close mark quits, and a terminal without Unicode gets line drawing.
 #
 #   main_menu_test.sh <bin dir> <source dir>
@@ -65,6 +66,28 @@ wait_for "Item 01"
 wait_for "Text of item 01"
 keys q
 wait_cells 17 13 34 "View News Bulletin"
+
+# A click counts only on the screen that showed it: clicks in the item list
+# (on the cell of the hidden View button, and on the close mark) and in the box
+# after writing (on Add's cell) are gone when the main menu is back.
+keys e
+wait_for "Choose the news item to edit or 0 to continue"
+click 20 17
+click 2 1
+sleep 0.3
+keys 0 Enter
+wait_cells 17 13 34 "View News Bulletin"
+keys w
+wait_for "ASCII, ANSI and AVATAR files have been saved"
+click 20 8
+sleep 0.3
+keys Enter
+wait_gone "ASCII, ANSI and AVATAR files have been saved"
+wait_cells 8 13 34 "Add News Bulletin"
+sleep 0.5
+if screen | grep -qF "Item 01"; then fail "the click in the item list opened the viewer"; fi
+if screen | grep -qF "Please enter the news items' header"; then fail "the click in the box opened Add"; fi
+[ ! -f "$WORK/exit" ] || fail "the close mark clicked in the item list ended vs6"
 
 # Keys that are no button change nothing.
 keys x 7 F2

@@ -76,8 +76,7 @@ wait_cells() {
 keys() { T send-keys -t s "$@"; }
 text() { T send-keys -t s -l -- "$1"; }
 # A click as the terminal reports it in the SGR form: press, then release, in
-# one go. A button held over several passes of a menu fires on each of them,
-# as with the DOS mouse; this click is seen by exactly one pass.
+# one go. A menu sees it held for one pass, so that no quick click is lost.
 click() { text $'\e[<0;'"$1;$2"'M'$'\e[<0;'"$1;$2"'m'; }
 
 # --- News items, built from the record layout ----------------------------------

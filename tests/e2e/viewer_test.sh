@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bulletin viewer in a real terminal: opened from the main menu, paged with
 # the arrows, Home, End and Tab (twelve items: 1, 5, 12), with clicks on its
-# buttons and with the button held down, F1 and back, left by a click on Quit; then the same viewer as /V,
+# buttons, one step a click and repeating when held down, F1 and back, left by a click on Quit; then the same viewer as /V,
 # which ends the program and gives the terminal back; control bytes and the
 # upper half of code page 437 in an item shown as the PC shows them.
 #
@@ -58,16 +58,24 @@ wait_for "Text of item 03"
 click 7 23
 showing 2
 
-# Held down on ">", the button fires pass after pass until it is let go.
+# One click, one step: a click held for 0.2 s moves one item. Held on, ">"
+# repeats after half a second, then ten times a second, until it is let go.
 current() { screen | grep -o 'Text of item [0-9]*' | head -1 | grep -o '[0-9]*$' | sed 's/^0//'; }
 keys Home
 showing 1
 text $'\e[<0;20;23M'
-sleep 0.6
+sleep 0.2
+text $'\e[<0;20;23m'
+sleep 0.3
+[ "$(current)" = 2 ] || fail "a click on '>' held for 0.2 s moved to item $(current)"
+keys Home
+showing 1
+text $'\e[<0;20;23M'
+sleep 0.8
 text $'\e[<0;20;23m'
 sleep 0.3
 held=$(current)
-[ "$held" -ge 3 ] || fail "holding '>' for 0.6 s moved only to item $held"
+[ "$held" -ge 3 ] || fail "holding '>' for 0.8 s moved only to item $held"
 sleep 0.3
 [ "$(current)" = "$held" ] || fail "the viewer went on moving after the button was let go"
 keys Home Right

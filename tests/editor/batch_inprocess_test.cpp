@@ -26,10 +26,10 @@ using support::WriteFile;
 class SaveTest : public testing::FlowTest {
  protected:
   void FillTable(int count) {
-    state.table.ItemCount = static_cast<int16_t>(count);
+    state.Table.ItemCount = static_cast<int16_t>(count);
     for (int n = 1; n <= count; ++n) {
-      state.table.Item(n).Header = "Item " + std::to_string(n);
-      state.table.Item(n).Lines[0] = std::string(76, 'x');
+      state.Table.Item(n).Header = "Item " + std::to_string(n);
+      state.Table.Item(n).Lines[0] = std::string(76, 'x');
     }
   }
 };
@@ -70,7 +70,7 @@ TEST_F(SaveTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   bool saved = true;
   {
     FileSizeLimit limit(8 * 1024);
-    saved = SaveNewsTable(state);
+    saved = SaveNewsTable(state).ok();
   }
   EXPECT_FALSE(saved);
   EXPECT_EQ(ReadFile("vs6.dat"), old);
@@ -113,7 +113,7 @@ class DeleteAllTest : public testing::FlowTest {
     FlowTest::SetUp();
     WriteFile("vs6.dat", std::string(1469, 'a'));
     state.NewsFile = "vs6.dat";
-    state.table.ItemCount = 1;
+    state.Table.ItemCount = 1;
   }
 };
 

@@ -195,13 +195,13 @@ TEST_F(BatchRunTest, WriteMakesTheThreeBulletins) {
   const fs::path expected = root_ / "expected";
   fs::create_directory(expected);
   editor::Vs6State state;
-  state.config = config_;
-  state.table.ItemCount = 2;
-  state.table.Item(1) = MakeItem("First");
-  state.table.Item(2) = MakeItem("Second");
+  state.Config = config_;
+  state.Table.ItemCount = 2;
+  state.Table.Item(1) = MakeItem("First");
+  state.Table.Item(2) = MakeItem("Second");
   {
     const support::CurrentDir inExpected(expected);
-    editor::WriteBulletinFiles(state, 1);
+    editor::WriteBulletinFiles(state, editor::WriteMode::Silent);
   }
   for (const char* f : {"NEWS.ANS", "NEWS.AVT", "NEWS.ASC"}) {
     SCOPED_TRACE(f);

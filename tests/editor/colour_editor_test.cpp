@@ -35,12 +35,12 @@ class ColourEditorTest : public ItemFlowTest {
     Prepare();
   }
   void Prepare() {
-    state.table.Item(1) = MakeItem("Colourful", {"one line of text"}, 0);
-    state.table.Item(1).HeaderColour = 1;
-    state.table.Item(1).LineColour = 2;
-    state.table.Item(1).TextColour = 3;
-    state.table.Item(1).BackColour = 4;
-    state.table.ItemCount = 1;
+    state.Table.Item(1) = MakeItem("Colourful", {"one line of text"}, 0);
+    state.Table.Item(1).HeaderColour = 1;
+    state.Table.Item(1).LineColour = 2;
+    state.Table.Item(1).TextColour = 3;
+    state.Table.Item(1).BackColour = 4;
+    state.Table.ItemCount = 1;
   }
   void Click(int column, int row) { support::Click(script(), column, row); }
   bool RunMenu() {
@@ -52,7 +52,7 @@ class ColourEditorTest : public ItemFlowTest {
     platform::VideoMemory() = platform::CellBuffer{};
     platform::Con().Window(1, 1, 80, 25);
     toolkit::DrawColourScreen();
-    toolkit::ShowColourSample(state.table.Item(1));
+    toolkit::ShowColourSample(state.Table.Item(1));
     std::vector<std::string> rows = Cells();
     platform::VideoMemory() = shown;
     return rows;
@@ -83,34 +83,36 @@ struct PickCase {
 TEST_F(ColourEditorTest, EveryButtonSetsItsOwnField) {
   auto key = [](int k) { return [k](platform::ScriptedBackend& s) { Queue(s, {k}); }; };
   auto click = [](int row) { return [row](platform::ScriptedBackend& s) { support::Click(s, 10, row); }; };
+  // The picker opens on the item's own colour; Home first takes the moves
+  // below from black (0).
   const std::vector<PickCase> cases = {
-      {"f", key('f'), {kRight, kRight, kRight, kRight, kRight, kEnter}, Field::Text, 5},
-      {"F", key('F'), {kEnd, kEnter}, Field::Text, 15},
-      {"b", key('b'), {kRight, kEnter}, Field::Back, 1},
-      {"B", key('B'), {kEnd, kEnter}, Field::Back, 7},
-      {"l", key('l'), {kDown, kEnter}, Field::Line, 8},
-      {"L", key('L'), {kDown, kRight, kEnter}, Field::Line, 9},
-      {"h", key('h'), {kEnd, kLeft, kEnter}, Field::Header, 14},
-      {"H", key('H'), {kRight, kRight, kEnter}, Field::Header, 2},
-      {"the same colour again", key('f'), {kRight, kRight, kRight, kEnter}, Field::Text, 3},
-      {"click on Foreground, left end", click(5), {kEnd, kEnter}, Field::Text, 15},
-      {"click on Background", click(8), {kEnd, kEnter}, Field::Back, 7},
-      {"click on Line Colour", click(11), {kRight, kEnter}, Field::Line, 1},
-      {"click on Header Colour", click(14), {kDown, kEnter}, Field::Header, 8},
-      {"click on the right end of a button", [](platform::ScriptedBackend& s) { support::Click(s, 25, 5); }, {kEnter}, Field::Text, 0},
+      {"f", key('f'), {kHome, kRight, kRight, kRight, kRight, kRight, kEnter}, Field::Text, 5},
+      {"F", key('F'), {kHome, kEnd, kEnter}, Field::Text, 15},
+      {"b", key('b'), {kHome, kRight, kEnter}, Field::Back, 1},
+      {"B", key('B'), {kHome, kEnd, kEnter}, Field::Back, 7},
+      {"l", key('l'), {kHome, kDown, kEnter}, Field::Line, 8},
+      {"L", key('L'), {kHome, kDown, kRight, kEnter}, Field::Line, 9},
+      {"h", key('h'), {kHome, kEnd, kLeft, kEnter}, Field::Header, 14},
+      {"H", key('H'), {kHome, kRight, kRight, kEnter}, Field::Header, 2},
+      {"the same colour again", key('f'), {kHome, kRight, kRight, kRight, kEnter}, Field::Text, 3},
+      {"click on Foreground, left end", click(5), {kHome, kEnd, kEnter}, Field::Text, 15},
+      {"click on Background", click(8), {kHome, kEnd, kEnter}, Field::Back, 7},
+      {"click on Line Colour", click(11), {kHome, kRight, kEnter}, Field::Line, 1},
+      {"click on Header Colour", click(14), {kHome, kDown, kEnter}, Field::Header, 8},
+      {"click on the right end of a button", [](platform::ScriptedBackend& s) { support::Click(s, 25, 5); }, {kHome, kEnter}, Field::Text, 0},
       {"a click in the picker", key('h'), {}, Field::Header, 11},
   };
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.what);
     Fresh();
     Prepare();
-    const common::NewsItem before = state.table.Item(1);
+    const common::NewsItem before = state.Table.Item(1);
     c.open(script());
     Keys(c.inPicker);
     if (c.inPicker.empty()) Click(SwatchColumn(11), SwatchRow(11) + 1);
     Keys({'q'});
     ASSERT_TRUE(RunMenu());
-    const common::NewsItem& after = state.table.Item(1);
+    const common::NewsItem& after = state.Table.Item(1);
     EXPECT_EQ(Get(after, c.field), c.expected);
     for (Field other : {Field::Text, Field::Back, Field::Line, Field::Header}) {
       if (other != c.field) {
@@ -127,11 +129,11 @@ TEST_F(ColourEditorTest, ClicksBesideTheButtonsDoNothing) {
     SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
     Fresh();
     Prepare();
-    const common::NewsItem before = state.table.Item(1);
+    const common::NewsItem before = state.Table.Item(1);
     Click(column, row);
     Keys({'Q'});
     ASSERT_TRUE(RunMenu());
-    EXPECT_EQ(state.table.Item(1), before);
+    EXPECT_EQ(state.Table.Item(1), before);
     EXPECT_EQ(script().TotalDelay(), 40) << "only Quit pressed";
   }
 }
@@ -143,7 +145,7 @@ TEST_F(ColourEditorTest, TheBackgroundNeverGoesAboveSeven) {
   Click(SwatchColumn(15), SwatchRow(15));
   Keys({kEnd, kRight, kEnter, 'q'});
   ASSERT_TRUE(RunMenu());
-  EXPECT_EQ(state.table.Item(1).BackColour, 7);
+  EXPECT_EQ(state.Table.Item(1).BackColour, 7);
 }
 
 TEST_F(ColourEditorTest, ThePickShowsInTheSampleAtOnce) {
@@ -155,7 +157,7 @@ TEST_F(ColourEditorTest, ThePickShowsInTheSampleAtOnce) {
   };
   Keys({'h', kEnd, kEnter, 'q'});
   ASSERT_TRUE(RunMenu());
-  ASSERT_EQ(state.table.Item(1).HeaderColour, 15);
+  ASSERT_EQ(state.Table.Item(1).HeaderColour, 15);
   ASSERT_FALSE(afterPick.empty());
   for (size_t y = 0; y < 25; ++y) EXPECT_EQ(afterPick[y], expectedAfterPick[y]) << "screen row " << y + 1;
 }
@@ -179,7 +181,7 @@ TEST_F(ColourEditorTest, QuitGivesTheCursorBack) {
   ASSERT_TRUE(RunMenu());
   EXPECT_TRUE(hiddenWhileShown);
   EXPECT_TRUE(platform::Con().display().cursorVisible);
-  EXPECT_EQ(state.input.LastKey, ' ');
+  EXPECT_EQ(state.Input.LastKey, ' ');
 }
 
 // Only Quit leaves this screen, so it offers no close mark to click, before
@@ -187,7 +189,7 @@ TEST_F(ColourEditorTest, QuitGivesTheCursorBack) {
 TEST_F(ColourEditorTest, TheScreenOffersNoCloseMark) {
   std::vector<std::string> titleBars;
   hooked().beforeEachRead = [&] { titleBars.push_back(Row(1, 1, 3)); };
-  const common::NewsItem before = state.table.Item(1);
+  const common::NewsItem before = state.Table.Item(1);
   Keys({'x', kF1, kEsc});
   Click(2, 1);
   Keys({'q'});
@@ -198,27 +200,50 @@ TEST_F(ColourEditorTest, TheScreenOffersNoCloseMark) {
     SCOPED_TRACE(i);
     EXPECT_EQ(titleBars[i].find('\xFE'), std::string::npos) << titleBars[i];
   }
-  EXPECT_EQ(state.table.Item(1), before);
+  EXPECT_EQ(state.Table.Item(1), before);
   EXPECT_EQ(script().TotalDelay(), 40) << "only Quit pressed";
 }
 
 TEST_F(ColourEditorTest, AStrayLetterFromBeforeFiresNothing) {
-  state.input.LastKey = 'F';
-  const common::NewsItem before = state.table.Item(1);
+  state.Input.LastKey = 'F';
+  const common::NewsItem before = state.Table.Item(1);
   Keys({'q'});
   ASSERT_TRUE(RunMenu());
-  EXPECT_EQ(state.table.Item(1), before);
+  EXPECT_EQ(state.Table.Item(1), before);
 }
 
 TEST_F(ColourEditorTest, FromTheListTheColoursReachTheFile) {
-  FillTable(state.table, 2);
+  FillTable(state.Table, 2);
   Text("2\r");
-  Keys({'h', kRight, kEnter, 'q'});
+  Keys({'h', kHome, kRight, kEnter, 'q'});
   ASSERT_TRUE(Run([&] { ChooseItemForColours(state); }));
   const auto items = ReadNews();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[1].HeaderColour, 1);
-  EXPECT_EQ(items[0], state.table.Item(1));
+  EXPECT_EQ(items[0], state.Table.Item(1));
+}
+
+// Leaving the picker without a move, by Esc or by Enter, keeps the colour it
+// was opened for: the picker opens framed on the item's own colour.
+TEST_F(ColourEditorTest, LeavingThePickerWithoutAMoveKeepsEachColour) {
+  struct Case {
+    uint8_t key;
+    Field field;
+  };
+  const std::vector<Case> cases = {{'F', Field::Text}, {'B', Field::Back}, {'L', Field::Line}, {'H', Field::Header}};
+  for (const uint8_t leave : {kEsc, kEnter}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + (leave == kEsc ? " then Esc" : " then Enter"));
+      Fresh();
+      Prepare();
+      state.Table.Item(1).HeaderColour = 14;  // yellow, as the operator set it
+      state.Table.Item(1).TextColour = 11;
+      const common::NewsItem before = state.Table.Item(1);
+      Keys({c.key, leave, 'q'});
+      ASSERT_TRUE(RunMenu());
+      EXPECT_EQ(state.Table.Item(1), before);
+    }
+  }
 }
 
 }  // namespace

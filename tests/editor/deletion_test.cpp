@@ -15,7 +15,7 @@ class DeletionTest : public ItemFlowTest {
  protected:
   std::vector<std::string> Headers() const {
     std::vector<std::string> h;
-    for (int n = 1; n <= state.table.ItemCount; ++n) h.push_back(state.table.Item(n).Header.str());
+    for (int n = 1; n <= state.Table.ItemCount; ++n) h.push_back(state.Table.Item(n).Header.str());
     return h;
   }
   static std::vector<std::string> FileHeaders() {
@@ -26,40 +26,40 @@ class DeletionTest : public ItemFlowTest {
 };
 
 TEST_F(DeletionTest, RemovingItemThreeOfFiveClosesTheGap) {
-  FillTable(state.table, 5);
+  FillTable(state.Table, 5);
   // What lies behind the items: slot 6 once held something.
-  state.table.Item(6) = MakeItem("left behind", {}, 9);
+  state.Table.Item(6) = MakeItem("left behind", {}, 9);
   Text("3\r");
   Keys({'Y'});
   ASSERT_TRUE(Run([&] { ChooseItemToDelete(state); }));
 
-  EXPECT_EQ(state.table.ItemCount, 4);
+  EXPECT_EQ(state.Table.ItemCount, 4);
   EXPECT_EQ(Headers(), (std::vector<std::string>{"Item 1", "Item 2", "Item 4", "Item 5"}));
-  EXPECT_EQ(state.table.Item(5), state.table.Item(6));
-  EXPECT_EQ(state.table.Item(5).Header.str(), "left behind");
+  EXPECT_EQ(state.Table.Item(5), state.Table.Item(6));
+  EXPECT_EQ(state.Table.Item(5).Header.str(), "left behind");
   EXPECT_EQ(FileHeaders(), Headers());
 }
 
 TEST_F(DeletionTest, RemovingTheOnlyItemEndsTheListAtOnce) {
-  FillTable(state.table, 1);
+  FillTable(state.Table, 1);
   Text("1\r");
   Keys({kEnter});
   // Nothing more in the script: the list must not ask again.
   ASSERT_TRUE(Run([&] { ChooseItemToDelete(state); }));
-  EXPECT_EQ(state.table.ItemCount, 0);
+  EXPECT_EQ(state.Table.ItemCount, 0);
   EXPECT_TRUE(platform::FileExists("vs6.dat"));
   EXPECT_TRUE(ReadNews().empty());
   // The slot took what lay behind it: zero in a slot never used.
-  EXPECT_EQ(state.table.Item(1), common::NewsItem{});
+  EXPECT_EQ(state.Table.Item(1), common::NewsItem{});
 }
 
 TEST_F(DeletionTest, AfterARemovalOnPageOneTheSecondPageSkipsTheItemThatMovedUp) {
-  FillTable(state.table, 20);
+  FillTable(state.Table, 20);
   Text("5\r");
   Keys({'y'});
   // The script ends at the second page's answer: look at it.
   EXPECT_FALSE(Run([&] { ChooseItemToDelete(state); }));
-  EXPECT_EQ(state.table.ItemCount, 19);
+  EXPECT_EQ(state.Table.ItemCount, 19);
   EXPECT_EQ(RightTrim(Row(4)), "16 Item 17");
   EXPECT_EQ(RightTrim(Row(7)), "19 Item 20");
   EXPECT_EQ(RightTrim(Row(8)), "");
@@ -82,13 +82,13 @@ TEST_F(DeletionTest, NoOrOtherKeysLeaveTheTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fresh();
-    FillTable(state.table, 3);
+    FillTable(state.Table, 3);
     std::vector<std::string> questionRows;
     hooked().beforeEachRead = [&] { questionRows.push_back(Row(21, 1, 21)); };
     Text("2\r");
     Keys(c.keys);
     ASSERT_TRUE(Run([&] { ChooseItemToDelete(state); }));
-    EXPECT_EQ(state.table.ItemCount, c.remaining);
+    EXPECT_EQ(state.Table.ItemCount, c.remaining);
     // The question stands at the start of screen row 21 at every key.
     for (size_t i = 2; i < questionRows.size(); ++i) EXPECT_EQ(questionRows[i], "Are you sure (Y/n) ??");
   }
@@ -103,17 +103,17 @@ TEST_F(DeletionTest, RemoveNewsItemSlotRules) {
                        Case{"last of 30", 30, 30}, Case{"first of 30", 30, 1}}) {
     SCOPED_TRACE(c.what);
     Fresh();
-    FillTable(state.table, c.count);
-    const common::NewsTable before = state.table;
+    FillTable(state.Table, c.count);
+    const common::NewsTable before = state.Table;
     RemoveNewsItem(state, c.n);
-    ASSERT_EQ(state.table.ItemCount, c.count - 1);
-    for (int j = 1; j < c.n; ++j) EXPECT_EQ(state.table.Item(j), before.Item(j));
-    for (int j = c.n; j < c.count; ++j) EXPECT_EQ(state.table.Item(j), before.Item(j + 1));
+    ASSERT_EQ(state.Table.ItemCount, c.count - 1);
+    for (int j = 1; j < c.n; ++j) EXPECT_EQ(state.Table.Item(j), before.Item(j));
+    for (int j = c.n; j < c.count; ++j) EXPECT_EQ(state.Table.Item(j), before.Item(j + 1));
     if (c.count < 30) {
-      EXPECT_EQ(state.table.Item(c.count), before.Item(c.count + 1));
+      EXPECT_EQ(state.Table.Item(c.count), before.Item(c.count + 1));
     } else {
       // Nothing behind slot 30: it keeps its old content.
-      EXPECT_EQ(state.table.Item(30), before.Item(30));
+      EXPECT_EQ(state.Table.Item(30), before.Item(30));
     }
   }
 }
@@ -129,18 +129,18 @@ TEST_F(DeletionTest, AnAddAfterARemovalReusesTheFreedSlot) {
   for (const Case c : {Case{"full table", 30, 30 % 16, 32 % 16}, Case{"ten items", 10, 0, 0}}) {
     SCOPED_TRACE(c.what);
     Fresh();
-    FillTable(state.table, c.count);
+    FillTable(state.Table, c.count);
     Text("1\r");
     Keys({'Y'});
     if (c.count > 15) Text("0\r");  // the second page
     ASSERT_TRUE(Run([&] { ChooseItemToDelete(state); }));
-    ASSERT_EQ(state.table.ItemCount, c.count - 1);
+    ASSERT_EQ(state.Table.ItemCount, c.count - 1);
 
     Text("Reused\r");
     Keys({kEsc, 'Y'});
     ASSERT_TRUE(Run([&] { AddNewsItem(state); }));
-    ASSERT_EQ(state.table.ItemCount, c.count);
-    const auto& added = state.table.Item(c.count);
+    ASSERT_EQ(state.Table.ItemCount, c.count);
+    const auto& added = state.Table.Item(c.count);
     EXPECT_EQ(added.Header.str(), "Reused");
     EXPECT_EQ(added.HeaderColour, c.headerColour);
     EXPECT_EQ(added.TextColour, c.textColour);
@@ -154,7 +154,7 @@ TEST_F(DeletionTest, DeleteAllThatCannotRemoveTheFileSaysSo) {
   // A folder by the database's name cannot be unlinked, even by root.
   std::filesystem::create_directories("vs6.dat/inside");
   state.NewsFile = "vs6.dat";
-  FillTable(state.table, 1);
+  FillTable(state.Table, 1);
   std::string report;
   hooked().beforeEachRead = [&] {
     if (report.empty() && Row(25).find("vs6.dat") != std::string::npos) report = RightTrim(Row(25));

@@ -58,10 +58,10 @@ TEST_F(HistoryLogTest, StartUpOpensOrCreatesTheFileOnlyWhenTheOptionIsOn) {
     Fresh();
     std::filesystem::remove("vs6his.dat");
     if (c.records) WriteEntries("vs6his.dat", std::vector<common::HistoryEntry>(*c.records, Entry(1, "old")));
-    state.config.HistoryOn = c.on;
+    state.Config.HistoryOn = c.on;
     OpenHistoryAtStartup(state);
     EXPECT_EQ(platform::FileSize("vs6his.dat"), c.sizeAfter);
-    EXPECT_EQ(state.historyOpen, c.on == 1);
+    EXPECT_EQ(state.HistoryOpen, c.on == 1);
   }
 }
 
@@ -87,11 +87,11 @@ TEST_F(HistoryLogTest, AFileCopiedFromDosInUpperCaseIsTheOneAppendedTo) {
 
 TEST_F(HistoryLogTest, SwitchingOffUnderTheCaseOfADosName) {
   WriteEntries("VS6HIS.DAT", {});
-  state.config.HistoryOn = 1;
+  state.Config.HistoryOn = 1;
   SwitchHistoryOff(state);
   EXPECT_FALSE(std::filesystem::exists("VS6HIS.DAT"));
-  EXPECT_EQ(state.config.HistoryOn, 0);
-  EXPECT_FALSE(state.historyOpen);
+  EXPECT_EQ(state.Config.HistoryOn, 0);
+  EXPECT_FALSE(state.HistoryOpen);
 }
 
 // A purge from an event script holds the lock while it rebuilds the file; an

@@ -18,19 +18,19 @@ namespace {
 
 class ItemFlowsTest : public DatedItemFlowTest {
  protected:
-  void SaveTable() { ASSERT_TRUE(common::SaveNewsTable("vs6.dat", state.table).ok()); }
+  void SaveTable() { ASSERT_TRUE(common::SaveNewsTable("vs6.dat", state.Table).ok()); }
 };
 
 std::string Padded(const std::string& s) { return s + std::string(76 - s.size(), ' '); }
 
 TEST_F(ItemFlowsTest, AddThenEscAtOnceAndYesStoresAnEmptyItemAsTheLastRecord) {
-  FillTable(state.table, 2);
+  FillTable(state.Table, 2);
   SaveTable();
   Text("Brand new\r");
   Keys({kEsc, 'Y'});
   ASSERT_TRUE(Run([&] { AddNewsItem(state); }));
 
-  EXPECT_EQ(state.table.ItemCount, 3);
+  EXPECT_EQ(state.Table.ItemCount, 3);
   const auto items = ReadNews();
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[2].Header.str(), "Brand new");
@@ -41,20 +41,20 @@ TEST_F(ItemFlowsTest, AddThenEscAtOnceAndYesStoresAnEmptyItemAsTheLastRecord) {
   // A slot never used before takes the colours of the item before it.
   EXPECT_EQ(items[2].HeaderColour, items[1].HeaderColour);
   EXPECT_EQ(items[2].TextColour, items[1].TextColour);
-  EXPECT_EQ(items[0], state.table.Item(1));
-  EXPECT_EQ(items[1], state.table.Item(2));
+  EXPECT_EQ(items[0], state.Table.Item(1));
+  EXPECT_EQ(items[1], state.Table.Item(2));
 }
 
 TEST_F(ItemFlowsTest, AddAnsweredNoLeavesTheCountButWritesTheTable) {
-  FillTable(state.table, 2);
+  FillTable(state.Table, 2);
   Text("Not wanted\r");
   Text("some text");
   Keys({kEsc, 'x', 'N'});
   ASSERT_TRUE(Run([&] { AddNewsItem(state); }));
 
-  EXPECT_EQ(state.table.ItemCount, 2);
+  EXPECT_EQ(state.Table.ItemCount, 2);
   // The header stays in the slot behind the items, outside the table.
-  EXPECT_EQ(state.table.Item(3).Header.str(), "Not wanted");
+  EXPECT_EQ(state.Table.Item(3).Header.str(), "Not wanted");
   const auto items = ReadNews();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[1].Header.str(), "Item 2");
@@ -64,9 +64,9 @@ TEST_F(ItemFlowsTest, AddWithEnterAsHeaderGivesAnEmptyHeader) {
   Text("\rx");
   Keys({kEsc, kEnter});
   ASSERT_TRUE(Run([&] { AddNewsItem(state); }));
-  ASSERT_EQ(state.table.ItemCount, 1);
-  EXPECT_EQ(state.table.Item(1).Header.length, 0);
-  EXPECT_EQ(state.table.Item(1).Lines[0].str(), Padded("x"));
+  ASSERT_EQ(state.Table.ItemCount, 1);
+  EXPECT_EQ(state.Table.Item(1).Header.length, 0);
+  EXPECT_EQ(state.Table.Item(1).Lines[0].str(), Padded("x"));
 }
 
 TEST_F(ItemFlowsTest, TextOnRowsSixAndNineBecomesLinesOneAndFour) {
@@ -94,7 +94,7 @@ TEST_F(ItemFlowsTest, JustificationPlacesTheLinesWithoutTheirOuterSpaces) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     Fresh();
     std::filesystem::remove("vs6.dat");
-    state.config.Justification = c.mode;
+    state.Config.Justification = c.mode;
     Text("Justified\r");
     Text("   hello world   ");
     Keys({kDown, kHome});
@@ -110,16 +110,16 @@ TEST_F(ItemFlowsTest, JustificationPlacesTheLinesWithoutTheirOuterSpaces) {
 }
 
 TEST_F(ItemFlowsTest, EditWithNewHeaderAndNoKeepsTextAndDateButNotTheOldHeader) {
-  FillTable(state.table, 2);
+  FillTable(state.Table, 2);
   SaveTable();
-  const common::NewsItem before = state.table.Item(2);
+  const common::NewsItem before = state.Table.Item(2);
   Text("2\r");                  // the chooser
   Text("A better header\r");    // the header
   Text("typed over the text");  // the text area
   Keys({kEsc, 'n'});
   ASSERT_TRUE(Run([&] { ChooseItemToEdit(state); }));
 
-  const common::NewsItem& after = state.table.Item(2);
+  const common::NewsItem& after = state.Table.Item(2);
   EXPECT_EQ(after.Header.str(), "A better header");
   EXPECT_EQ(after.Lines, before.Lines);
   EXPECT_EQ(after.Day, before.Day);
@@ -131,8 +131,8 @@ TEST_F(ItemFlowsTest, EditWithNewHeaderAndNoKeepsTextAndDateButNotTheOldHeader) 
 }
 
 TEST_F(ItemFlowsTest, EditShowsTheStoredLinesAndStoresThemAsTheyStand) {
-  state.table.Item(1) = MakeItem("Old header", {"first line", "", "          centred"}, 3);
-  state.table.ItemCount = 1;
+  state.Table.Item(1) = MakeItem("Old header", {"first line", "", "          centred"}, 3);
+  state.Table.ItemCount = 1;
   std::vector<std::string> shown;
   // Enter alone keeps the header; look at the text area when the text is up.
   hooked().beforeEachRead = [&] {
@@ -146,7 +146,7 @@ TEST_F(ItemFlowsTest, EditShowsTheStoredLinesAndStoresThemAsTheyStand) {
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], Padded("first line"));
   EXPECT_EQ(shown[2], Padded("          centred"));
-  const auto& item = state.table.Item(1);
+  const auto& item = state.Table.Item(1);
   EXPECT_EQ(item.Header.str(), "Old header");
   EXPECT_EQ(item.Lines[0].str(), Padded("first line"));
   EXPECT_EQ(item.Lines[1].length, 0);
@@ -157,7 +157,7 @@ TEST_F(ItemFlowsTest, EditShowsTheStoredLinesAndStoresThemAsTheyStand) {
 }
 
 TEST_F(ItemFlowsTest, EveryHistorySaveAppendsOneRecordWithItsDateAndHeader) {
-  state.config.HistoryOn = 1;
+  state.Config.HistoryOn = 1;
   ASSERT_TRUE(common::CreateEmptyHistory("vs6his.dat").ok());
 
   platform::SetTodayForTests(platform::Date{1, 5, 2024});
@@ -194,7 +194,7 @@ TEST_F(ItemFlowsTest, EveryHistorySaveAppendsOneRecordWithItsDateAndHeader) {
 }
 
 TEST_F(ItemFlowsTest, HistoryRecordsCarryWholeAndEmptyHeaders) {
-  state.config.HistoryOn = 1;
+  state.Config.HistoryOn = 1;
   const std::string seventy(70, 'h');
   Text(seventy + "\r");
   Keys({kEsc, 'Y'});
@@ -208,13 +208,13 @@ TEST_F(ItemFlowsTest, HistoryRecordsCarryWholeAndEmptyHeaders) {
 }
 
 TEST_F(ItemFlowsTest, WithTheOptionOffNothingIsRecordedButTheItemIsDated) {
-  state.config.HistoryOn = 0;
+  state.Config.HistoryOn = 0;
   platform::SetTodayForTests(platform::Date{31, 12, 1999});
   Text("Quiet\r");
   Keys({kEsc, 'Y'});
   ASSERT_TRUE(Run([&] { AddNewsItem(state); }));
   EXPECT_FALSE(platform::FileExists("vs6his.dat"));
-  const auto& item = state.table.Item(1);
+  const auto& item = state.Table.Item(1);
   EXPECT_EQ(item.Day, 31);
   EXPECT_EQ(item.Month, 12);
   EXPECT_EQ(item.Year, 1999);
@@ -239,10 +239,10 @@ TEST_F(ItemFlowsTest, FailedSaveKeepsTheTextAndTheFileAndCanBeTriedAgain) {
     SCOPED_TRACE(c.what);
     Fresh();
     std::filesystem::remove("vs6his.dat");
-    FillTable(state.table, 2);
+    FillTable(state.Table, 2);
     SaveTable();
     const auto fileBefore = platform::ReadWholeFile("vs6.dat");
-    state.config.HistoryOn = 1;
+    state.Config.HistoryOn = 1;
     c.breakIt();
 
     std::string report;
@@ -269,7 +269,7 @@ TEST_F(ItemFlowsTest, FailedSaveKeepsTheTextAndTheFileAndCanBeTriedAgain) {
     EXPECT_TRUE(diskUnchanged);
     ASSERT_EQ(areaAtReport.size(), 18u);
     EXPECT_EQ(areaAtReport[0].substr(3, 14), "Important text");
-    EXPECT_EQ(state.table.ItemCount, 3);
+    EXPECT_EQ(state.Table.ItemCount, 3);
     const auto items = ReadNews();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[2].Header.str(), "Third");
@@ -280,7 +280,7 @@ TEST_F(ItemFlowsTest, FailedSaveKeepsTheTextAndTheFileAndCanBeTriedAgain) {
 }
 
 TEST_F(ItemFlowsTest, FailedSaveThenNoLeavesTheTableAsItWas) {
-  FillTable(state.table, 1);
+  FillTable(state.Table, 1);
   SaveTable();
   chmod("vs6.dat", 0444);
   Text("Second\r");
@@ -289,12 +289,12 @@ TEST_F(ItemFlowsTest, FailedSaveThenNoLeavesTheTableAsItWas) {
   const bool returned = Run([&] { AddNewsItem(state); });
   chmod("vs6.dat", 0644);
   ASSERT_TRUE(returned);
-  EXPECT_EQ(state.table.ItemCount, 1);
+  EXPECT_EQ(state.Table.ItemCount, 1);
   EXPECT_EQ(ReadNews().size(), 1u);
 }
 
 TEST_F(ItemFlowsTest, FailedHistoryAppendIsReportedAndTheItemStillSaved) {
-  state.config.HistoryOn = 1;
+  state.Config.HistoryOn = 1;
   state.HistoryFile = "no-such-folder/vs6his.dat";
   std::string report;
   hooked().beforeEachRead = [&] {
@@ -304,7 +304,7 @@ TEST_F(ItemFlowsTest, FailedHistoryAppendIsReportedAndTheItemStillSaved) {
   Keys({kEsc, 'Y', ' '});
   ASSERT_TRUE(Run([&] { AddNewsItem(state); }));
   EXPECT_NE(report, "");
-  EXPECT_EQ(state.table.ItemCount, 1);
+  EXPECT_EQ(state.Table.ItemCount, 1);
   ASSERT_EQ(ReadNews().size(), 1u);
   EXPECT_EQ(ReadNews()[0].Header.str(), "Recorded?");
 }
@@ -330,7 +330,7 @@ class ChooserTest : public ItemFlowsTest {
 };
 
 TEST_F(ChooserTest, FifteenItemsMakeOnePage) {
-  FillTable(state.table, 15);
+  FillTable(state.Table, 15);
   WatchPages();
   Text("0\r");
   Choose();
@@ -342,7 +342,7 @@ TEST_F(ChooserTest, FifteenItemsMakeOnePage) {
 }
 
 TEST_F(ChooserTest, SixteenItemsMakeTwoPagesAndEveryAnswerMovesOn) {
-  FillTable(state.table, 16);
+  FillTable(state.Table, 16);
   WatchPages();
   Text("3\r");
   Text("16\r");
@@ -354,7 +354,7 @@ TEST_F(ChooserTest, SixteenItemsMakeTwoPagesAndEveryAnswerMovesOn) {
 }
 
 TEST_F(ChooserTest, AWordThatIsNoNumberIsAskedAgainOnAClearedField) {
-  FillTable(state.table, 3);
+  FillTable(state.Table, 3);
   std::vector<std::string> fields;
   hooked().beforeEachRead = [&] { fields.push_back(RightTrim(Row(20, 42, 80))); };
   Text("abc\r");
@@ -372,7 +372,7 @@ TEST_F(ChooserTest, ZeroOrANumberOutsideTheListActsOnNothing) {
   for (const char* answer : {"0\r", "4\r", "-1\r", "+0\r"}) {
     SCOPED_TRACE(answer);
     Fresh();
-    FillTable(state.table, 3);
+    FillTable(state.Table, 3);
     Text(answer);
     Choose();
     EXPECT_TRUE(acted.empty());

@@ -44,7 +44,7 @@ TEST_F(ItemScreensTest, EachEditorShowsItsOwnHelpTopic) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fresh();
-    FillTable(state.table, 1);
+    FillTable(state.Table, 1);
     std::string shown;
     hooked().beforeEachRead = [&] {
       for (int r = 1; r <= 25 && shown.empty(); ++r) {
@@ -63,8 +63,8 @@ TEST_F(ItemScreensTest, EditShowsTheHeaderAndTextInTheItemsColours) {
   item.HeaderColour = 14;
   item.TextColour = 11;
   item.BackColour = 1;
-  state.table.Item(1) = item;
-  state.table.ItemCount = 1;
+  state.Table.Item(1) = item;
+  state.Table.ItemCount = 1;
   AtFirstReadWhere([] { return At(4, 6) == 'i'; },
                    [] {
                      EXPECT_EQ(Row(4, 10, 17), "Coloured");
@@ -75,7 +75,7 @@ TEST_F(ItemScreensTest, EditShowsTheHeaderAndTextInTheItemsColours) {
   ASSERT_TRUE(Run([&] { EditNewsItem(state, 1); }));
   EXPECT_TRUE(seen_);
   // The typed character lands at column 4 of screen row 6 in the text colours.
-  EXPECT_EQ(state.table.Item(1).Lines[0].str().substr(0, 9), "Zn colour");
+  EXPECT_EQ(state.Table.Item(1).Lines[0].str().substr(0, 9), "Zn colour");
 }
 
 TEST_F(ItemScreensTest, AddTypesTheHeaderOnRowFourAndTheTextInGrey) {
@@ -105,11 +105,11 @@ TEST_F(ItemScreensTest, SaveQuestionOnRowTwentyFourEchoesAndClearsRefusedKeys) {
   // Each read starts on a cleared field; the refused keys were echoed at
   // column 22 in between.
   EXPECT_EQ(fields, (std::vector<std::string>{"", "", ""}));
-  EXPECT_EQ(state.table.ItemCount, 0);
+  EXPECT_EQ(state.Table.ItemCount, 0);
 }
 
 TEST_F(ItemScreensTest, ChooserListAndPromptColours) {
-  FillTable(state.table, 2);
+  FillTable(state.Table, 2);
   AtFirstReadWhere([] { return Row(20, 1, 41) == "Choose an item, or press 0 to continue : "; },
                    [] {
                      EXPECT_EQ(Row(4, 1, 8), "1 Item 1");
@@ -125,7 +125,7 @@ TEST_F(ItemScreensTest, ChooserListAndPromptColours) {
 }
 
 TEST_F(ItemScreensTest, DeletionQuestionOnScreenRowTwentyOne) {
-  FillTable(state.table, 2);
+  FillTable(state.Table, 2);
   std::vector<std::string> asked;
   hooked().beforeEachRead = [&] {
     if (Row(21, 1, 21) == "Are you sure (Y/n) ??") asked.push_back(Row(21));
@@ -135,7 +135,7 @@ TEST_F(ItemScreensTest, DeletionQuestionOnScreenRowTwentyOne) {
   ASSERT_TRUE(Run([&] { ChooseItemToDelete(state); }));
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(RightTrim(asked[0]), "Are you sure (Y/n) ??");
-  EXPECT_EQ(state.table.ItemCount, 2);
+  EXPECT_EQ(state.Table.ItemCount, 2);
 }
 
 }  // namespace

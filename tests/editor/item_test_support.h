@@ -88,7 +88,7 @@ class ItemFlowTest : public FlowTest {
     hooked_ = &support::InstallScriptedBackend<HookedBackend>();
     script_ = hooked_;
     state = Vs6State{};
-    state.config.Justification = 1;
+    state.Config.Justification = 1;
   }
   HookedBackend& hooked() { return *hooked_; }
   void Keys(const std::vector<int>& keys) { Queue(script(), keys); }

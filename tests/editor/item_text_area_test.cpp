@@ -61,7 +61,7 @@ class TextAreaTest : public ItemFlowTest {
   // the cursor is where the last key left it.
   void RunFrom(int x, int y) {
     toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
-    EXPECT_FALSE(Run([&] { EditTextArea(state, 2); }));
+    EXPECT_FALSE(Run([&] { EditTextArea(state, toolkit::HelpTopic::NewItem); }));
   }
   static std::pair<int, int> Cursor() { return {platform::Con().WhereX(), platform::Con().WhereY()}; }
 };
@@ -179,7 +179,7 @@ TEST_F(TextAreaTest, InsertIndicatorFollowsTheMode) {
 TEST_F(TextAreaTest, InsertModeStartsOffInEveryRun) {
   Keys({kIns, kEsc});
   toolkit::GotoCell(4, 4);
-  EXPECT_TRUE(Run([&] { EditTextArea(state, 2); }));
+  EXPECT_TRUE(Run([&] { EditTextArea(state, toolkit::HelpTopic::NewItem); }));
   FillRow(6, kPattern);
   Keys({'X'});
   RunFrom(4, 4);
@@ -189,8 +189,8 @@ TEST_F(TextAreaTest, InsertModeStartsOffInEveryRun) {
 TEST_F(TextAreaTest, EscEndsTheEditorAfterItsPass) {
   Keys({'a', kEsc});
   toolkit::GotoCell(4, 4);
-  EXPECT_TRUE(Run([&] { EditTextArea(state, 2); }));
-  EXPECT_EQ(state.input.LastKey, kEsc);
+  EXPECT_TRUE(Run([&] { EditTextArea(state, toolkit::HelpTopic::NewItem); }));
+  EXPECT_EQ(state.Input.LastKey, kEsc);
   EXPECT_EQ(Line(6), Starting("a"));
 }
 

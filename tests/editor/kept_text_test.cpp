@@ -108,8 +108,8 @@ class KeptTextFlowTest : public DatedItemFlowTest {
  protected:
   void Prepare() {
     Fresh();
-    FillTable(state.table, 3);
-    state.table.Item(2).Lines[1].Set("second line of item 2");
+    FillTable(state.Table, 3);
+    state.Table.Item(2).Lines[1].Set("second line of item 2");
     std::filesystem::remove(kKeptTextFile);
   }
 };
@@ -202,8 +202,8 @@ TEST_F(KeptTextOfferTest, YesOpensTheEditorOnTheNewItemAndSavesIt) {
   Keys({'y', kEsc, 'Y'});
   ASSERT_TRUE(Run([&] { OfferKeptText(state); }));
   EXPECT_TRUE(asked);
-  ASSERT_EQ(state.table.ItemCount, 4);
-  const common::NewsItem& item = state.table.Item(4);
+  ASSERT_EQ(state.Table.ItemCount, 4);
+  const common::NewsItem& item = state.Table.Item(4);
   EXPECT_EQ(item.Header.str(), "Kept header");
   EXPECT_EQ(RightTrim(item.Lines[0].str()), "kept line one");
   EXPECT_EQ(item.Lines[1].str(), "");
@@ -218,14 +218,14 @@ TEST_F(KeptTextOfferTest, YesOpensTheEditorOnTheNewItemAndSavesIt) {
 TEST_F(KeptTextOfferTest, YesOpensTheEditorOnTheItemItWasInItsColours) {
   Prepare();
   Keep(2, "Item 2", "Item 2 changed", Rows({"changed text"}));
-  const common::NewsItem before = state.table.Item(2);
+  const common::NewsItem before = state.Table.Item(2);
   uint8_t textAttr = 0;
   hooked().hooks[2] = [&] { textAttr = AttrAt(4, 6); };
   Keys({kEnter, kEsc, kEnter});  // Enter is yes, at the offer and at the save question
   ASSERT_TRUE(Run([&] { OfferKeptText(state); }));
   EXPECT_EQ(textAttr, static_cast<uint8_t>(before.BackColour << 4 | before.TextColour));
-  EXPECT_EQ(state.table.ItemCount, 3);
-  const common::NewsItem& item = state.table.Item(2);
+  EXPECT_EQ(state.Table.ItemCount, 3);
+  const common::NewsItem& item = state.Table.Item(2);
   EXPECT_EQ(item.Header.str(), "Item 2 changed");
   EXPECT_EQ(RightTrim(item.Lines[0].str()), "changed text");
   EXPECT_EQ(item.Lines[1].str(), "");
@@ -239,9 +239,9 @@ TEST_F(KeptTextOfferTest, AnItemChangedSinceComesBackAsANewOne) {
   Keep(2, "Header it had then", "Kept", Rows({"kept"}));
   Keys({'Y', kEsc, 'Y'});
   ASSERT_TRUE(Run([&] { OfferKeptText(state); }));
-  ASSERT_EQ(state.table.ItemCount, 4);
-  EXPECT_EQ(state.table.Item(2).Header.str(), "Item 2");
-  EXPECT_EQ(state.table.Item(4).Header.str(), "Kept");
+  ASSERT_EQ(state.Table.ItemCount, 4);
+  EXPECT_EQ(state.Table.Item(2).Header.str(), "Item 2");
+  EXPECT_EQ(state.Table.Item(4).Header.str(), "Kept");
 }
 
 TEST_F(KeptTextOfferTest, NoAndTheEditorsNoBothEndWithTheFileGone) {
@@ -252,12 +252,12 @@ TEST_F(KeptTextOfferTest, NoAndTheEditorsNoBothEndWithTheFileGone) {
   for (const Case& c : {Case{"N at the offer", {'x', 'n'}}, Case{"Y, then N at the save question", {'Y', kEsc, 'N'}}}) {
     SCOPED_TRACE(c.what);
     Prepare();
-    const common::NewsTable before = state.table;
+    const common::NewsTable before = state.Table;
     Keep(0, "", "Kept", Rows({"kept"}));
     Keys(c.keys);
     ASSERT_TRUE(Run([&] { OfferKeptText(state); }));
-    EXPECT_EQ(state.table.ItemCount, 3);
-    EXPECT_EQ(state.table.Item(1), before.Item(1));
+    EXPECT_EQ(state.Table.ItemCount, 3);
+    EXPECT_EQ(state.Table.Item(1), before.Item(1));
     EXPECT_FALSE(std::filesystem::exists(kKeptTextFile));
   }
 }
@@ -272,7 +272,7 @@ TEST_F(KeptTextOfferTest, TheFileStaysWhenItCannotBeTakenNow) {
   const std::vector<Case> cases = {
       {"kept for another database", [&] { Keep(0, "", "K", {}, "other.dat"); }, {}, false},
       {"damaged", [] { std::ofstream(kKeptTextFile) << "Vestamar unsaved item\n"; }, {'x'}, true},
-      {"no free slot", [&] { FillTable(state.table, 30); Keep(0, "", "K", {}); }, {'x'}, true},
+      {"no free slot", [&] { FillTable(state.Table, 30); Keep(0, "", "K", {}); }, {'x'}, true},
       {"no answer comes", [&] { Keep(0, "", "K", {}); }, {}, true},
   };
   for (const Case& c : cases) {

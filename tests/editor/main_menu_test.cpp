@@ -161,7 +161,7 @@ TEST_F(MainMenuTest, GuardedButtonsOnlyAnimateAndStrayInputDoesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.queued));
     Board(c.items);
-    const auto before = state.table;
+    const auto before = state.Table;
     ScribbleOverButtons();
     script().Pause();
     c.queue(script());
@@ -178,11 +178,11 @@ TEST_F(MainMenuTest, GuardedButtonsOnlyAnimateAndStrayInputDoesNothing) {
     }
     EXPECT_TRUE(Redrawn(ButtonOf('Q')));
     EXPECT_TRUE(OnlyRedrawn(redrawn)) << "something besides the animated buttons was drawn";
-    EXPECT_EQ(state.table.ItemCount, before.ItemCount);
-    EXPECT_EQ(state.table.Items, before.Items);
+    EXPECT_EQ(state.Table.ItemCount, before.ItemCount);
+    EXPECT_EQ(state.Table.Items, before.Items);
     EXPECT_FALSE(fs::exists("NEWS.ANS"));
     EXPECT_FALSE(fs::exists("vs6.dat"));
-    EXPECT_EQ(state.input.LastKey, 'Q');
+    EXPECT_EQ(state.Input.LastKey, 'Q');
   }
 }
 
@@ -200,22 +200,22 @@ TEST_F(MainMenuTest, EveryButtonRunsItsFlow) {
   const std::vector<Case> cases = {
       {'A', 2, "Fresh news\rA line of text" + esc + "y", "Please enter the news items' header",
        [](const Vs6State& t) {
-         ASSERT_EQ(t.table.ItemCount, 3);
-         EXPECT_EQ(t.table.Item(3).Header.str(), "Fresh news");
+         ASSERT_EQ(t.Table.ItemCount, 3);
+         EXPECT_EQ(t.Table.Item(3).Header.str(), "Fresh news");
          EXPECT_TRUE(fs::exists("vs6.dat"));
        }},
       {'A', 29, "Thirty\r" + esc + "y", "Please enter the news items' header",
-       [](const Vs6State& t) { EXPECT_EQ(t.table.ItemCount, 30); }},
+       [](const Vs6State& t) { EXPECT_EQ(t.Table.ItemCount, 30); }},
       {'D', 2, "1\ry", "Choose the news item to delete or 0 to continue",
        [](const Vs6State& t) {
-         ASSERT_EQ(t.table.ItemCount, 1);
-         EXPECT_EQ(t.table.Item(1).Header.str(), HeaderOf(2));
+         ASSERT_EQ(t.Table.ItemCount, 1);
+         EXPECT_EQ(t.Table.Item(1).Header.str(), HeaderOf(2));
        }},
       {'E', 2, "1\r\r" + esc + "n", "Edit the Header. Press <ENTER> to start editing text.",
-       [](const Vs6State& t) { EXPECT_EQ(t.table.ItemCount, 2); }},
+       [](const Vs6State& t) { EXPECT_EQ(t.Table.ItemCount, 2); }},
       {'V', 2, "Q", "Use the arrow keys <-  and  -> to move through the items, Q to quit",
-       [](const Vs6State& t) { EXPECT_EQ(t.table.ItemCount, 2); }},
-      {'C', 2, "1\rq", "Foreground Colour", [](const Vs6State& t) { EXPECT_EQ(t.table.ItemCount, 2); }},
+       [](const Vs6State& t) { EXPECT_EQ(t.Table.ItemCount, 2); }},
+      {'C', 2, "1\rq", "Foreground Colour", [](const Vs6State& t) { EXPECT_EQ(t.Table.ItemCount, 2); }},
       {'W', 2, " ", "[ Information ]",
        [](const Vs6State&) {
          for (const char* f : {"NEWS.ANS", "NEWS.AVT", "NEWS.ASC"}) EXPECT_TRUE(fs::exists(f)) << f;
@@ -265,7 +265,7 @@ TEST_F(MainMenuTest, QuitByLetterOrButton) {
     EXPECT_EQ(script().TotalDelay(), 40);
     EXPECT_TRUE(Redrawn(ButtonOf('Q')));
     EXPECT_TRUE(OnlyRedrawn("Q"));
-    EXPECT_EQ(state.input.LastKey, 'Q');
+    EXPECT_EQ(state.Input.LastKey, 'Q');
   }
 }
 
@@ -288,7 +288,7 @@ TEST_F(MainMenuTest, CloseMarkQuitsFromColumnTwoOnly) {
       EXPECT_TRUE(script().Exhausted());
       EXPECT_TRUE(OnlyRedrawn("Q"));
     }
-    EXPECT_EQ(state.input.LastKey, 'Q');
+    EXPECT_EQ(state.Input.LastKey, 'Q');
   }
 }
 
@@ -306,14 +306,6 @@ TEST_F(MainMenuTest, HeldButtonFiresAgainAfterItsFlowReturns) {
   EXPECT_EQ(KeyScreensHolding("Use the arrow keys"), 2);
   // View twice (its own and the viewer's Quit each time), then Quit.
   EXPECT_EQ(script().TotalDelay(), 5 * 40);
-}
-
-TEST_F(MainMenuTest, HeldButtonWithoutFlowFiresOnEveryPass) {
-  Board(30);
-  script().Pause().Press(20, 8).Pause(3).Release().Keys("Q");
-  ASSERT_TRUE(Run([&] { MainMenu(state); }));
-  EXPECT_EQ(script().TotalDelay(), 3 * 40 + 40);
-  EXPECT_EQ(state.table.ItemCount, 30);
 }
 
 // One pass tests all eight buttons: a letter fires its button, and the mouse

@@ -33,9 +33,9 @@ class NewItemColoursTest : public DatedItemFlowTest {
     FillTable(table, count);
     ASSERT_TRUE(common::SaveNewsTable("vs6.dat", table).ok());
     state = Vs6State{};
-    state.config.Justification = 1;
-    common::LoadNewsTable("vs6.dat", state.table);
-    ASSERT_EQ(state.table.ItemCount, count);
+    state.Config.Justification = 1;
+    common::LoadNewsTable("vs6.dat", state.Table);
+    ASSERT_EQ(state.Table.ItemCount, count);
   }
   void AddItem(const std::string& header, int answer = 'Y') {
     Text(header + "\r");
@@ -47,34 +47,34 @@ class NewItemColoursTest : public DatedItemFlowTest {
 
 TEST_F(NewItemColoursTest, AFirstItemIsYellowOnBlackWithLightGreyLinesAndText) {
   AddItem("First ever");
-  ASSERT_EQ(state.table.ItemCount, 1);
-  EXPECT_EQ(Of(state.table.Item(1)), (Colours{14, 7, 7, 0}));
+  ASSERT_EQ(state.Table.ItemCount, 1);
+  EXPECT_EQ(Of(state.Table.Item(1)), (Colours{14, 7, 7, 0}));
   ASSERT_EQ(ReadNews().size(), 1u);
   EXPECT_EQ(Of(ReadNews()[0]), (Colours{14, 7, 7, 0}));
 }
 
 TEST_F(NewItemColoursTest, AnItemAfterOthersTakesTheColoursOfTheOneBeforeIt) {
   LoadBoard(2);
-  const Colours second = Of(state.table.Item(2));
+  const Colours second = Of(state.Table.Item(2));
   ASSERT_NE(second, (Colours{0, 0, 0, 0}));
   AddItem("Third");
-  ASSERT_EQ(state.table.ItemCount, 3);
-  EXPECT_EQ(Of(state.table.Item(3)), second);
+  ASSERT_EQ(state.Table.ItemCount, 3);
+  EXPECT_EQ(Of(state.Table.Item(3)), second);
   // A second add in the next fresh slot follows the item now before it.
   Fresh();
-  common::LoadNewsTable("vs6.dat", state.table);
-  state.table.Item(3).HeaderColour = 12;
+  common::LoadNewsTable("vs6.dat", state.Table);
+  state.Table.Item(3).HeaderColour = 12;
   AddItem("Fourth");
-  EXPECT_EQ(Of(state.table.Item(4)), Of(state.table.Item(3)));
+  EXPECT_EQ(Of(state.Table.Item(4)), Of(state.Table.Item(3)));
 }
 
 TEST_F(NewItemColoursTest, AnAddAnsweredNoLeavesTheSlotFreshForTheNextAdd) {
   LoadBoard(1);
   AddItem("Not wanted", 'N');
-  EXPECT_EQ(state.table.ItemCount, 1);
+  EXPECT_EQ(state.Table.ItemCount, 1);
   AddItem("Wanted");
-  ASSERT_EQ(state.table.ItemCount, 2);
-  EXPECT_EQ(Of(state.table.Item(2)), Of(state.table.Item(1)));
+  ASSERT_EQ(state.Table.ItemCount, 2);
+  EXPECT_EQ(Of(state.Table.Item(2)), Of(state.Table.Item(1)));
 }
 
 TEST_F(NewItemColoursTest, ASlotThatARemovalLeftKeepsWhatTheRemovalLeftThere) {
@@ -90,19 +90,19 @@ TEST_F(NewItemColoursTest, ASlotThatARemovalLeftKeepsWhatTheRemovalLeftThere) {
     LoadBoard(c.items);
     // What the removal will leave in the slot of the last item: the content of
     // the slot behind it (a full table has none: slot 30 keeps its own).
-    const common::NewsItem left = c.items < common::NewsTable::kSlots ? state.table.Item(c.items + 1)
-                                                                      : state.table.Item(c.items);
+    const common::NewsItem left = c.items < common::NewsTable::kSlots ? state.Table.Item(c.items + 1)
+                                                                      : state.Table.Item(c.items);
     RemoveNewsItem(state, c.remove);
-    ASSERT_EQ(state.table.ItemCount, c.items - 1);
+    ASSERT_EQ(state.Table.ItemCount, c.items - 1);
     AddItem("In the freed slot");
-    ASSERT_EQ(state.table.ItemCount, c.items);
-    EXPECT_EQ(Of(state.table.Item(c.items)), Of(left));
+    ASSERT_EQ(state.Table.ItemCount, c.items);
+    EXPECT_EQ(Of(state.Table.Item(c.items)), Of(left));
     // In the short table that is not what the item before it has (all zeros);
     // in the full one it is, since slot 30 was copied down to 29.
     if (c.items < common::NewsTable::kSlots) {
       EXPECT_EQ(Of(left), (Colours{0, 0, 0, 0}));
     } else {
-      EXPECT_EQ(Of(state.table.Item(c.items)), Of(state.table.Item(c.items - 1)));
+      EXPECT_EQ(Of(state.Table.Item(c.items)), Of(state.Table.Item(c.items - 1)));
     }
   }
 }
@@ -114,7 +114,7 @@ TEST(SharedTextRules, BlankLinesAndJustificationAgreeWithTheEditorsTextServices)
     SCOPED_TRACE("\"" + line + "\"");
     EXPECT_EQ(common::IsBlankLine(line), toolkit::IsBlankLine(line));
     for (uint8_t mode : {1, 2, 3}) {
-      EXPECT_EQ(common::JustifyLine(mode, line), toolkit::JustifyText(mode, line).substr(0, 76)) << int(mode);
+      EXPECT_EQ(common::JustifyLine(mode, line), toolkit::JustifyText(static_cast<toolkit::Justification>(mode), line).substr(0, 76)) << int(mode);
     }
   }
 }

@@ -63,15 +63,15 @@ inline std::string HeaderOf(int n) {
 
 // A board of n items with the settings the bulletin writer needs.
 inline void FillBoard(Vs6State& state, int n) {
-  auto& c = state.config;
+  auto& c = state.Config;
   c.LineChar = '-';
   c.Prompt = "Press ENTER";
   c.AnsiFileName = "NEWS.ANS";
   c.AvatarFileName = "NEWS.AVT";
   c.AsciiFileName = "NEWS.ASC";
-  state.table.ItemCount = static_cast<int16_t>(n);
+  state.Table.ItemCount = static_cast<int16_t>(n);
   for (int i = 1; i <= n; ++i) {
-    auto& item = state.table.Item(i);
+    auto& item = state.Table.Item(i);
     item.Header = HeaderOf(i);
     item.Lines[0] = "First line of " + HeaderOf(i);
     item.HeaderColour = 14;

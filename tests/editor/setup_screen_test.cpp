@@ -35,8 +35,8 @@ class SetupScreenTest : public ItemFlowTest {
     Prepare();
   }
   void Prepare() {
-    state.config = BaseConfig();
-    ASSERT_TRUE(common::SaveConfig(state.config, "config.dat").ok());
+    state.Config = BaseConfig();
+    ASSERT_TRUE(common::SaveConfig(state.Config, "config.dat").ok());
   }
   static common::ConfigRecord OnDisk() {
     const auto bytes = platform::ReadWholeFile("config.dat");
@@ -118,7 +118,7 @@ TEST_F(SetupScreenTest, EachSettingTakesWhatItAcceptsAndRefusesTheRest) {
     ASSERT_TRUE(RunSetup());
     common::ConfigRecord expected = BaseConfig();
     c.change(expected);
-    EXPECT_EQ(state.config, expected);
+    EXPECT_EQ(state.Config, expected);
     EXPECT_EQ(OnDisk(), expected);
   }
 }
@@ -131,7 +131,7 @@ TEST_F(SetupScreenTest, LineCharacterIsEchoedAsItsGlyph) {
     Keys({code});
     ASSERT_TRUE(Run([&] { EditSetting(state, 1); }));
     EXPECT_EQ(platform::VideoMemory().Char(30, 5), code);
-    EXPECT_EQ(state.config.LineChar, code);
+    EXPECT_EQ(state.Config.LineChar, code);
   }
 }
 
@@ -179,8 +179,8 @@ TEST_F(SetupScreenTest, PressAnimationsAndQuit) {
     Keys(c.keys);
     ASSERT_TRUE(RunSetup());
     EXPECT_EQ(script().TotalDelay(), c.delay);
-    EXPECT_EQ(state.input.LastKey, 'Q');
-    EXPECT_EQ(state.input.MouseColumn, 1);
+    EXPECT_EQ(state.Input.LastKey, 'Q');
+    EXPECT_EQ(state.Input.MouseColumn, 1);
     // The main screen is back.
     bool mainShown = false;
     for (int r = 1; r <= 25; ++r) mainShown = mainShown || Row(r).find("Add News Bulletin") != std::string::npos;
@@ -250,10 +250,10 @@ TEST_F(SetupScreenTest, HelpThenTheSetupScreenAgain) {
 }
 
 TEST_F(SetupScreenTest, AStrayKeyFromTheMainMenuFiresNothing) {
-  state.input.LastKey = '2';
+  state.Input.LastKey = '2';
   Keys({'q'});
   ASSERT_TRUE(RunSetup());
-  EXPECT_EQ(state.config, BaseConfig());
+  EXPECT_EQ(state.Config, BaseConfig());
   EXPECT_EQ(script().TotalDelay(), 40);
 }
 
@@ -275,11 +275,11 @@ class HistoryOptionTest : public SetupScreenTest {
 
 TEST_F(HistoryOptionTest, YesWithNoFileCreatesItEmptyAndNoRightAfterDeletesIt) {
   Press8('Y');
-  EXPECT_EQ(state.config.HistoryOn, 1);
+  EXPECT_EQ(state.Config.HistoryOn, 1);
   EXPECT_EQ(OnDisk().HistoryOn, 1);
   EXPECT_EQ(Size(), 0u);
   Press8('N');
-  EXPECT_EQ(state.config.HistoryOn, 0);
+  EXPECT_EQ(state.Config.HistoryOn, 0);
   EXPECT_EQ(OnDisk().HistoryOn, 0);
   EXPECT_FALSE(platform::FileExists("vs6his.dat"));
 }
@@ -293,7 +293,7 @@ TEST_F(HistoryOptionTest, NoAfterAnItemWasRecordedKeepsTheFile) {
   e.Event.Set("saved");
   ASSERT_TRUE(AppendHistory(state, e));
   Press8('n');
-  EXPECT_EQ(state.config.HistoryOn, 0);
+  EXPECT_EQ(state.Config.HistoryOn, 0);
   ASSERT_EQ(ReadHistory().size(), 1u);
   EXPECT_EQ(ReadHistory()[0], e);
 }
@@ -323,17 +323,17 @@ TEST_F(HistoryOptionTest, YesKeepsRecordsAndStartsAFileWithoutOneAnew) {
       SCOPED_TRACE(static_cast<int>(wasOn));
       Fresh();
       Prepare();
-      state.config.HistoryOn = wasOn;
+      state.Config.HistoryOn = wasOn;
       WriteHistory(c.before);
       Press8('y');
-      EXPECT_EQ(state.config.HistoryOn, 1);
+      EXPECT_EQ(state.Config.HistoryOn, 1);
       EXPECT_EQ(Size(), c.after);
     }
   }
 }
 
 TEST_F(HistoryOptionTest, NoWithOnlyAPartialRecordDeletesTheFile) {
-  state.config.HistoryOn = 1;
+  state.Config.HistoryOn = 1;
   WriteHistory(60);
   Press8('N');
   EXPECT_FALSE(platform::FileExists("vs6his.dat"));
@@ -342,7 +342,7 @@ TEST_F(HistoryOptionTest, NoWithOnlyAPartialRecordDeletesTheFile) {
 TEST_F(HistoryOptionTest, OtherKeysAreReadAgain) {
   Keys({'8', 'x', kEsc, '8', 'Y', 'q'});
   ASSERT_TRUE(RunSetup());
-  EXPECT_EQ(state.config.HistoryOn, 1);
+  EXPECT_EQ(state.Config.HistoryOn, 1);
   EXPECT_EQ(Size(), 0u);
 }
 

@@ -76,7 +76,7 @@ class ViewerTest : public RecordedFlowTest {
   }
   // Runs the steps, each followed by a key that moves nothing ('X'), and then
   // Q; gives the item on the screen after each step.
-  std::vector<int> ItemsAfter(const std::vector<Step>& steps, uint8_t mode = 0) {
+  std::vector<int> ItemsAfter(const std::vector<Step>& steps, ViewerMode mode = ViewerMode::FromMenu) {
     for (const Step& s : steps) {
       Queue(s);
       script().Keys("X");
@@ -172,8 +172,8 @@ TEST_F(ViewerTest, ArrowsHomeEndAndButtonsStopAtTheEnds) {
 TEST_F(ViewerTest, EachCallStartsAtTheFirstItem) {
   Board(4);
   script().Extended(keys::kEnd).Keys("Q").Keys("Q");
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+  ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
+  ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
   const auto screens = KeyScreens();
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_EQ(ShownItem(screens[0]), 1);
@@ -185,7 +185,7 @@ TEST_F(ViewerTest, TitleLineAndFirstPage) {
   Board(3);
   platform::Con().Window(10, 6, 70, 20);  // as the main menu leaves it
   script().Keys("Q");
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+  ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
   const auto screens = KeyScreens();
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_NE((RowOf(screens[0], 1) + RowOf(screens[0], 2)).find(kInstructions), std::string::npos);
@@ -218,21 +218,11 @@ TEST_F(ViewerTest, PageIsDrawnAgainAfterEveryMoveEvenInPlace) {
     script().Pause();
     Queue(c.step);
     script().Keys("Q");
-    ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+    ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
     const auto screens = KeyScreens();
     ASSERT_FALSE(screens.empty());
     EXPECT_EQ(ShownItem(screens.back()), c.redraws ? 1 : 0);
   }
-}
-
-TEST_F(ViewerTest, HeldButtonMovesOnEveryPass) {
-  Board(5);
-  script().Press(20, kButtonRow).Pause(3).Release().Pause().Keys("Q");
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
-  const auto screens = KeyScreens();
-  ASSERT_EQ(screens.size(), 1u);
-  EXPECT_EQ(ShownItem(screens[0]), 4);
-  EXPECT_EQ(script().TotalDelay(), 4 * 40);  // three > and the Quit
 }
 
 TEST_F(ViewerTest, ButtonsShowTheirPressAnimation) {
@@ -242,7 +232,7 @@ TEST_F(ViewerTest, ButtonsShowTheirPressAnimation) {
     ScribbleOverButtons();
     Click(static_cast<uint16_t>(b.left + 4), kButtonRow);
     script().Keys("Q");
-    ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+    ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
     ASSERT_EQ(recorder().delayScreens.size(), 2u);  // the button's, then Quit's
     const CellBuffer& atPress = recorder().delayScreens[0];
     for (const ViewerButton& other : {kPrev, kNext, kQuit})
@@ -268,11 +258,11 @@ TEST_F(ViewerTest, EveryWayOutLeavesWithTheQuitAnimation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Board(3);
-    const auto before = state.table;
+    const auto before = state.Table;
     ScribbleOverButtons();
     script().Extended(keys::kRight);
     Queue(c.step);
-    ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+    ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
     ASSERT_EQ(recorder().delayScreens.size(), 1u);
     EXPECT_EQ(script().TotalDelay(), 40);
     const CellBuffer& atPress = recorder().delayScreens[0];
@@ -281,13 +271,13 @@ TEST_F(ViewerTest, EveryWayOutLeavesWithTheQuitAnimation) {
     EXPECT_FALSE(Drawn(atPress, kNext));
     EXPECT_EQ(ShownItem(atPress), 2);
 
-    EXPECT_EQ(state.input.LastKey, 'Q');
-    EXPECT_EQ(state.input.MouseColumn, 1);
+    EXPECT_EQ(state.Input.LastKey, 'Q');
+    EXPECT_EQ(state.Input.MouseColumn, 1);
     EXPECT_TRUE(ScreenHolds(platform::VideoMemory(), "Add News Bulletin"));
     EXPECT_TRUE(ScreenHolds(platform::VideoMemory(), "Quit to OS"));
     EXPECT_EQ(ShownItem(platform::VideoMemory()), 0);
-    EXPECT_EQ(state.table.Items, before.Items);
-    EXPECT_EQ(state.table.ItemCount, before.ItemCount);
+    EXPECT_EQ(state.Table.Items, before.Items);
+    EXPECT_EQ(state.Table.ItemCount, before.ItemCount);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1) << "a file was written";
   }
 }
@@ -302,7 +292,7 @@ TEST_F(ViewerTest, ClickOnTheCloseMarkLeavesOnlyTheViewer) {
   script().Keys("Q");                       // the menu's own quit
   ASSERT_TRUE(Run([&] { MainMenu(state); }));
   EXPECT_TRUE(script().Exhausted()) << "the click ended the menu too";
-  EXPECT_EQ(state.input.MouseButtons, 0);
+  EXPECT_EQ(state.Input.MouseButtons, 0);
 }
 
 TEST_F(ViewerTest, ClicksBesideTheCloseMarkDoNotLeave) {
@@ -311,7 +301,7 @@ TEST_F(ViewerTest, ClicksBesideTheCloseMarkDoNotLeave) {
     Board(3);
     Click(static_cast<uint16_t>(column), 1);
     script().Keys("Q");
-    ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+    ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
     EXPECT_TRUE(script().Exhausted()) << "left before the Q";
     EXPECT_EQ(script().TotalDelay(), 40);
   }
@@ -320,7 +310,7 @@ TEST_F(ViewerTest, ClicksBesideTheCloseMarkDoNotLeave) {
 TEST_F(ViewerTest, F1ShowsTheViewerHelpThenTheSameItemAgain) {
   Board(3);
   script().Extended(keys::kRight).Extended(keys::kF1).Key(keys::kEsc).Keys("Q");
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 0); }));
+  ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::FromMenu); }));
   EXPECT_TRUE(script().Exhausted());
   const auto screens = KeyScreens();
   ASSERT_EQ(screens.size(), 4u);  // Right, F1, Esc (in the help), Q
@@ -336,9 +326,9 @@ TEST_F(ViewerTest, F1ShowsTheViewerHelpThenTheSameItemAgain) {
 // blinking attribute back, instead of the main screen.
 TEST_F(ViewerTest, CommandLineModeLeavesAClearedScreen) {
   Board(2);
-  toolkit::SetBrightBackground(1);
+  toolkit::SetBrightBackground(true);
   script().Extended(keys::kRight).Keys("q");
-  ASSERT_TRUE(Run([&] { ViewBulletins(state, 1); }));
+  ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::CommandLine); }));
   const auto& cells = platform::VideoMemory();
   for (int y = 1; y <= platform::kScreenRows; ++y)
     for (int x = 1; x <= platform::kScreenColumns; ++x) {
@@ -352,8 +342,8 @@ TEST_F(ViewerTest, CommandLineModeLeavesAClearedScreen) {
   EXPECT_EQ(con.WindowTop(), 1);
   EXPECT_EQ(con.WindowRight(), 80);
   EXPECT_EQ(con.WindowBottom(), 25);
-  EXPECT_EQ(state.input.LastKey, 'Q');
-  EXPECT_EQ(state.input.MouseColumn, 1);
+  EXPECT_EQ(state.Input.LastKey, 'Q');
+  EXPECT_EQ(state.Input.MouseColumn, 1);
 }
 
 }  // namespace

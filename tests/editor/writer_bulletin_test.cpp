@@ -47,7 +47,7 @@ class BulletinWriterTest : public testing::FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    auto& c = state.config;
+    auto& c = state.Config;
     c.LineChar = 0xC4;
     c.Prompt = "Press ENTER";  // 11 characters: odd
     c.EzycomMode = 0;
@@ -61,7 +61,7 @@ class BulletinWriterTest : public testing::FlowTest {
   // start, in the middle (spaces only, and empty) and at the end, an item that
   // is all blank, CP437 bytes above 127, and a background that changes.
   void LoadThreeItems() {
-    auto& t = state.table;
+    auto& t = state.Table;
     t.ItemCount = 3;
     t.Item(1) = Item(14, 9, 7, 1, "Caf\x82 opens \xAE\xAF", 5, 3, 1995,
                      {"", "Hello \xDB\xB0 world", "   ", "Last line", "  "});
@@ -69,7 +69,7 @@ class BulletinWriterTest : public testing::FlowTest {
     t.Item(3) = Item(12, 4, 15, 4, "Third", 5, 12, 1995, {"One", "", "Three"});
   }
 
-  void Write() { WriteBulletinFiles(state, 1); }
+  void Write() { WriteBulletinFiles(state, WriteMode::Silent); }
   std::string AnsFile() { return ReadFile("NEWS.ANS"); }
   std::string AvtFile() { return ReadFile("NEWS.AVT"); }
   std::string AscFile() { return ReadFile("NEWS.ASC"); }
@@ -119,9 +119,9 @@ TEST_F(BulletinWriterTest, AnsiFileByteForByte) {
   x += E("37m") + E("40m") + " ";
   EXPECT_EQ(AnsFile(), x);
   // The run leaves the colour state as it started.
-  EXPECT_EQ(state.ansi.AnsiBack, 0);
-  EXPECT_EQ(state.ansi.AnsiBright, 0);
-  EXPECT_EQ(state.ansi.AnsiBlink, 0);
+  EXPECT_EQ(state.Ansi.AnsiBack, 0);
+  EXPECT_EQ(state.Ansi.AnsiBright, 0);
+  EXPECT_EQ(state.Ansi.AnsiBlink, 0);
 }
 
 TEST_F(BulletinWriterTest, AvatarFileByteForByte) {
@@ -199,8 +199,8 @@ TEST_F(BulletinWriterTest, EzycomMarksFrameEveryFile) {
   const std::string ans = AnsFile(), avt = AvtFile(), asc = AscFile();
   ASSERT_FALSE(ans.empty());
 
-  state.config.EzycomMode = 1;
-  state.ansi = {};
+  state.Config.EzycomMode = 1;
+  state.Ansi = {};
   Write();
   const std::string start = "\x05\r\n", end = "\x04\r\n";
   EXPECT_EQ(AnsFile(), start + ans + end);
@@ -219,12 +219,12 @@ TEST_F(BulletinWriterTest, PromptRowsOfEveryLength) {
   const std::vector<Case> cases = {
       {"", 38, 37}, {"Press Ret!", 33, 32}, {"Press ENTER", 32, 32}, {forty, 18, 17}, {"x", 37, 37},
   };
-  state.table.ItemCount = 1;
-  state.table.Item(1) = Item(7, 7, 7, 0, "H", 20, 11, 1995, {"text"});
-  state.config.LineChar = '=';
+  state.Table.ItemCount = 1;
+  state.Table.Item(1) = Item(7, 7, 7, 0, "H", 20, 11, 1995, {"text"});
+  state.Config.LineChar = '=';
   for (const Case& c : cases) {
     SCOPED_TRACE("prompt of " + std::to_string(c.prompt.size()));
-    state.config.Prompt = c.prompt;
+    state.Config.Prompt = c.prompt;
     Write();
     const std::string row = Rule(c.before, '=') + "[" + c.prompt + "]" + Rule(c.after, '=');
     EXPECT_EQ(row.size(), 77u);
@@ -236,11 +236,11 @@ TEST_F(BulletinWriterTest, PromptRowsOfEveryLength) {
 
 // A damaged prompt length reads as the field's 40 characters.
 TEST_F(BulletinWriterTest, DamagedPromptLengthReadsAsCapacity) {
-  state.table.ItemCount = 1;
-  state.table.Item(1) = Item(7, 7, 7, 0, "H", 20, 11, 1995, {"text"});
-  state.config.LineChar = '=';
-  state.config.Prompt = std::string(40, 'p');
-  state.config.Prompt.length = 200;
+  state.Table.ItemCount = 1;
+  state.Table.Item(1) = Item(7, 7, 7, 0, "H", 20, 11, 1995, {"text"});
+  state.Config.LineChar = '=';
+  state.Config.Prompt = std::string(40, 'p');
+  state.Config.Prompt.length = 200;
   Write();
   const std::string row = Rule(18, '=') + "[" + std::string(40, 'p') + "]" + Rule(17, '=');
   EXPECT_NE(AscFile().find(kCrLf + row + kCrLf), std::string::npos) << AscFile();
@@ -249,16 +249,16 @@ TEST_F(BulletinWriterTest, DamagedPromptLengthReadsAsCapacity) {
 // The colour state is the run's, not the file's: a writer call starts from
 // whatever the last one left, and leaves it back at the start values.
 TEST_F(BulletinWriterTest, AnsiStateCarriesIntoTheNextRun) {
-  state.table.ItemCount = 1;
-  state.table.Item(1) = Item(15, 9, 7, 2, "One", 20, 11, 1995, {"text"});
-  state.ansi = {3, 1, 1};  // background 3, bright and blinking
+  state.Table.ItemCount = 1;
+  state.Table.Item(1) = Item(15, 9, 7, 2, "One", 20, 11, 1995, {"text"});
+  state.Ansi = {3, 1, 1};  // background 3, bright and blinking
   Write();
   // Blink goes off while bright stays on: the reset form with background 0.
   const std::string first = E("40m") + E("0;1;40;30m") + E("H") + E("2J");
   EXPECT_EQ(AnsFile().substr(0, first.size()), first);
-  EXPECT_EQ(state.ansi.AnsiBack, 0);
-  EXPECT_EQ(state.ansi.AnsiBright, 0);
-  EXPECT_EQ(state.ansi.AnsiBlink, 0);
+  EXPECT_EQ(state.Ansi.AnsiBack, 0);
+  EXPECT_EQ(state.Ansi.AnsiBright, 0);
+  EXPECT_EQ(state.Ansi.AnsiBlink, 0);
 
   // From there a second run gives what a fresh start gives, and again the same.
   Write();
@@ -272,8 +272,8 @@ TEST_F(BulletinWriterTest, AnsiStateCarriesIntoTheNextRun) {
 // Colour fields out of range (a damaged or converted file) pick the ANSI digits
 // by their low bits; nothing reads past a table.
 TEST_F(BulletinWriterTest, OutOfRangeColoursTakeTheirLowBits) {
-  state.table.ItemCount = 1;
-  state.table.Item(1) = Item(200, 7, 7, 12, "Odd", 20, 11, 1995, {"text"});
+  state.Table.ItemCount = 1;
+  state.Table.Item(1) = Item(200, 7, 7, 12, "Odd", 20, 11, 1995, {"text"});
   Write();
   const std::string ans = AnsFile();
   // 200 is bright, blinking black; background 12 selects 4 (red).
@@ -298,7 +298,7 @@ TEST_F(BulletinWriterTest, WritingTwiceGivesIdenticalFiles) {
 // replaced, as DOS would have it; no second file appears.
 TEST_F(BulletinWriterTest, ReplacesAnExistingFileWhateverItsCase) {
   LoadThreeItems();
-  state.config.AsciiFileName = "news.asc";
+  state.Config.AsciiFileName = "news.asc";
   WriteFile("NEWS.ASC", "old");
   Write();
   EXPECT_FALSE(fs::exists("news.asc"));
@@ -310,7 +310,7 @@ TEST_F(BulletinWriterTest, ReplacesAnExistingFileWhateverItsCase) {
 // stays whole and nothing after it is written.
 TEST_F(BulletinWriterTest, UnwritableBulletinStopsWithIoError) {
   LoadThreeItems();
-  state.config.AvatarFileName = "no/NEWS.AVT";  // a folder that does not exist
+  state.Config.AvatarFileName = "no/NEWS.AVT";  // a folder that does not exist
   WriteFile("NEWS.ASC", "old ascii");
   try {
     Write();

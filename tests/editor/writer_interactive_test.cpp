@@ -42,15 +42,15 @@ class InteractiveWriterTest : public testing::FlowTest {
     FlowTest::SetUp();
     snap_ = &support::InstallScriptedBackend<SnapshotBackend>();
     script_ = snap_;
-    auto& c = state.config;
+    auto& c = state.Config;
     c.LineChar = '-';
     c.Prompt = "Press ENTER";
     c.AnsiFileName = "NEWS.ANS";
     c.AvatarFileName = "NEWS.AVT";
     c.AsciiFileName = "NEWS.ASC";
-    state.table.ItemCount = 2;
+    state.Table.ItemCount = 2;
     for (int n = 1; n <= 2; ++n) {
-      auto& item = state.table.Item(n);
+      auto& item = state.Table.Item(n);
       item.HeaderColour = 14;
       item.LineColour = 9;
       item.TextColour = 7;
@@ -66,14 +66,14 @@ class InteractiveWriterTest : public testing::FlowTest {
 };
 
 TEST_F(InteractiveWriterTest, SameFilesAsSilentModeThenTheBoxWaitsForOneKey) {
-  WriteBulletinFiles(state, 1);
+  WriteBulletinFiles(state, WriteMode::Silent);
   const std::string ans = ReadFile("NEWS.ANS"), avt = ReadFile("NEWS.AVT"), asc = ReadFile("NEWS.ASC");
   EXPECT_TRUE(snap_->atKey.empty());  // silent mode waits for nothing
   for (const auto& f : {"NEWS.ANS", "NEWS.AVT", "NEWS.ASC"}) fs::remove(f);
 
-  state.ansi = {};
+  state.Ansi = {};
   script().Keys("x");
-  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, 0); }));
+  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, WriteMode::Interactive); }));
   EXPECT_TRUE(script().Exhausted());
   EXPECT_EQ(ReadFile("NEWS.ANS"), ans);
   EXPECT_EQ(ReadFile("NEWS.AVT"), avt);
@@ -100,7 +100,7 @@ TEST_F(InteractiveWriterTest, SameFilesAsSilentModeThenTheBoxWaitsForOneKey) {
 
 TEST_F(InteractiveWriterTest, TwoCodeKeyIsTakenWhole) {
   script().Extended(platform::keys::kF1);
-  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, 0); }));
+  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, WriteMode::Interactive); }));
   EXPECT_TRUE(script().Exhausted());
 }
 
@@ -126,9 +126,9 @@ class PrintTest : public InteractiveWriterTest {
 };
 
 TEST_F(PrintTest, PrintsThePlainItemsWithFormFeedsAsOneJob) {
-  state.config.PrinterOutput = 1;
-  state.config.EzycomMode = 1;
-  WriteBulletinFiles(state, 1);
+  state.Config.PrinterOutput = 1;
+  state.Config.EzycomMode = 1;
+  WriteBulletinFiles(state, WriteMode::Silent);
   const std::string asc = ReadFile("NEWS.ASC");
   // The plain bulletin without the board codes: no Ezycom rows, no item-end
   // byte (its row stays, empty), and a form feed between the two items.
@@ -140,17 +140,17 @@ TEST_F(PrintTest, PrintsThePlainItemsWithFormFeedsAsOneJob) {
 }
 
 TEST_F(PrintTest, InteractiveModePrintsAfterTheBox) {
-  state.config.PrinterOutput = 1;
+  state.Config.PrinterOutput = 1;
   script().Keys("x");
-  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, 0); }));
+  ASSERT_TRUE(Run([&] { WriteBulletinFiles(state, WriteMode::Interactive); }));
   EXPECT_TRUE(script().Exhausted());
   EXPECT_EQ(ReadFile(dir_ / "jobs"), "job\n");
   EXPECT_NE(ReadFile(dir_ / "printed").find("Header 2"), std::string::npos);
 }
 
 TEST_F(PrintTest, PrinterOffPrintsNothing) {
-  state.config.PrinterOutput = 0;
-  WriteBulletinFiles(state, 1);
+  state.Config.PrinterOutput = 0;
+  WriteBulletinFiles(state, WriteMode::Silent);
   EXPECT_FALSE(fs::exists(dir_ / "printed"));
 }
 

@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   editor::Vs6State state;
   const common::ConfigLoad loaded = common::LoadConfig("config.dat");
-  if (loaded.Loaded()) state.config = loaded.record;
-  common::LoadNewsTable("vs6.dat", state.table);
-  state.historyOpen = state.config.HistoryOn == 1;
+  if (loaded.Loaded()) state.Config = loaded.record;
+  common::LoadNewsTable("vs6.dat", state.Table);
+  state.HistoryOpen = state.Config.HistoryOn == 1;
   try {
     editor::MainMenu(state);
   } catch (const platform::InputEnded&) {

@@ -123,6 +123,40 @@ TEST(ScriptedBackend, CountsDelaysAndPresents) {
   EXPECT_TRUE(s.IsFullScreen());
 }
 
+// As a terminal's reports do: a press and release that no Mouse() call saw
+// show as held to the next one; SettleMouse() drops them.
+TEST(ScriptedBackend, AClickNoPollSawIsShownOnceUnlessSettled) {
+  ScriptedBackend s;
+  s.Press(3, 4).Release().Key('x');
+  EXPECT_EQ(s.ReadKeyCode(), 'x');
+  EXPECT_EQ(s.Mouse().buttons, 1);
+  EXPECT_EQ(s.Mouse().buttons, 0);
+  s.Press(3, 4).Release().Key('y');
+  EXPECT_EQ(s.ReadKeyCode(), 'y');
+  EXPECT_EQ(s.SettleMouse().buttons, 0);
+  EXPECT_EQ(s.Mouse().buttons, 0);
+}
+
+TEST(ScriptedBackend, TheClockMovesWithDelaysAndTimedPausesOnly) {
+  ScriptedBackend s;
+  EXPECT_EQ(s.Milliseconds(), 0);
+  s.Pause(3).PauseFor(25, 10).Key('x');
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(s.KeyWaiting());
+  EXPECT_EQ(s.Milliseconds(), 0);
+  EXPECT_FALSE(s.KeyWaiting());
+  EXPECT_EQ(s.Milliseconds(), 10);
+  EXPECT_FALSE(s.KeyWaiting());
+  EXPECT_FALSE(s.KeyWaiting());
+  EXPECT_EQ(s.Milliseconds(), 25);
+  EXPECT_TRUE(s.KeyWaiting());
+  s.Delay(40);
+  EXPECT_EQ(s.Milliseconds(), 65);
+  s.PauseFor(100).Key('y');
+  EXPECT_EQ(s.ReadKeyCode(), 'x');
+  EXPECT_EQ(s.ReadKeyCode(), 'y');  // a read waits through the pause, and its time passes
+  EXPECT_EQ(s.Milliseconds(), 165);
+}
+
 TEST(ScriptedBackend, TranscriptIsThePlainText) {
   ScriptedBackend s;
   s.ConsoleText("Days: ", 0x0C);

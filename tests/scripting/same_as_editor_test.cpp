@@ -45,8 +45,8 @@ TEST_F(SameAsEditorTest, AnAddedItemAndTheEditorsSaveOfTheSameTextAreTheSameByte
     // The operator: the same header and three lines typed into the editor.
     {
       support::CurrentDir in("editor");
-      state.config = config;
-      common::LoadNewsTable("vs6.dat", state.table);
+      state.Config = config;
+      common::LoadNewsTable("vs6.dat", state.Table);
       Text("Sysop's \x84 news\r");  // typed as code page 437: ä
       Text("  first line  ");
       Keys({kEnter, kEnter});

@@ -54,6 +54,23 @@ TEST(MouseTracker, ButtonsAreTheDriversBits) {
   EXPECT_EQ(m.Poll().buttons, 0);
 }
 
+// After a stretch that nobody polled (a key read that waited), a click that
+// came and went is dropped, while a button still down stays held.
+TEST(MouseTracker, SettlingDropsAnUnseenClickButKeepsAHeldButton) {
+  MouseTracker m;
+  m.Apply(Sgr(0, 13, 8));
+  m.Apply(Sgr(0, 13, 8, true));
+  EXPECT_EQ(m.Settle().buttons, 0);
+  EXPECT_EQ(m.Poll().buttons, 0) << "the click was kept for the next poll";
+  EXPECT_EQ(m.Peek().column, 13);
+
+  m.Apply(Sgr(0, 20, 9));
+  EXPECT_EQ(m.Settle().buttons, kLeftButton);
+  EXPECT_EQ(m.Poll().buttons, kLeftButton);
+  m.Apply(Sgr(0, 20, 9, true));
+  EXPECT_EQ(m.Poll().buttons, 0);
+}
+
 TEST(MouseTracker, WheelAndPlainMotionHoldNothing) {
   MouseTracker m;
   m.Apply(Sgr(64, 10, 10));

@@ -61,7 +61,7 @@ class HelpViewerTest : public ToolkitTest {
 TEST_F(HelpViewerTest, ShowsTheTopicInABoxAndEscLeaves) {
   FillScreen('#', 0x07);
   script().Key(keys::kEsc).Key('X');
-  ASSERT_TRUE(Run([] { ShowHelp(1); }));
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   EXPECT_EQ(Trimmed(TextRow(1)), "Main menu line one");
   EXPECT_EQ(Trimmed(TextRow(2)), "Main menu line two") << "the comment is not shown";
   EXPECT_EQ(Trimmed(TextRow(3)), "");
@@ -81,18 +81,18 @@ TEST_F(HelpViewerTest, ShowsTheTopicInABoxAndEscLeaves) {
 
 TEST_F(HelpViewerTest, EnterAndTheCloseMarkLeaveToo) {
   script().Key(keys::kEnter);
-  EXPECT_TRUE(Run([] { ShowHelp(1); }));
+  EXPECT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   EXPECT_TRUE(script().Exhausted());
 
   // The close mark is the small square on the box's top edge.
   int markX = 0;
   script().Key('z');  // a key that does nothing; the script then runs out with the box up
-  EXPECT_FALSE(Run([] { ShowHelp(1); }));
+  EXPECT_FALSE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   for (int x = 1; x <= 80; ++x)
     if (CharAt(x, 3) == 0xFE) markX = x;
   ASSERT_GT(markX, 0);
   script().Press(static_cast<uint16_t>(markX), 3).Release();
-  EXPECT_TRUE(Run([] { ShowHelp(1); }));
+  EXPECT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   EXPECT_TRUE(script().Exhausted());
 }
 
@@ -117,7 +117,7 @@ TEST_F(HelpViewerTest, LongTopicsScroll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (uint8_t scan : c.scans) script().Extended(scan);
-    EXPECT_FALSE(Run([] { ShowHelp(2); }));  // the script ends with the topic shown
+    EXPECT_FALSE(Run([] { ShowHelp(HelpTopic::NewItem); }));  // the script ends with the topic shown
     for (int r = 1; r <= 20; ++r) EXPECT_EQ(Trimmed(TextRow(r)), TopicTwoLine(c.firstLine + r - 1)) << r;
     ResetScreenServices();
   }
@@ -125,7 +125,7 @@ TEST_F(HelpViewerTest, LongTopicsScroll) {
 
 TEST_F(HelpViewerTest, LinesAreCutAt76ColumnsAndEveryByteIsACharacter) {
   script().Key(keys::kEsc);
-  ASSERT_TRUE(Run([] { ShowHelp(3); }));
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::EditItem); }));
   EXPECT_EQ(TextRow(1), std::string(76, 'A'));
   EXPECT_EQ(CharAt(79, 4), ' ') << "the margin is kept";
   EXPECT_EQ(CharAt(80, 4), 0xBA);
@@ -136,13 +136,13 @@ TEST_F(HelpViewerTest, LinesAreCutAt76ColumnsAndEveryByteIsACharacter) {
 
 TEST_F(HelpViewerTest, TheLastTopicNeedsNoLineEnd) {
   script().Key(keys::kEsc);
-  ASSERT_TRUE(Run([] { ShowHelp(4); }));
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::Setup); }));
   EXPECT_EQ(Trimmed(TextRow(1)), "no newline at the end");
 }
 
 TEST_F(HelpViewerTest, AMissingTopicIsSaidInTheBox) {
   script().Key(keys::kEsc);
-  ASSERT_TRUE(Run([] { ShowHelp(6); }));
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::ColourEditor); }));
   EXPECT_TRUE(ScreenHas("no help"));
   EXPECT_TRUE(ScreenHas("topic 6"));
   EXPECT_EQ(CharAt(1, 3), 0xC9);
@@ -151,7 +151,7 @@ TEST_F(HelpViewerTest, AMissingTopicIsSaidInTheBox) {
 TEST_F(HelpViewerTest, AMissingFileIsSaidInTheBox) {
   SetHelpFileName("nohelp.hlp");
   script().Key(keys::kEsc);
-  ASSERT_TRUE(Run([] { ShowHelp(1); }));
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   EXPECT_TRUE(ScreenHas("NOHELP.HLP could not be read"));
 }
 
@@ -159,7 +159,7 @@ TEST_F(HelpViewerTest, AnEmptyFileHasNoTopics) {
   WriteFile("empty.hlp", "");
   SetHelpFileName("empty.hlp");
   script().Key(keys::kEsc);
-  ASSERT_TRUE(Run([] { ShowHelp(1); }));
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   EXPECT_TRUE(ScreenHas("no help"));
 }
 
@@ -171,7 +171,7 @@ TEST_F(HelpViewerTest, AHelpFileOverOneMegabyteIsRefusedInTheBox) {
   WriteFile("big.hlp", big);
   SetHelpFileName("big.hlp");
   script().Key(keys::kEsc);
-  ASSERT_TRUE(Run([] { ShowHelp(1); }));
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   EXPECT_TRUE(ScreenHas("BIG.HLP is too large")) << Row(5);
   EXPECT_TRUE(ScreenHas("2097152 bytes; at most 1 MB"));
   EXPECT_FALSE(ScreenHas("Big help"));
@@ -184,12 +184,12 @@ TEST_F(HelpViewerTest, TheHelpFileIsReadOncePerRun) {
   WriteFile("once.hlp", "@topic 1 The main menu\nRead once\n");
   SetHelpFileName("once.hlp");
   script().Key(keys::kEsc);
-  ASSERT_TRUE(Run([] { ShowHelp(1); }));
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   ASSERT_TRUE(ScreenHas("Read once"));
   std::remove("once.hlp");
   ASSERT_EQ(mkfifo("once.hlp", 0644), 0);
   script().Key(keys::kEsc);
-  ASSERT_TRUE(Run([] { ShowHelp(1); }));
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   EXPECT_TRUE(ScreenHas("Read once"));
   std::remove("once.hlp");
 }
@@ -199,7 +199,7 @@ TEST_F(HelpViewerTest, AFifoAtTheNameIsNotWaitedOn) {
   ASSERT_EQ(mkfifo("fifo.hlp", 0644), 0);
   SetHelpFileName("fifo.hlp");
   script().Key(keys::kEsc);
-  ASSERT_TRUE(Run([] { ShowHelp(1); }));
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   EXPECT_TRUE(ScreenHas("FIFO.HLP could not be read"));
   std::remove("fifo.hlp");
 }
@@ -209,7 +209,7 @@ TEST_F(HelpViewerTest, TheCursorAndPointerAreAsBefore) {
   ShowMouse();
   HideMouse();
   script().Key(keys::kEsc);
-  ASSERT_TRUE(Run([] { ShowHelp(1); }));
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
   EXPECT_TRUE(platform::Con().display().cursorVisible);
   EXPECT_FALSE(platform::Con().display().pointerVisible);
 }

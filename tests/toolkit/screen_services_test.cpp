@@ -54,9 +54,9 @@ TEST_F(ScreenServicesTest, ColoursAndDisplayState) {
   SetForeground(14);
   SetBackground(1);
   EXPECT_EQ(Con().TextAttr(), 0x1E);
-  SetBrightBackground(1);
+  SetBrightBackground(true);
   EXPECT_TRUE(Con().display().brightBackground);
-  SetBrightBackground(0);
+  SetBrightBackground(false);
   EXPECT_FALSE(Con().display().brightBackground);
 
   HideCursor();

@@ -1,5 +1,5 @@
-// The screens' buttons, fields and areas at the cells that the menus and
-// editors rely on.
+// The screens as drawn: the buttons at the cells the menus hit-test (the
+// positions the operator clicks), the fields, the areas and the texts.
 #include <gtest/gtest.h>
 
 #include <string>

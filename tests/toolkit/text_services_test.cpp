@@ -30,7 +30,7 @@ TEST(TextServices, JustifyText) {
       {3, "", ""},
       {2, " inner  spaces stay ", std::string(29, ' ') + "inner  spaces stay"},
   };
-  for (const Case& c : cases) EXPECT_EQ(JustifyText(c.mode, c.text), c.expected) << int(c.mode) << " '" << c.text << "'";
+  for (const Case& c : cases) EXPECT_EQ(JustifyText(static_cast<Justification>(c.mode), c.text), c.expected) << int(c.mode) << " '" << c.text << "'";
 }
 
 TEST(TextServices, CentreFillIsSignedAndTruncates) {

@@ -87,10 +87,10 @@ int Screens(const fs::path& board, const fs::path& outDir) {
     std::fprintf(stderr, "make_screens: %s/config.dat is missing or damaged\n", board.c_str());
     return 1;
   }
-  state.config = config.record;
-  state.config.PrinterOutput = 0;  // pictures, not printouts
-  common::LoadNewsTable(state.NewsFile, state.table);
-  if (state.table.ItemCount < 1) {
+  state.Config = config.record;
+  state.Config.PrinterOutput = 0;  // pictures, not printouts
+  common::LoadNewsTable(state.NewsFile, state.Table);
+  if (state.Table.ItemCount < 1) {
     std::fprintf(stderr, "make_screens: the board has no news items\n");
     return 1;
   }

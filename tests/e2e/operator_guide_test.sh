@@ -2,7 +2,8 @@
 # The commands that docs/operator-guide.md shows, run as the guide shows them,
 # so that the guide and the programs cannot drift apart. The guide is the one
 # source: every fenced block after a line "<!-- test -->" or
-# "<!-- test: cron -->" is taken from it and run here on a scratch board with
+# "<!-- test: cron -->" is taken from it (and then from the README, whose
+# nightly line is marked the same way) and run here on a scratch board with
 # the built programs.
 #
 # "<!-- test -->" blocks (sh): each line runs in one shell that lives across
@@ -67,9 +68,9 @@ blocks=$(awk '
   inside && /^```$/ { inside = 0; next }
   inside { print }
   armed && !/^$/ { armed = 0 }
-' "$guide")
+' "$guide" "$src/README.md")
 [ "$(grep -c '^@@ sh' <<< "$blocks")" -ge 4 ] || fail "the guide has fewer tested sh blocks than it should"
-[ "$(grep -c '^@@ cron' <<< "$blocks")" -ge 2 ] || fail "the guide has fewer tested crontab blocks than it should"
+[ "$(grep -c '^@@ cron' <<< "$blocks")" -ge 3 ] || fail "the guide has fewer tested crontab blocks than it should"
 
 # The bulletins of the board as they stand: names, sizes, times.
 bulletins() { find "$board" -maxdepth 1 -iname 'news.a[nvs][sct]' -printf '%f %s %T@\n' 2>/dev/null | sort; }
@@ -152,4 +153,4 @@ if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"
   exit 1
 fi
-echo "PASS: $lines_run lines of docs/operator-guide.md"
+echo "PASS: $lines_run lines of docs/operator-guide.md and README.md"

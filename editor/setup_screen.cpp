@@ -77,9 +77,19 @@ void ReadYesNo(uint8_t& field, int x, int y) {
 }
 
 void EditLineChar(Vs6State& state) {
+  auto& con = platform::Con();
   Go(30, 3);
-  const uint8_t key = platform::Con().ReadKey();
-  if (platform::Con().InputAtEnd()) return;
+  // A typed glyph of a low code (☺ is 1) gives that code here: it is the
+  // character wanted.
+  const uint8_t key = con.ReadChar();
+  if (con.InputAtEnd()) return;
+  // A two-code key (an arrow, a function key) is no character: its 0 would put
+  // NUL bytes in every bulletin's lines. It is read whole, so that its second
+  // code does not reach the setup menu as a key of its own.
+  if (key == keys::kExtended) {
+    con.ReadKey();
+    return;
+  }
   // Codes 9 to 30 (Tab, Enter, Esc among them) would make no line.
   if (key < 9 || key > 30) {
     detail::WriteCells(std::string(1, static_cast<char>(key)));

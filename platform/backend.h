@@ -57,6 +57,12 @@ class Backend {
   // Esc would otherwise spin for ever; in full-screen mode it throws InputEnded
   // at once, as the scripted backend does when its script runs out.
   virtual uint8_t ReadKeyCode() = 0;
+  // Typed or pasted characters arrive as their code page 437 codes, as keys do.
+  // The glyph of a control code (☺ to ▲, 01h to 1Eh: ← is 1Bh) is text, never
+  // that control key: KeyWaiting() and ReadKeyCode() pass over it. This read
+  // is ReadKeyCode() for a screen that takes a low code as a character: it
+  // gives such a glyph its code.
+  virtual uint8_t ReadCharCode() { return ReadKeyCode(); }
   // The mouse as it is now; without a mouse, all zero. A button pressed and let
   // go again since the last call still shows as held to this one, so that a
   // quick click between two polls is not lost.

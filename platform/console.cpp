@@ -212,6 +212,11 @@ MouseState Console::Mouse() {
   return m;
 }
 
+uint8_t Console::ReadChar() {
+  Present();
+  return backend_->ReadCharCode();
+}
+
 void Console::Delay(int milliseconds) {
   Present();
   backend_->Delay(milliseconds);

@@ -75,6 +75,9 @@ class Console {
   // A read made while the mouse was not polled since the last one (a line
   // input, a key wait) leaves the clicks made meanwhile behind: see Mouse().
   uint8_t ReadKey();
+  // ReadKey for a screen that takes any code as a character: a typed glyph of a
+  // control code (☺ is 1, ← is 1Bh), which ReadKey passes over, gives its code.
+  uint8_t ReadChar();
   void Delay(int milliseconds);
   long long Milliseconds() { return backend_->Milliseconds(); }
 

@@ -8,11 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <deque>
 #include <string>
+#include <variant>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/key_parser.h"
 #include "platform/keys.h"
 #include "platform/terminal_mode.h"
 
@@ -20,9 +21,6 @@ namespace platform {
 
 namespace {
 
-// How long the rest of a key's escape sequence or UTF-8 character may take to
-// arrive after its first byte.
-constexpr int kSequenceWaitMs = 30;
 // A question that ignores Esc would ask for ever once stdin has ended; after
 // this many Esc codes at the end of input the run counts as stuck.
 constexpr int kEscapesAtEnd = 1000;
@@ -57,24 +55,14 @@ class LineBackend : public Backend {
 
   bool KeyWaiting() override {
     Flush();
-    if (pending_.empty() && !eof_) Fill(kIdlePollMs);
-    if (!pending_.empty()) return true;
+    if (!pending_.Waiting() && !eof_) Fill(kIdlePollMs);
+    if (pending_.Waiting()) return true;
     if (eof_ && fullScreen_) throw InputEnded();
     return eof_;  // at the end of input the next read gives Esc at once
   }
 
-  uint8_t ReadKeyCode() override {
-    Flush();
-    while (pending_.empty() && !eof_) Fill(-1);
-    if (!pending_.empty()) {
-      const uint8_t code = pending_.front();
-      pending_.pop_front();
-      return code;
-    }
-    if (fullScreen_ || ++escapesAtEnd_ > kEscapesAtEnd) throw InputEnded();
-    endReported_ = true;
-    return keys::kEsc;
-  }
+  uint8_t ReadKeyCode() override { return Read(false); }
+  uint8_t ReadCharCode() override { return Read(true); }
 
   MouseState Mouse() override { return {}; }
   bool MousePresent() override { return false; }
@@ -191,111 +179,54 @@ class LineBackend : public Backend {
     return false;
   }
 
+  uint8_t Read(bool characters) {
+    Flush();
+    while (!pending_.Waiting(characters) && !eof_) Fill(-1);
+    if (pending_.Waiting(characters)) return pending_.Take(characters);
+    if (fullScreen_ || ++escapesAtEnd_ > kEscapesAtEnd) throw InputEnded();
+    endReported_ = true;
+    return keys::kEsc;
+  }
+
+  // Takes in one key's bytes: the first waited for up to timeoutMs (-1: for
+  // ever), the rest of a sequence or character as long as the parser waits.
   void Fill(int timeoutMs) {
     KeyModeScope keyMode(stdinTerminal_);
     uint8_t byte;
     if (!ReadByte(timeoutMs, byte)) return;
-    if (stdinTerminal_)
-      DecodeTyped(byte);
-    else
+    if (!stdinTerminal_) {
       DecodeRaw(byte);
+      return;
+    }
+    parser_.Feed(byte);
+    while (parser_.WaitMs() >= 0) {
+      if (!eof_ && ReadByte(parser_.WaitMs(), byte))
+        parser_.Feed(byte);
+      else
+        parser_.TimeOut();
+    }
+    while (parser_.HasEvent()) {
+      // There is no mouse in line mode; a report is dropped whole.
+      const KeyParser::Event event = parser_.TakeEvent();
+      if (const auto* key = std::get_if<DosKey>(&event)) pending_.Push(*key);
+    }
   }
 
   // Bytes from a pipe or file are CP437 codes; only line ends are translated,
-  // so a script's "30\n" or "30\r\n" is one Enter.
+  // so a script's "30\n" or "30\r\n" is one Enter, and NUL, which would announce
+  // a two-code key and swallow the next byte, is the PC's Ctrl-@.
   void DecodeRaw(uint8_t byte) {
     const bool afterCr = lastWasCr_;
     lastWasCr_ = byte == '\r';
     if (byte == '\n') {
-      if (!afterCr) pending_.push_back(keys::kEnter);
+      if (!afterCr) pending_.PushCode(keys::kEnter);
     } else if (byte == '\r') {
-      pending_.push_back(keys::kEnter);
+      pending_.PushCode(keys::kEnter);
+    } else if (byte == 0) {
+      pending_.Push(DosKey::Scan(keys::kCtrlAt));
     } else {
-      pending_.push_back(byte);
+      pending_.PushCode(byte);
     }
-  }
-
-  void PushExtended(uint8_t scan) {
-    pending_.push_back(keys::kExtended);
-    pending_.push_back(scan);
-  }
-
-  // Keys typed at a terminal: UTF-8 characters, and the escape sequences of
-  // the cursor and function keys decoded to the PC's two-code keys.
-  void DecodeTyped(uint8_t byte) {
-    if (byte == keys::kEsc) {
-      DecodeEscape();
-    } else if (byte == 127 || byte == 8) {
-      pending_.push_back(keys::kBackspace);
-    } else if (byte == '\n' || byte == '\r') {
-      pending_.push_back(keys::kEnter);
-    } else if (byte >= 0xC0) {
-      DecodeUtf8(byte);
-    } else if (byte < 0x80) {
-      pending_.push_back(byte);
-    }  // a stray continuation byte is dropped
-  }
-
-  void DecodeUtf8(uint8_t lead) {
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    char32_t ch = lead & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-      uint8_t next;
-      if (!ReadByte(kSequenceWaitMs, next)) return;
-      if ((next & 0xC0) != 0x80) {
-        DecodeTyped(next);
-        return;
-      }
-      ch = (ch << 6) | (next & 0x3F);
-    }
-    if (const auto code = UnicodeToCp437(ch)) pending_.push_back(*code);
-  }
-
-  void DecodeEscape() {
-    uint8_t intro;
-    if (!ReadByte(kSequenceWaitMs, intro)) {
-      pending_.push_back(keys::kEsc);
-      return;
-    }
-    if (intro != '[' && intro != 'O') {
-      pending_.push_back(keys::kEsc);
-      DecodeTyped(intro);
-      return;
-    }
-    std::string params;
-    uint8_t last = 0;
-    for (int i = 0; i < 16; ++i) {
-      uint8_t b;
-      if (!ReadByte(kSequenceWaitMs, b)) return;
-      if (intro == '[' && params.empty() && b == '[') {  // the Linux console's F1 is ESC [ [ A
-        if (ReadByte(kSequenceWaitMs, b) && b == 'A') PushExtended(keys::kF1);
-        return;
-      }
-      if (b >= 0x40 && b <= 0x7E) {
-        last = b;
-        break;
-      }
-      params += static_cast<char>(b);
-    }
-    switch (last) {
-      case 'A': PushExtended(keys::kUp); return;
-      case 'B': PushExtended(keys::kDown); return;
-      case 'C': PushExtended(keys::kRight); return;
-      case 'D': PushExtended(keys::kLeft); return;
-      case 'H': PushExtended(keys::kHome); return;
-      case 'F': PushExtended(keys::kEnd); return;
-      case 'P': PushExtended(keys::kF1); return;
-      case '~': break;
-      default: return;  // a key this program has no use for
-    }
-    const std::string number = params.substr(0, params.find(';'));
-    if (number == "1" || number == "7") PushExtended(keys::kHome);
-    else if (number == "2") PushExtended(keys::kIns);
-    else if (number == "3") PushExtended(keys::kDel);
-    else if (number == "4" || number == "8") PushExtended(keys::kEnd);
-    else if (number == "5") PushExtended(keys::kPgUp);
-    else if (number == "6") PushExtended(keys::kPgDn);
-    else if (number == "11") PushExtended(keys::kF1);
   }
 
   const bool stdinTerminal_;
@@ -303,7 +234,8 @@ class LineBackend : public Backend {
   const bool stdoutIsTerminal_, stderrIsTerminal_;
   TextRoute route_ = TextRoute::Stdout;
   FILE* target_ = stdout;
-  std::deque<uint8_t> pending_;
+  KeyParser parser_;
+  KeyQueue pending_;
   bool eof_ = false, endReported_ = false, fullScreen_ = false, lastWasCr_ = false;
   std::string out_;
   int escapesAtEnd_ = 0;

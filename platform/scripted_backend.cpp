@@ -25,6 +25,11 @@ ScriptedBackend& ScriptedBackend::Extended(uint8_t scan) {
   return *this;
 }
 
+ScriptedBackend& ScriptedBackend::Glyph(uint8_t code) {
+  steps_.emplace_back(GlyphStep{code});
+  return *this;
+}
+
 ScriptedBackend& ScriptedBackend::MouseAt(uint16_t column, uint16_t row, uint16_t buttons) {
   steps_.emplace_back(MouseStep{MouseState{buttons, column, row}});
   mouseColumnQueued_ = column;
@@ -65,8 +70,17 @@ void ScriptedBackend::ApplyMouseSteps() {
   }
 }
 
+void ScriptedBackend::DropControlGlyphs() {
+  while (!steps_.empty()) {
+    const auto* glyph = std::get_if<GlyphStep>(&steps_.front());
+    if (glyph == nullptr || glyph->code < 1 || glyph->code > 0x1E) return;
+    steps_.pop_front();
+  }
+}
+
 bool ScriptedBackend::KeyWaiting() {
   idleMousePolls_ = 0;
+  DropControlGlyphs();
   if (steps_.empty()) throw InputEnded();
   if (std::holds_alternative<MouseStep>(steps_.front())) {
     ApplyMouseSteps();
@@ -83,10 +97,15 @@ bool ScriptedBackend::KeyWaiting() {
 uint8_t ScriptedBackend::ReadKeyCode() {
   idleMousePolls_ = 0;
   // A read waits: pauses pass and the mouse goes where the script takes it.
-  while (!steps_.empty()) {
+  for (DropControlGlyphs(); !steps_.empty(); DropControlGlyphs()) {
     Step& head = steps_.front();
     if (const auto* key = std::get_if<uint8_t>(&head)) {
       const uint8_t code = *key;
+      steps_.pop_front();
+      return code;
+    }
+    if (const auto* glyph = std::get_if<GlyphStep>(&head)) {
+      const uint8_t code = glyph->code;
       steps_.pop_front();
       return code;
     }
@@ -95,6 +114,26 @@ uint8_t ScriptedBackend::ReadKeyCode() {
     steps_.pop_front();
   }
   throw InputEnded();
+}
+
+uint8_t ScriptedBackend::ReadCharCode() {
+  // Pauses and mouse steps pass as for a key; a glyph at the head is taken
+  // whatever its code, and anything else is read as a key is.
+  while (!steps_.empty() && (std::holds_alternative<MouseStep>(steps_.front()) ||
+                             std::holds_alternative<PauseStep>(steps_.front()))) {
+    const Step& head = steps_.front();
+    if (const auto* step = std::get_if<MouseStep>(&head)) MoveMouse(step->state);
+    if (const auto* pause = std::get_if<PauseStep>(&head)) clock_ += static_cast<long long>(pause->msEach) * pause->polls;
+    steps_.pop_front();
+  }
+  if (!steps_.empty()) {
+    if (const auto* glyph = std::get_if<GlyphStep>(&steps_.front())) {
+      const uint8_t code = glyph->code;
+      steps_.pop_front();
+      return code;
+    }
+  }
+  return ReadKeyCode();
 }
 
 MouseState ScriptedBackend::Mouse() {

@@ -20,6 +20,9 @@ class ScriptedBackend : public Backend {
   ScriptedBackend& Keys(std::string_view codes);
   ScriptedBackend& Key(uint8_t code);
   ScriptedBackend& Extended(uint8_t scan);
+  // A code that a typed or pasted character gave (its code page 437 glyph):
+  // one of a control code (1 to 30) is no key (Backend::ReadCharCode).
+  ScriptedBackend& Glyph(uint8_t code);
   // The mouse pointer moves to (column, row) with the buttons as given; it stays
   // so until the next mouse step. Press + Release make a click.
   ScriptedBackend& MouseAt(uint16_t column, uint16_t row, uint16_t buttons);
@@ -50,6 +53,7 @@ class ScriptedBackend : public Backend {
   // wait for a mouse change that will never come).
   bool KeyWaiting() override;
   uint8_t ReadKeyCode() override;
+  uint8_t ReadCharCode() override;
   MouseState Mouse() override;
   MouseState SettleMouse() override;
   bool MousePresent() override { return true; }
@@ -65,9 +69,12 @@ class ScriptedBackend : public Backend {
  private:
   struct MouseStep { MouseState state; };
   struct PauseStep { int polls; int msEach = 0; };
-  using Step = std::variant<uint8_t, MouseStep, PauseStep>;
+  struct GlyphStep { uint8_t code; };
+  using Step = std::variant<uint8_t, MouseStep, PauseStep, GlyphStep>;
   void ApplyMouseSteps();
   void MoveMouse(const MouseState& to);
+  // Glyphs of control codes at the head of the queue, which no key read sees.
+  void DropControlGlyphs();
 
   std::deque<Step> steps_;
   MouseState mouse_;

@@ -23,6 +23,7 @@ volatile sig_atomic_t stopLent = 0;  // SIGTSTP went to its default action to st
 void ApplyKeyMode() {
   termios keyMode = savedMode;
   keyMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  MakeEveryKeyAKey(keyMode);
   keyMode.c_cc[VMIN] = 1;
   keyMode.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &keyMode) == 0) keyModeOn = 1;
@@ -88,6 +89,18 @@ void InstallHandlers() {
 }
 
 }  // namespace
+
+void MakeEveryKeyAKey(termios& mode) {
+  mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  mode.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+  mode.c_cc[VQUIT] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+  mode.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+#ifdef VSTATUS
+  mode.c_cc[VSTATUS] = _POSIX_VDISABLE;
+#endif
+}
 
 KeyModeScope::KeyModeScope(bool stdinIsTerminal) {
   if (!stdinIsTerminal || keyModeOn) return;

@@ -3,7 +3,15 @@
 // afterwards, at exit and when a signal arrives.
 #pragma once
 
+#include <termios.h>
+
 namespace platform {
+
+// The DOS keyboard had no signal keys and no flow control: Ctrl-\, Ctrl-S,
+// Ctrl-Q (and Ctrl-Y, Ctrl-T, Ctrl-V, Ctrl-O where the system gives them a
+// job) reach the program as their codes. Ctrl-C stays the break key (SIGINT)
+// and Ctrl-Z still suspends; those keep their job.
+void MakeEveryKeyAKey(termios& mode);
 
 class KeyModeScope {
  public:

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/end_of_run_hook.h"
+#include "platform/terminal_mode.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/terminal/terminal_signals.h"
@@ -49,7 +50,8 @@ class TerminalBackend final : public Backend {
   void Shutdown();
 
   bool KeyWaiting() override;
-  uint8_t ReadKeyCode() override;
+  uint8_t ReadKeyCode() override { return Read(false); }
+  uint8_t ReadCharCode() override { return Read(true); }
   MouseState Mouse() override;
   MouseState SettleMouse() override { return input_.SettleMouse(); }
   bool MousePresent() override { return input_.MousePresent(); }
@@ -62,6 +64,7 @@ class TerminalBackend final : public Backend {
   void ActOnSignals();
   [[noreturn]] void TerminalGone();
   void Pump(int timeoutMs);
+  uint8_t Read(bool characters);
 
   SCREEN* term_ = nullptr;
   bool running_ = false;
@@ -124,11 +127,18 @@ bool TerminalBackend::Start() {
   running_ = true;
   active = this;
   HookExitPaths();
-  // cbreak, not raw: Ctrl-C stays SIGINT, the editor's break key.
+  // cbreak, not raw: Ctrl-C stays SIGINT, the editor's break key, and Ctrl-Z
+  // suspends. Every other key, Ctrl-\ and Ctrl-S among them, is a key; curses
+  // keeps the mode as its program mode, to put back after a suspension.
   cbreak();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  if (termios mode{}; tcgetattr(STDIN_FILENO, &mode) == 0) {
+    MakeEveryKeyAKey(mode);
+    tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+    def_prog_mode();
+  }
   screen_.Start();
   input_.Start();
   wrefresh(stdscr);
@@ -190,13 +200,13 @@ bool TerminalBackend::KeyWaiting() {
   return false;
 }
 
-uint8_t TerminalBackend::ReadKeyCode() {
+uint8_t TerminalBackend::Read(bool characters) {
   idleMousePolls_ = 0;
-  while (!input_.KeyWaiting()) {
+  while (!input_.KeyWaiting(characters)) {
     if (input_.Ended()) TerminalGone();
     Pump(-1);
   }
-  return input_.TakeKey();
+  return input_.TakeKey(characters);
 }
 
 MouseState TerminalBackend::Mouse() {

@@ -5,8 +5,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <langinfo.h>
+
 #include <ctime>
-#include <string>
+#include <string_view>
+#include <variant>
 
 #include "platform/keys.h"
 #include "platform/terminal/terminal_output.h"
@@ -72,11 +75,21 @@ long long TerminalInput::QuietMilliseconds() const {
 }
 
 TerminalInput::TerminalInput(std::function<void()> resized, std::function<bool()> discard)
-    : resized_(std::move(resized)), discard_(std::move(discard)) {}
+    : resized_(std::move(resized)),
+      discard_(std::move(discard)),
+      codes_(kMaxQueuedCodes),
+      // curses itself waits for what follows an ESC before it hands the ESC on.
+      parser_(KeyParser::Timing{0, kSequenceGapMs}) {}
 
 void TerminalInput::Start() {
   keypad(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
+  // Only where no character has the eighth bit (a plain ASCII locale) can it
+  // be Meta's; in UTF-8 or Latin-1 it belongs to the typed characters.
+  const char* codeset = nl_langinfo(CODESET);
+  const bool ascii = codeset != nullptr && std::string_view(codeset) == "ANSI_X3.4-1968";
+  metaSetsBit8_ = ascii && tigetflag(const_cast<char*>("km")) > 0;
+  if (metaSetsBit8_) meta(stdscr, TRUE);
   mousePresent_ = mousemask(kMouseEvents, nullptr) != 0;
   // A press and its release are reported as they happen; curses would
   // otherwise hold a press back to see whether it becomes a click.
@@ -94,12 +107,6 @@ void TerminalInput::Stop() {
 }
 
 bool TerminalInput::Next(int timeoutMs, int& kind, char32_t& value) {
-  if (!leftOver_.empty()) {
-    kind = leftOver_.front().first;
-    value = leftOver_.front().second;
-    leftOver_.pop_front();
-    return true;
-  }
   wtimeout(stdscr, timeoutMs);
   wint_t ch = 0;
   const int rc = wget_wch(stdscr, &ch);
@@ -113,7 +120,15 @@ int TerminalInput::Drain() {
   int taken = 0;
   int kind = 0;
   char32_t value = 0;
-  while (Next(0, kind, value)) {
+  for (;;) {
+    // While the parser holds the start of a sequence, its rest is waited for.
+    const int wait = parser_.WaitMs();
+    if (!Next(wait < 0 ? 0 : wait, kind, value)) {
+      if (wait < 0) break;
+      parser_.TimeOut();
+      TakeParsed();
+      continue;
+    }
     Handle(kind, value);
     ++taken;
   }
@@ -121,10 +136,6 @@ int TerminalInput::Drain() {
 }
 
 void TerminalInput::Pump(int timeoutMs) {
-  if (!leftOver_.empty()) {
-    Drain();
-    return;
-  }
   if (ended_) {
     // Nothing will come; a poll must still not spin.
     if (timeoutMs != 0) poll(nullptr, 0, timeoutMs < 0 ? 100 : timeoutMs);
@@ -148,20 +159,27 @@ void TerminalInput::Pump(int timeoutMs) {
   }
 }
 
-uint8_t TerminalInput::TakeKey() {
-  const uint8_t code = codes_.front();
-  codes_.pop_front();
-  return code;
+void TerminalInput::Push(const DosKey& key) {
+  if (discard_()) return;
+  codes_.Push(key);
 }
 
-void TerminalInput::Push(const DosKey& key) {
-  if (discard_() || codes_.size() + 2 > kMaxQueuedCodes) return;
-  if (key.twoCode) codes_.push_back(keys::kExtended);
-  codes_.push_back(key.code);
+void TerminalInput::TakeParsed() {
+  while (parser_.HasEvent()) {
+    const KeyParser::Event event = parser_.TakeEvent();
+    if (const auto* key = std::get_if<DosKey>(&event)) {
+      Push(*key);
+    } else if (!discard_()) {
+      mouse_.Apply(std::get<MouseReport>(event));
+    }
+  }
 }
 
 void TerminalInput::Handle(int kind, char32_t value) {
   if (kind == KEY_CODE_YES) {
+    // A key of curses' own ends whatever the parser held, which came first.
+    parser_.TimeOut();
+    TakeParsed();
     if (value == static_cast<char32_t>(KEY_RESIZE)) {
       resized_();
     } else if (value == static_cast<char32_t>(KEY_MOUSE)) {
@@ -172,55 +190,16 @@ void TerminalInput::Handle(int kind, char32_t value) {
     }
     return;
   }
-  if (value == 0x1B) {
-    HandleEscape();
-    return;
-  }
-  if (const std::optional<DosKey> key = DecodeTypedChar(value)) Push(*key);
-}
-
-void TerminalInput::HandleEscape() {
-  std::string after;
-  std::deque<std::pair<int, char32_t>> rest;
-  EscapeParse parse;
-  for (;;) {
-    parse = ParseEscape(after);
-    if (parse.kind != EscapeParse::Kind::Incomplete) break;
-    int kind = 0;
-    char32_t value = 0;
-    // curses has already waited for what follows a lone ESC.
-    if (!Next(after.empty() ? 0 : kSequenceGapMs, kind, value)) {
-      parse.kind = EscapeParse::Kind::LoneEsc;
-      parse.length = 0;
-      break;
+  if (metaSetsBit8_) {
+    if (const std::optional<DosKey> alt = MetaKey(value)) {
+      parser_.TimeOut();
+      TakeParsed();
+      Push(*alt);
+      return;
     }
-    if (kind == KEY_CODE_YES || value >= 0x80) {
-      // No sequence holds that: the ESC was a key of its own.
-      rest.emplace_back(kind, value);
-      parse.kind = EscapeParse::Kind::LoneEsc;
-      parse.length = 0;
-      break;
-    }
-    after += static_cast<char>(value);
   }
-
-  switch (parse.kind) {
-    case EscapeParse::Kind::Key:
-      Push(parse.key);
-      break;
-    case EscapeParse::Kind::Mouse:
-      if (!discard_()) mouse_.Apply(parse.mouse);
-      break;
-    case EscapeParse::Kind::LoneEsc:
-      Push(DosKey::Plain(keys::kEsc));
-      break;
-    case EscapeParse::Kind::Ignored:
-    case EscapeParse::Kind::Incomplete:
-      break;
-  }
-  // What followed without belonging to the sequence is read next, in order.
-  for (size_t i = after.size(); i > parse.length; --i) rest.emplace_front(OK, static_cast<unsigned char>(after[i - 1]));
-  for (auto it = rest.rbegin(); it != rest.rend(); ++it) leftOver_.push_front(*it);
+  parser_.FeedChar(value);
+  TakeParsed();
 }
 
 }  // namespace platform::terminal

@@ -5,9 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <utility>
 
 #include "platform/backend.h"
 #include "platform/terminal/key_decoder.h"
@@ -34,8 +32,10 @@ class TerminalInput {
   // Takes in whatever has arrived, waiting up to `timeoutMs` (-1: for ever)
   // for the first of it. Returns early when a signal interrupts the wait.
   void Pump(int timeoutMs);
-  bool KeyWaiting() const { return !codes_.empty(); }
-  uint8_t TakeKey();
+  // A code is waiting; unless `characters`, typed glyphs of control codes at
+  // the head are passed over (platform/key_parser.h).
+  bool KeyWaiting(bool characters = false) { return codes_.Waiting(characters); }
+  uint8_t TakeKey(bool characters = false) { return codes_.Take(characters); }
   MouseState PollMouse() { return mouse_.Poll(); }
   MouseState SettleMouse() { return mouse_.Settle(); }
   // True once the terminal has gone away (its input reads as ended).
@@ -45,11 +45,11 @@ class TerminalInput {
   long long QuietMilliseconds() const;
 
  private:
-  // One item from curses (or from what an escape sequence left over): the
-  // get_wch result and its value; false when nothing is there.
+  // One item from curses: the get_wch result and its value; false when
+  // nothing came within timeoutMs.
   bool Next(int timeoutMs, int& kind, char32_t& value);
   void Handle(int kind, char32_t value);
-  void HandleEscape();
+  void TakeParsed();
   int Drain();
   void Push(const DosKey& key);
 
@@ -59,9 +59,12 @@ class TerminalInput {
   bool ended_ = false;
   int emptyReads_ = 0;
   long long lastInput_ = 0;  // monotonic milliseconds
-  std::deque<uint8_t> codes_;
-  // What came after an ESC and turned out to be typed keys: get_wch results.
-  std::deque<std::pair<int, char32_t>> leftOver_;
+  // Alt may send the eighth bit instead of ESC on this terminal (its
+  // description says it has a Meta key, and the locale has no 8-bit
+  // characters that the bit could belong to).
+  bool metaSetsBit8_ = false;
+  KeyQueue codes_;
+  KeyParser parser_;
   MouseTracker mouse_;
 };
 

@@ -45,6 +45,43 @@ TEST_F(ItemFlowsTest, AddThenEscAtOnceAndYesStoresAnEmptyItemAsTheLastRecord) {
   EXPECT_EQ(items[1], state.Table.Item(2));
 }
 
+TEST_F(ItemFlowsTest, TypedGlyphsOfControlCodesNeitherEndNorChangeTheText) {
+  // A paste of "←" (the glyph of Esc) would end the editor and let the next
+  // keys answer its question; "•" (07h) and "♪" (0Dh) would act as their keys.
+  FillTable(state.Table, 1);
+  Text("Gl");
+  script().Glyph(0x1B).Glyph(0x0D);
+  Text("yphs\r");
+  Text("a");
+  script().Glyph(0x1B).Glyph(0x07);
+  Text("b");
+  script().Glyph(0x0D).Glyph(0x1B);
+  Text("yc");
+  Keys({kEsc, 'Y'});
+  ASSERT_TRUE(Run([&] { AddNewsItem(state); }));
+  EXPECT_TRUE(script().Exhausted());
+
+  ASSERT_EQ(state.Table.ItemCount, 2);
+  const auto items = ReadNews();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].Header.str(), "Glyphs");
+  EXPECT_EQ(items[1].Lines[0].str(), Padded("abyc"));
+}
+
+TEST_F(ItemFlowsTest, AGlyphOfEnterDoesNotAnswerTheSaveQuestion) {
+  // ♪ (0Dh) at "Save this (Y/n) ?" would be Enter, a yes.
+  FillTable(state.Table, 1);
+  Text("Unwanted\r");
+  Text("text");
+  Keys({kEsc});
+  script().Glyph(0x0D);
+  Keys({'N'});
+  ASSERT_TRUE(Run([&] { AddNewsItem(state); }));
+  EXPECT_TRUE(script().Exhausted());
+  EXPECT_EQ(state.Table.ItemCount, 1);
+  EXPECT_EQ(ReadNews().size(), 1u);
+}
+
 TEST_F(ItemFlowsTest, AddAnsweredNoLeavesTheCountButWritesTheTable) {
   FillTable(state.Table, 2);
   Text("Not wanted\r");

@@ -70,8 +70,13 @@ TEST_F(SetupScreenTest, EachSettingTakesWhatItAcceptsAndRefusesTheRest) {
       {"1 with Ctrl+A", [](auto& s) { In(s, {'1', 1}); }, [](auto& c) { c.LineChar = 1; }},
       {"1 with Backspace", [](auto& s) { In(s, {'1', kBs}); }, [](auto& c) { c.LineChar = 8; }},
       {"1 with code 31", [](auto& s) { In(s, {'1', 31}); }, [](auto& c) { c.LineChar = 31; }},
-      {"1 with a two-code key takes 0; the scan code then fires nothing",
-       [](auto& s) { In(s, {'1', kF1}); }, [](auto& c) { c.LineChar = 0; }},
+      {"1 with a two-code key changes nothing", [](auto& s) { In(s, {'1', kF1}); }, [](auto&) {}},
+      {"1 with a typed glyph of a low code takes that code", [](auto& s) { In(s, {'1'}); s.Glyph(1); },
+       [](auto& c) { c.LineChar = 1; }},
+      {"1 with a typed bullet glyph takes 7", [](auto& s) { In(s, {'1'}); s.Glyph(7); },
+       [](auto& c) { c.LineChar = 7; }},
+      {"1 with the glyph of Esc is refused as Esc is", [](auto& s) { In(s, {'1'}); s.Glyph(27); },
+       [](auto&) {}},
       {"2 with a new prompt", [](auto& s) { In(s, {'2'}); Typed(s, "Hit a key\r"); },
        [](auto& c) { c.Prompt.Set("Hit a key"); }},
       {"2 with Enter alone keeps the prompt", [](auto& s) { In(s, {'2', kEnter}); }, [](auto&) {}},
@@ -120,6 +125,34 @@ TEST_F(SetupScreenTest, EachSettingTakesWhatItAcceptsAndRefusesTheRest) {
     c.change(expected);
     EXPECT_EQ(state.Config, expected);
     EXPECT_EQ(OnDisk(), expected);
+  }
+}
+
+TEST_F(SetupScreenTest, AnExtendedKeyAtTheLineCharacterKeepsItAndIsReadWhole) {
+  // Each second code is a setup menu key had it been left waiting: PgDn's 81
+  // is Q (quit), Alt+N's 49 is 1, Alt+M's 50 is 2; Left, F1 and Home have
+  // theirs too. After the key, setting 7 is edited and the menu left.
+  struct Case {
+    const char* what;
+    int key;
+  };
+  const Case cases[] = {
+      {"Left", kLeft}, {"F1", kF1}, {"Home", kHome}, {"PgDn", kX + 81}, {"Alt+N", kX + 49}, {"Alt+M", kX + 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Prepare();
+    Keys({'1', c.key, '7'});
+    Text("after.avt\r");
+    Keys({'q'});
+    ASSERT_TRUE(RunSetup());
+    EXPECT_TRUE(script().Exhausted());
+    common::ConfigRecord expected = BaseConfig();
+    expected.AvatarFileName.Set("after.avt");
+    EXPECT_EQ(state.Config, expected);
+    EXPECT_EQ(OnDisk(), expected);
+    EXPECT_EQ(OnDisk().LineChar, 0xC4);
   }
 }
 

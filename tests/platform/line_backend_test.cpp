@@ -59,6 +59,8 @@ TEST(LineBackend, EndOfInputGivesEscAndEndsALine) {
        },
        "<InputEnded>"},
       {"bytes are CP437 codes", "\xc4\x01\t\x7f", false, [] { return Codes(4); }, "196 1 9 127 "},
+      {"NUL is Ctrl-@, the next byte its own key", std::string("\0n\0", 3), false, [] { return Codes(5); },
+       "0 3 110 0 3 "},
       {"number after blank lines", "\n  \n-12 rest\n", false,
        [] { return std::to_string(Con().ReadNumber().value_or(999)); }, "-12"},
       {"number at the end of input", "7", false, [] { return std::to_string(Con().ReadNumber().value_or(999)); },
@@ -261,6 +263,76 @@ TEST(LineBackendOnATerminal, EscapeSequencesBecomeTwoCodeKeys) {
     const ChildOutcome o = Collect(pid, -1, res[0]);
     EXPECT_EQ(o.result, "0 " + std::to_string(c.scan)) << c.typed.substr(1);
   }
+}
+
+// What the terminal backend makes of a terminal's keys, the line backend makes
+// of them too: one parser serves both.
+TEST(LineBackendOnATerminal, KeysAsTheTerminalBackendReadsThem) {
+  struct Case {
+    std::string typed;
+    std::string codes;  // the codes read before the closing z
+    bool pauseAfter = false;  // the z comes once the wait for more is over
+  };
+  const Case cases[] = {
+      // F2 to F12 in their SS3 and VT forms.
+      {"\x1bOQ", "0 60 "}, {"\x1bOR", "0 61 "}, {"\x1bOS", "0 62 "}, {"\x1b[12~", "0 60 "},
+      {"\x1b[15~", "0 63 "}, {"\x1b[17~", "0 64 "}, {"\x1b[18~", "0 65 "}, {"\x1b[19~", "0 66 "},
+      {"\x1b[20~", "0 67 "}, {"\x1b[21~", "0 68 "}, {"\x1b[23~", "0 133 "}, {"\x1b[24~", "0 134 "},
+      {"\x1b[1;2Q", "0 60 "}, {"\x1bO5R", "0 61 "},
+      // The keypad in application mode.
+      {"\x1bOp", "48 "}, {"\x1bOy", "57 "}, {"\x1bOk", "43 "}, {"\x1bOj", "42 "}, {"\x1bOn", "46 "},
+      {"\x1bOM", "13 "},
+      // Alt keys; a lone Esc; Esc then another sequence.
+      {"\x1bn", "0 49 "}, {"\x1bY", "0 21 "}, {"\x1b" "1", "0 120 "}, {"\x1b", "27 ", true},
+      {"\x1b\x1b[A", "27 0 72 "}, {"\x1bO", "0 24 ", true},
+      // Control keys that the terminal would otherwise keep for itself:
+      // Ctrl-\ (quit), Ctrl-S and Ctrl-Q (flow control), Ctrl-V, Ctrl-O.
+      {"\x1c", "28 "}, {"\x13", "19 "}, {"\x11", "17 "}, {"\x16", "22 "}, {"\x0f", "15 "},
+      {"a\x13" "b\x11" "c", "97 19 98 17 99 "},
+      // NUL is Ctrl-@ and keeps the key after it.
+      {std::string("\0", 1), "0 3 "}, {std::string("\0n", 2), "0 3 110 "},
+      // Typed glyphs of control codes are no keys; other glyphs are characters.
+      {"\u2190", ""}, {"\u2022\u266a", ""}, {"\u2592", "177 "},
+  };
+  for (const Case& c : cases) {
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    int res[2];
+    ASSERT_EQ(pipe(res), 0);
+    const pid_t pid = StartOnPty(pty, res[1], [] {
+      std::string r;
+      for (int code; (code = Con().ReadKey()) != 'z';) r += std::to_string(code) + " ";
+      return r;
+    });
+    ASSERT_TRUE(pty.WaitForKeyMode());
+    pty.Type(c.typed);
+    if (c.pauseAfter) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pty.Type("z");
+    const ChildOutcome o = Collect(pid, -1, res[0]);
+    EXPECT_EQ(o.signal, 0) << c.typed;
+    EXPECT_EQ(o.result, c.codes) << c.typed;
+  }
+}
+
+TEST(LineBackendOnATerminal, AReadForACharacterTakesTypedGlyphsOfControlCodes) {
+  Pty pty;
+  ASSERT_GE(pty.master, 0);
+  int res[2];
+  ASSERT_EQ(pipe(res), 0);
+  const pid_t pid = StartOnPty(pty, res[1], [] {
+    const int first = Con().ReadChar();   // ☺
+    const int second = Con().ReadChar();  // the Esc key itself
+    const int third = Con().ReadKey();    // ← passed over, then x
+    return std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(third);
+  });
+  ASSERT_TRUE(pty.WaitForKeyMode());
+  pty.Type("\u263a");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  pty.Type("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pty.Type("\u2190x");
+  const ChildOutcome o = Collect(pid, -1, res[0]);
+  EXPECT_EQ(o.result, "1 27 120");
 }
 
 TEST(LineBackendOnATerminal, ColoursAndGlyphsOnATerminal) {

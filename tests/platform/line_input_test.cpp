@@ -41,6 +41,16 @@ TEST_F(LineInput, TwoCodeKeysAreIgnoredWholly) {
   EXPECT_EQ(con().ReadLine(), "abc");
 }
 
+TEST_F(LineInput, TypedGlyphsOfControlCodesAreNoKeys) {
+  // ← (1Bh) would clear the line as Esc, ♪ (0Dh) end it as Enter, ◘ (08h) take
+  // a character back; typed or pasted, they are characters this input cannot
+  // keep, and are ignored. ░ is a character above 31 and kept.
+  script().Keys("ab").Glyph(0x1B).Glyph(0x0D).Glyph(0x08).Glyph(0xB0).Keys("c").Glyph(0x07).Keys("\r");
+  EXPECT_EQ(con().ReadLine(), "ab\xb0" "c");
+  EXPECT_TRUE(script().Exhausted());
+  EXPECT_EQ(Row(1, 1, 5), "ab\xb0" "c.");  // nothing was echoed for the glyphs
+}
+
 TEST_F(LineInput, EchoesAtTheCursorAndMovesToTheNextRow) {
   con().GotoXY(5, 3);
   script().Keys(std::string("abcd") + kBs + kBs + "X\r");

@@ -17,6 +17,24 @@ TEST(ScriptedBackend, KeysComeInOrderAndTwoCodeKeysAsZeroThenScan) {
   EXPECT_TRUE(s.Exhausted());
 }
 
+TEST(ScriptedBackend, TypedGlyphsOfControlCodesAreNoKeys) {
+  ScriptedBackend s;
+  s.Glyph(0x1B).Glyph(0x07).Key('a').Glyph(0xB0).Glyph(0x0D).Pause().Key(keys::kEsc);
+  EXPECT_TRUE(s.KeyWaiting());  // passing over ← and •
+  EXPECT_EQ(s.ReadKeyCode(), 'a');
+  EXPECT_EQ(s.ReadKeyCode(), 0xB0);  // ░ is a character like any other
+  EXPECT_FALSE(s.KeyWaiting());      // ♪ is passed over; then the pause
+  EXPECT_EQ(s.ReadKeyCode(), keys::kEsc);
+  EXPECT_TRUE(s.Exhausted());
+
+  // A read for a character gives them their codes.
+  s.Glyph(0x01).Glyph(0x1B).Key('x');
+  EXPECT_EQ(s.ReadCharCode(), 0x01);
+  EXPECT_EQ(s.ReadCharCode(), 0x1B);
+  EXPECT_EQ(s.ReadCharCode(), 'x');
+  EXPECT_THROW(s.Glyph(0x1B).KeyWaiting(), InputEnded);  // nothing but a glyph was left
+}
+
 TEST(ScriptedBackend, RunningOutThrows) {
   ScriptedBackend s;
   EXPECT_THROW(s.KeyWaiting(), InputEnded);

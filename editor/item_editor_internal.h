@@ -22,10 +22,6 @@ void UseWholeScreen();
 // The menus' upper-casing: a to z only, whatever the locale.
 constexpr uint8_t UpCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
 
-// Old name of toolkit::GotoCell, kept only until the setup screen's rewrite
-// lands; use toolkit::GotoCell.
-inline void Go(int x, int y) { toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y)); }
-
 // Writes bytes at the cursor in the current colours, one cell each. The console
 // takes CR, LF, BS and BEL as movements; here they are shown as their glyphs, so
 // a stored line or an echoed key never moves the text about.

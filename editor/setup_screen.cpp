@@ -37,8 +37,6 @@ constexpr std::array<std::string_view, 9> kInstructions{
     "Press Y if you want to output to the printer when writing .A?? files.",
 };
 
-using detail::Go;
-
 void PlainColours() {
   toolkit::SetForeground(7);
   toolkit::SetBackground(0);
@@ -50,7 +48,7 @@ void ReadText(common::PString<N>& field, int y) {
   auto& con = platform::Con();
   const auto old = field;
   PlainColours();
-  Go(30, y);
+  toolkit::GotoCell(30, y);
   con.ClrEol();
   field.Set(con.ReadLine(N));
   if (field.empty()) field = old;
@@ -61,7 +59,7 @@ void ReadYesNo(uint8_t& field, int x, int y) {
   auto& con = platform::Con();
   for (;;) {
     PlainColours();
-    Go(x, y);
+    toolkit::GotoCell(x, y);
     con.ClrEol();
     const uint8_t key = detail::UpCase(con.ReadKey());
     if (con.InputAtEnd()) return;
@@ -78,7 +76,7 @@ void ReadYesNo(uint8_t& field, int x, int y) {
 
 void EditLineChar(Vs6State& state) {
   auto& con = platform::Con();
-  Go(30, 3);
+  toolkit::GotoCell(30, 3);
   // A typed glyph of a low code (☺ is 1) gives that code here: it is the
   // character wanted.
   const uint8_t key = con.ReadChar();
@@ -103,10 +101,10 @@ void EditJustification(Vs6State& state) {
   toolkit::ShowCursor();
   toolkit::CursorPromptShape();
   for (;;) {
-    Go(30, 7);
+    toolkit::GotoCell(30, 7);
     con.ClrEol();
     const auto value = con.ReadNumber();
-    if (toolkit::CursorRow() != 7) Go(30, 7);
+    if (toolkit::CursorRow() != 7) toolkit::GotoCell(30, 7);
     if (value && *value >= 1 && *value <= 3) {
       state.Config.Justification = static_cast<uint8_t>(*value);
       return;
@@ -118,7 +116,7 @@ void EditHistoryOption(Vs6State& state) {
   auto& con = platform::Con();
   for (;;) {
     PlainColours();
-    Go(66, 12);
+    toolkit::GotoCell(66, 12);
     con.ClrEol();
     const uint8_t key = detail::UpCase(con.ReadKey());
     if (con.InputAtEnd()) return;

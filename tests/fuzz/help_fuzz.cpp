@@ -25,7 +25,8 @@ void QueueKeys(platform::ScriptedBackend& script, uint8_t moves) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  const uint16_t topic = static_cast<uint16_t>(1 + data[0] % 7);  // 7: a topic the file may lack
+  // 7: a topic the file may lack.
+  const auto topic = static_cast<toolkit::HelpTopic>(1 + data[0] % 7);
   const std::string_view file(reinterpret_cast<const char*>(data + 2), size - 2);
   fuzz::WriteBoardFile("vs6.hlp", file);
   toolkit::SetHelpFileName(fuzz::BoardFile("vs6.hlp"));

@@ -27,7 +27,7 @@ std::string Usage() {
          "  vs6.dat   the new items, 1469-byte records (written)\n"
          "\n"
          "Exit codes: 0 converted, 1 vs5.dat missing, 2 cancelled or an unknown option,\n"
-         "other: the DOS number of a file error.\n"
+         "3 the board open in vs6, other: the DOS number of a file error.\n"
          "\n"
          "The shipped files of a new board are in " + std::string(common::ShippedFilesDir()) + ".\n"
          "Manual pages: vs5to6(1), vs6(1), vestamar(5) (the file formats).\n";

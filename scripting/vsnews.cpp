@@ -86,7 +86,7 @@ const Command* FindCommand(std::string_view name) {
 constexpr std::string_view kGlobalOptions =
     "Options for every command:\n"
     "  -C DIR            work on the board in DIR instead of the current folder\n"
-    "  --database FILE   the news database instead of vs6.dat (as vs6 /L does)\n"
+    "  --database FILE   the news database instead of vs6.dat (a missing one is empty)\n"
     "  --wait SECONDS    wait that long for an editor to let go of the board (writes only)\n"
     "  --help            this text, or a command's own with `vsnews COMMAND --help`\n"
     "  --version         the program and its version\n";

@@ -14,7 +14,8 @@ void ShowUsage() {
   con.WriteLn();
   con.WriteLn("Usage: VS6 [switches]     (a switch may also start with -)");
   con.WriteLn();
-  con.WriteLn("  /L<file>  work on the news database <file> instead of VS6.DAT");
+  con.WriteLn("  /L<file>  work on the news database <file>; a missing <file> leaves VS6.DAT");
+  con.WriteLn("            in use (and /D then deletes nothing)");
   con.WriteLn("  /?        show this summary");
   con.WriteLn("  /W        write the ANSI, AVATAR and ASCII bulletin files, then end");
   con.WriteLn("  /V        view the news items, then end");

@@ -26,7 +26,7 @@ prefix=$(dirname "$prefix")
 for f in bin/vs6 bin/vs6his bin/vs5to6 share/vestamar/config.dat share/vestamar/vs6.hlp \
          share/man/man1/vs6.1 share/man/man1/vs6his.1 share/man/man1/vs5to6.1 share/man/man1/vsnews.1 \
          share/man/man5/vestamar.5 bin/vsnews \
-         share/doc/vestamar/README.md share/doc/vestamar/file-formats.md; do
+         share/doc/vestamar/README.md share/doc/vestamar/file-formats.md share/doc/vestamar/operator-guide.md; do
   [ -f "$prefix/$f" ] || fail "$f is not in the package"
 done
 cmp -s "$prefix/share/vestamar/config.dat" "$build/share/config.dat" || fail "config.dat differs from the shipped one"

@@ -64,6 +64,9 @@ const std::array<ReverseEntry, 255 + std::size(kLookAlikes)>& ReverseTable() {
   return table;
 }
 
+
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -81,8 +84,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
-
-}  // namespace
 
 char32_t Cp437ToUnicode(uint8_t code) { return kGlyphs[code]; }
 

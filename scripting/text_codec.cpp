@@ -16,24 +16,6 @@ std::string CodePoint(char32_t c) {
   return buf;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The next character of a UTF-8 text, or nullopt for a malformed sequence
 // (overlong forms and surrogates included). Moves i past what it read.
 std::optional<char32_t> NextChar(std::string_view s, size_t& i) {
@@ -110,13 +92,13 @@ Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, bool al
     const std::optional<uint8_t> code = platform::UnicodeToCp437(*c);
     if (!code) {
       std::string glyph;
-      AppendUtf8(glyph, *c);
+      platform::AppendUtf8(glyph, *c);
       out.error = at + "\"" + glyph + "\" (" + CodePoint(*c) + ") is not a character of code page 437";
       return out;
     }
     if (*code < 31 && !allowControl) {
       std::string glyph;
-      AppendUtf8(glyph, *c);
+      platform::AppendUtf8(glyph, *c);
       out.error = at + "\"" + glyph + "\" (" + CodePoint(*c) + ") stands for code " + std::to_string(*code) +
                   " of code page 437, a control code that a board or terminal would act on";
       return out;
@@ -134,7 +116,7 @@ std::string Cp437ToUtf8Text(std::string_view cp437, bool keepNul) {
     if (code == 0) {
       out += keepNul ? '\0' : ' ';
     } else {
-      AppendUtf8(out, platform::Cp437ToUnicode(code));
+      platform::AppendUtf8(out, platform::Cp437ToUnicode(code));
     }
   }
   return out;

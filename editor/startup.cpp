@@ -23,6 +23,7 @@
 #include "editor/viewer.h"
 #include "editor/vs6_state.h"
 #include "platform/console.h"
+#include "platform/end_of_run_hook.h"
 #include "platform/files.h"
 #include "platform/io_error_report.h"
 #include "platform/printer.h"
@@ -355,8 +356,14 @@ int RunVs6(int argc, char** argv) {
     toolkit::ShowCursor();
 
     // Held for the whole run: a second editor would save its table over ours.
-    const auto boardLock = common::BoardLock::TryTake("vs6");
+    auto boardLock = common::BoardLock::TryTake("vs6");
     if (!boardLock) return BoardInUse("one editor at a time (vs6 /V shows the bulletins meanwhile).", 1);
+    // A run ended from outside (a hang-up) goes without unwinding; the board
+    // is let go all the same, so no lock file is left behind.
+    const platform::EndOfRunHook letBoardGo([&boardLock] {
+      boardLock.reset();
+      return std::string();
+    });
     const std::optional<std::string> keptAside = KeepOversizedDatabase(*state);
     if (!keptAside) return 1;
     if (const std::optional<int> code = GoFullScreen()) return *code;

@@ -17,15 +17,21 @@ EndOfRunHook::~EndOfRunHook() {
 }
 
 std::string RunEndOfRunHook() {
-  // The run is ending: a second call (a signal noticed after the terminal went
-  // away) must not write over what the first one kept.
-  if (current == nullptr || !current->hook_) return {};
-  const std::function<std::string()> hook = std::exchange(current->hook_, nullptr);
-  try {
-    return hook();
-  } catch (...) {
-    return {};
+  // Every hook in force runs, the innermost first (the item being typed is
+  // kept before the board is let go), each at most once: a second call (a
+  // signal noticed after the terminal went away) must not write over what the
+  // first one kept.
+  std::string note;
+  for (EndOfRunHook* h = current; h != nullptr; h = h->previous_) {
+    if (!h->hook_) continue;
+    const std::function<std::string()> hook = std::exchange(h->hook_, nullptr);
+    try {
+      const std::string line = hook();
+      if (note.empty()) note = line;
+    } catch (...) {
+    }
   }
+  return note;
 }
 
 }  // namespace platform

@@ -26,8 +26,8 @@ class EndOfRunHook {
   friend std::string RunEndOfRunHook();
 };
 
-// Runs the hook in force (each hook at most once) and returns its line. A hook
-// that throws reports nothing.
+// Runs every hook in force, the innermost first, each at most once, and
+// returns the first line one gave. A hook that throws reports nothing.
 std::string RunEndOfRunHook();
 
 }  // namespace platform

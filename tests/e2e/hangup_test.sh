@@ -23,6 +23,8 @@ code=$(wait_exit)
 [ "$code" = $((128 + 1)) ] || fail "after SIGHUP: exit code $code, wanted 129 (ended by the signal)"
 check_terminal_clean
 table_intact "SIGHUP"
+# The board is let go: no lock file is left for the next start to explain.
+[ ! -e "$BOARD/vs6.lck" ] || fail "after SIGHUP: vs6.lck left behind"
 
 # SIGTERM while an item is being typed.
 start_vs6
@@ -36,6 +38,7 @@ code=$(wait_exit)
 [ "$code" = $((128 + 15)) ] || fail "after SIGTERM: exit code $code, wanted 143"
 check_terminal_clean
 table_intact "SIGTERM"
+[ ! -e "$BOARD/vs6.lck" ] || fail "after SIGTERM: vs6.lck left behind"
 # What was typed is kept for the next start (kept_text_test.sh follows it up).
 grep -qxF "header Half a header" "$BOARD/vs6-unsaved.txt" || fail "the header typed was not kept"
 rm "$BOARD/vs6-unsaved.txt"
@@ -67,4 +70,5 @@ if kill -0 "$pid" 2>/dev/null; then
   fail "vs6 went on running after its terminal was gone"
 fi
 table_intact "a closed terminal"
+[ ! -e "$BOARD/vs6.lck" ] || fail "after the terminal closed: vs6.lck left behind"
 echo "PASS: hang-up, termination and break key"

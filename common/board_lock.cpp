@@ -32,7 +32,19 @@ std::string BoardLockHolder::Describe() const {
 std::optional<BoardLock> BoardLock::TryTake(std::string_view program, std::string_view folder) {
   const std::string path = LockPath(folder);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    bool writable = true;  // the file can be told who holds it
+    if (fd < 0 && errno == EACCES) {
+      // Another user's lock file (an editor run as someone else): flock works
+      // as well on a file opened for reading, so the board is still guarded.
+      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      writable = false;
+      // A lock file that cannot even be read may be held by anyone: the board
+      // is taken as in use, rather than written under an editor.
+      if (fd < 0 && errno != ENOENT) return std::nullopt;
+    }
+    // No lock file can be made here (a read-only folder or medium): nothing
+    // can be saved here either, so there is nothing to guard.
     if (fd < 0) return BoardLock(-1, "");
     int rc;
     do {
@@ -55,7 +67,7 @@ std::optional<BoardLock> BoardLock::TryTake(std::string_view program, std::strin
       continue;
     }
     const std::string text = std::to_string(static_cast<long>(getpid())) + " " + std::string(program) + "\n";
-    if (ftruncate(fd, 0) == 0) {
+    if (writable && ftruncate(fd, 0) == 0) {
       [[maybe_unused]] const ssize_t n = pwrite(fd, text.data(), text.size(), 0);
     }
     return BoardLock(fd, path);

@@ -283,6 +283,7 @@ class Run {
 
   // The input of FILE or "-"; nullopt after the error is reported.
   std::optional<std::string> ReadInput(const std::string& name, size_t limit);
+  std::optional<platform::FileProbe> ProbeDatabase();
   bool LoadTable();
   std::optional<common::ConfigRecord> LoadConfig();
   int Locked();
@@ -304,6 +305,7 @@ class Run {
   const Command& cmd_;
   Streams io_;
   std::string newsFile_;
+  std::string oversized_;  // why the table must not be written back, when it must not
   common::NewsTable table_;
   std::optional<common::BoardLock> lock_;
 };
@@ -338,10 +340,28 @@ std::optional<std::string> Run::ReadInput(const std::string& name, size_t limit)
   return text;
 }
 
+// The database as it stands on disk: missing is an empty table; anything
+// else that is not a regular file we can read is refused, so that a backup
+// never "succeeds" with an empty table and nothing is written over a file that
+// could not be read first.
+std::optional<platform::FileProbe> Run::ProbeDatabase() {
+  const std::string name = a_.database.empty() ? "vs6.dat" : a_.database;
+  newsFile_ = platform::ResolveName(name);
+  const platform::FileProbe probe =
+      name.size() > platform::kLongestFileName ? platform::NameTooLong(name) : platform::ProbeFile(newsFile_);
+  if (!probe.Missing() && !probe.Usable()) {
+    Refuse(probe.Problem(newsFile_));
+    return std::nullopt;
+  }
+  return probe;
+}
+
 bool Run::LoadTable() {
-  newsFile_ = platform::ResolveName(a_.database.empty() ? "vs6.dat" : a_.database);
   table_ = common::NewsTable{};
-  if (!platform::FileSize(newsFile_)) return true;  // no database yet: an empty table
+  oversized_.clear();
+  const auto probe = ProbeDatabase();
+  if (!probe) return false;
+  if (probe->Missing()) return true;  // no database yet: an empty table
   // Read whole and strictly: a table written back after a read that broke off
   // would lose the items that were not read.
   const auto bytes = platform::ReadWholeFile(newsFile_);
@@ -349,7 +369,17 @@ bool Run::LoadTable() {
     Refuse("cannot read " + newsFile_ + ": " + std::strerror(errno ? errno : EIO));
     return false;
   }
-  const size_t records = std::min<size_t>(bytes->size() / common::NewsItem::kSize, common::NewsTable::kSlots);
+  const size_t whole = bytes->size() / common::NewsItem::kSize;
+  const size_t rest = bytes->size() % common::NewsItem::kSize;
+  if (whole > common::NewsTable::kSlots || rest > 0) {
+    // The table keeps 30 whole records; a write would lose the rest. vs6 keeps
+    // such a file whole beside itself before it first rewrites it.
+    oversized_ = newsFile_ + " holds " + std::to_string(whole) + " records" +
+                 (rest > 0 ? " and " + std::to_string(rest) + " bytes more" : std::string()) +
+                 ", more than the table's 30 whole items; nothing was written (start vs6 there once: it keeps "
+                 "the whole file as a .bak copy)";
+  }
+  const size_t records = std::min<size_t>(whole, common::NewsTable::kSlots);
   for (size_t k = 0; k < records; ++k) {
     table_.Items[k] = common::NewsItem::Decode(bytes->data() + k * common::NewsItem::kSize);
   }
@@ -389,6 +419,7 @@ int Run::Locked() {
 }
 
 int Run::Save() {
+  if (!oversized_.empty()) return Refuse(oversized_);
   const platform::FileResult saved = common::SaveNewsTable(newsFile_, table_);
   if (!saved) return Refuse(saved.message() + "; nothing was changed");
   return kDone;
@@ -620,7 +651,9 @@ int Run::Import() {
   }
   lock_ = common::BoardLock::Take("vsnews", a_.wait);
   if (!lock_) return Locked();
-  newsFile_ = platform::ResolveName(a_.database.empty() ? "vs6.dat" : a_.database);
+  // The old table is looked at first: one that cannot be read, or that holds
+  // more than a table keeps, is not replaced.
+  if (!LoadTable()) return kRefused;
   table_ = imported.table;
   return Save();
 }

@@ -75,6 +75,32 @@ TEST_F(BoardLockTest, AnotherProcessIsRefusedWhileHeldAndGetsItWhenTheHolderEnds
   waitpid(child, &status, 0);
 }
 
+// An editor run by one user and a script run by another: the second cannot
+// write the first one's lock file, but must still find the board held.
+TEST_F(BoardLockTest, AnotherUsersHeldLockStillGuardsTheBoard) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the second user";
+  std::filesystem::permissions(temp_.path(), std::filesystem::perms::all);
+  const auto held = common::BoardLock::TryTake("vs6");
+  ASSERT_TRUE(held);
+  int answer[2];
+  ASSERT_EQ(pipe(answer), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char c = 'x';
+    if (setgid(65534) == 0 && setuid(65534) == 0) c = common::BoardLock::TryTake("vsnews") ? 'y' : 'n';
+    [[maybe_unused]] ssize_t n = write(answer[1], &c, 1);
+    _exit(0);
+  }
+  close(answer[1]);
+  char c = 0;
+  ASSERT_EQ(read(answer[0], &c, 1), 1);
+  close(answer[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(c, 'n') << "the other user was given the board";
+}
+
 TEST_F(BoardLockTest, AWaitThatRunsOutIsRefused) {
   auto lock = common::BoardLock::TryTake("vs6");
   ASSERT_TRUE(lock);

@@ -1,5 +1,9 @@
 // Input that vsnews refuses: each case names the fault (and where it is), ends
 // with exit code 1, and leaves every file of the board as it was.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,6 +193,68 @@ TEST_F(RefusedInputTest, AFailedWriteIsReportedAndEveryFileStaysAsItWas) {
     EXPECT_NE(o.err.find("Could not save"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("nothing was changed"), std::string::npos) << o.err;
     EXPECT_TRUE(Files() == before);
+  }
+}
+
+}  // namespace
+}  // namespace scripting::testing
+
+namespace scripting::testing {
+namespace {
+
+using BoardDatabaseTest = VsnewsTest;
+
+// A database that is not a plain file we can read is never taken for an empty
+// table (a backup would "succeed" with nothing in it) nor written over.
+TEST_F(BoardDatabaseTest, SomethingOtherThanAReadableFileIsRefusedByEveryCommand) {
+  const std::string doc = ExportTable(common::NewsTable{});
+  support::WriteFile("empty.json", doc);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("vs6.dat", 0644), 0); }, "vs6.dat is a named pipe (FIFO), not a file"},
+      {"a folder", [] { std::filesystem::create_directory("vs6.dat"); }, "vs6.dat is a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("vs6.dat");
+    const auto before = Files();  // vs6.dat aside: reading a FIFO would wait for a writer
+    c.make();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"list"}, {"export"}, {"html"}, {"add", "--header", "New"}, {"delete", "1"}, {"import", "empty.json"}}) {
+      const Outcome o = Vsnews(args);
+      EXPECT_EQ(o.code, 1) << args[0];
+      EXPECT_NE(o.err.find(c.says), std::string::npos) << args[0] << ": " << o.err;
+      EXPECT_TRUE(o.out.empty()) << args[0];
+    }
+    std::filesystem::remove_all("vs6.dat");
+    EXPECT_EQ(Files(), before);
+  }
+  std::filesystem::remove_all("vs6.dat");
+  const Outcome tooLong = Vsnews({"--database", std::string(300, 'd'), "list"});
+  EXPECT_EQ(tooLong.code, 1);
+  EXPECT_NE(tooLong.err.find("the name is too long to use"), std::string::npos) << tooLong.err;
+}
+
+// More than the table keeps: reading shows the first 30, but no write may
+// drop the rest.
+TEST_F(BoardDatabaseTest, ATableLargerThanThirtyItemsIsReadButNeverWrittenBack) {
+  for (const std::string tail : {std::string(), std::string("abc")}) {
+    const std::string bytes = WriteTable(31) + tail;
+    support::WriteFile("vs6.dat", bytes);
+    SCOPED_TRACE(tail.empty() ? "31 records" : "31 records and a partial one");
+    EXPECT_EQ(Vsnews({"list"}).code, 0);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"delete", "1"}, {"move", "1", "2"}, {"edit", "1", "--header", "New"}}) {
+      const Outcome o = Vsnews(args);
+      EXPECT_EQ(o.code, 1) << args[0];
+      EXPECT_NE(o.err.find("holds 31 records"), std::string::npos) << o.err;
+      EXPECT_NE(o.err.find("nothing was written"), std::string::npos) << o.err;
+    }
+    EXPECT_TRUE(support::ReadFile("vs6.dat") == bytes);
   }
 }
 

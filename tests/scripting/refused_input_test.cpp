@@ -242,7 +242,7 @@ TEST_F(BoardDatabaseTest, SomethingOtherThanAReadableFileIsRefusedByEveryCommand
 // More than the table keeps: reading shows the first 30, but no write may
 // drop the rest.
 TEST_F(BoardDatabaseTest, ATableLargerThanThirtyItemsIsReadButNeverWrittenBack) {
-  for (const std::string tail : {std::string(), std::string("abc")}) {
+  for (const std::string& tail : {std::string(), std::string("abc")}) {
     const std::string bytes = WriteTable(31) + tail;
     support::WriteFile("vs6.dat", bytes);
     SCOPED_TRACE(tail.empty() ? "31 records" : "31 records and a partial one");

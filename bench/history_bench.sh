@@ -39,7 +39,7 @@ size=$(stat -c %s "$work/history.dat")
 [ "$size" = 77000000 ] || { echo "bad history: $size bytes" >&2; exit 1; }
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+. "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 cd "$work/board"
 cp "$work/history.dat" vs6his.dat

@@ -43,15 +43,7 @@ make_board() {
   [ "$(tr -cd '\001' < NEWS.ASC | wc -c)" = 30 ] || { echo "vs6 /W did not write 30 pages" >&2; exit 1; }
 }
 
-# Microseconds of one run of the command, from bash's own clock (no extra process).
-time_us() {
-  local t0=$EPOCHREALTIME
-  "$@" < /dev/null > /dev/null
-  local t1=$EPOCHREALTIME
-  echo $(( (${t1/./} - ${t0/./}) ))
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+. "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 # Interleaved, so that both see the same machine at the same moments.
 measure() {

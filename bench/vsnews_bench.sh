@@ -48,14 +48,7 @@ make_board() {
   [ "$("$bin/vsnews" export | grep -c '"number"')" = 30 ] || { echo "vsnews export did not give 30 items" >&2; exit 1; }
 }
 
-time_us() {
-  local t0=$EPOCHREALTIME
-  "$@" < /dev/null > /dev/null
-  local t1=$EPOCHREALTIME
-  echo $(( (${t1/./} - ${t0/./}) ))
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+. "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 measure() {
   local where=$1 board

@@ -87,16 +87,7 @@ void AddNewsItem(Vs6State& state) {
   if (table.ItemCount >= common::NewsTable::kSlots) return;
   const int n = table.ItemCount + 1;
 
-  detail::UseWholeScreen();
-  toolkit::ShowTitleLine("Please enter the news items' header");
-  detail::UseEditingWindow();
-  toolkit::SetBackground(0);
-  toolkit::SetForeground(7);
-  toolkit::CursorNormalShape();
-  // The shape alone does not show the cursor here, and the main menu hid it.
-  toolkit::ShowCursor();
-  toolkit::HideMouse();
-  toolkit::DrawEditorScreen();
+  detail::ShowEditorScreen("Please enter the news items' header");
 
   // A hang-up from here to the answer keeps what has been typed.
   KeepTypedText keep(state, n);

@@ -18,6 +18,10 @@ constexpr int kEditTop = 3;
 constexpr int kEditBottom = 24;
 void UseEditingWindow();
 void UseWholeScreen();
+// The item editor's screen under the given instruction line, in the editing
+// window, light grey on black, with the cursor shown in its normal shape and
+// the pointer hidden.
+void ShowEditorScreen(std::string_view title);
 
 // The menus' upper-casing: a to z only, whatever the locale.
 constexpr uint8_t UpCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }

@@ -104,16 +104,8 @@ void ReopenKeptText(Vs6State& state, const KeptText& kept) {
 
   const uint8_t fg = isNew ? 7 : item.TextColour;
   const uint8_t bg = isNew ? 0 : item.BackColour;
-  detail::UseWholeScreen();
-  toolkit::ShowTitleLine(isNew ? "Please enter the text of the news item, <ESCAPE> to finish"
-                               : "Edit the Text. Press <ESCAPE> to finish editing.");
-  detail::UseEditingWindow();
-  toolkit::SetBackground(0);
-  toolkit::SetForeground(7);
-  toolkit::CursorNormalShape();
-  toolkit::ShowCursor();
-  toolkit::HideMouse();
-  toolkit::DrawEditorScreen();
+  detail::ShowEditorScreen(isNew ? "Please enter the text of the news item, <ESCAPE> to finish"
+                                 : "Edit the Text. Press <ESCAPE> to finish editing.");
   GotoCell(10, 2);
   toolkit::SetForeground(isNew ? 7 : item.HeaderColour);
   detail::WriteCells(item.Header.str());

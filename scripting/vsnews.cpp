@@ -281,6 +281,19 @@ class Run {
     return kUsage;
   }
 
+  // The --colours option into `colours` when it is given; false once a bad
+  // one is reported.
+  bool ColoursOption(std::optional<Colours>& colours) {
+    if (!a_.colours) return true;
+    auto parsed = ParseColours(*a_.colours);
+    if (auto* e = std::get_if<std::string>(&parsed)) {
+      Refuse(*e);
+      return false;
+    }
+    colours = std::get<Colours>(parsed);
+    return true;
+  }
+
   // The input of FILE or "-"; nullopt after the error is reported.
   std::optional<std::string> ReadInput(const std::string& name, size_t limit);
   std::optional<platform::FileProbe> ProbeDatabase();
@@ -491,11 +504,7 @@ int Run::Show() {
 
 int Run::Add() {
   std::optional<Colours> colours;
-  if (a_.colours) {
-    auto parsed = ParseColours(*a_.colours);
-    if (auto* e = std::get_if<std::string>(&parsed)) return Refuse(*e);
-    colours = std::get<Colours>(parsed);
-  }
+  if (!ColoursOption(colours)) return kRefused;
   std::optional<std::string> source;
   if (a_.positional.size() > 1) {
     source = a_.positional[1];
@@ -561,11 +570,7 @@ int Run::Add() {
 
 int Run::Edit() {
   std::optional<Colours> colours;
-  if (a_.colours) {
-    auto parsed = ParseColours(*a_.colours);
-    if (auto* e = std::get_if<std::string>(&parsed)) return Refuse(*e);
-    colours = std::get<Colours>(parsed);
-  }
+  if (!ColoursOption(colours)) return kRefused;
   std::optional<std::string> source;
   if (a_.positional.size() > 2) source = a_.positional[2];
   if (!source && !a_.header && !colours) return Usage("nothing to change: give FILE (or -), --header or --colours");

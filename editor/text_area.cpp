@@ -173,7 +173,10 @@ void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession&
     } else {
       toolkit::CursorNormalShape();
     }
-    const uint8_t key = con.ReadKey();
+    // The pointer may still be hidden on the first pass (the screens on the
+    // way here hid it more often than they showed it); a button pressed while
+    // this read waits is still this screen's.
+    const uint8_t key = con.ReadKeyBeforeMouse();
     in.LastKey = key;
     toolkit::MouseStatus(0, in.MouseButtons, in.MouseColumn, in.MouseRow);
     if (key == keys::kExtended) {

@@ -173,7 +173,10 @@ bool Console::KeyPressed() {
   return backend_->KeyWaiting();
 }
 
-uint8_t Console::ReadKey() {
+uint8_t Console::ReadKey() { return TakeKey(false); }
+uint8_t Console::ReadKeyBeforeMouse() { return TakeKey(true); }
+
+uint8_t Console::TakeKey(bool mouseLookFollows) {
   Present();
   // The scan code after a 0 is part of the same key, not a new wait.
   const bool unpolled = !mousePolledSinceRead_ && !secondCodeNext_;
@@ -181,7 +184,7 @@ uint8_t Console::ReadKey() {
   secondCodeNext_ = code == keys::kExtended && !secondCodeNext_;
   mousePolledSinceRead_ = false;
   if (unpolled) {
-    if (display_.pointerVisible) {
+    if (display_.pointerVisible || mouseLookFollows) {
       clicksAwaitPoll_ = true;
     } else {
       SettleMouse();

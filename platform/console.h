@@ -75,6 +75,11 @@ class Console {
   // A read made while the mouse was not polled since the last one (a line
   // input, a key wait) leaves the clicks made meanwhile behind: see Mouse().
   uint8_t ReadKey();
+  // ReadKey for a screen that looks at the mouse right after each key (the
+  // text editor): what the mouse did during the wait belongs to that look,
+  // whether or not the pointer happened to be shown, unless the pointer is
+  // hidden before it.
+  uint8_t ReadKeyBeforeMouse();
   // ReadKey for a screen that takes any code as a character: a typed glyph of a
   // control code (☺ is 1, ← is 1Bh), which ReadKey passes over, gives its code.
   uint8_t ReadChar();
@@ -87,9 +92,10 @@ class Console {
   // which no screen polled the mouse: a click that came and went in it is not
   // kept for the next poll, and a button pressed in it stays unseen until it is
   // let go, while a button seen held before and still down counts on. When the
-  // pointer was shown during the read, the screen showing it may still take
-  // the click with its next poll (the text editor reads a key, then looks
-  // where the mouse is); once the pointer is hidden first, the click is gone.
+  // pointer was shown during the read, or the read was ReadKeyBeforeMouse, the
+  // screen may still take the click with its next poll (the text editor reads
+  // a key, then looks where the mouse is); once the pointer is hidden first,
+  // the click is gone.
   MouseState Mouse();
   // The pointer shown or hidden (the mouse services' counter).
   void SetPointerVisible(bool visible);
@@ -126,6 +132,7 @@ class Console {
   void SyncCursor();
 
   void SettleMouse();
+  uint8_t TakeKey(bool mouseLookFollows);
 
   std::unique_ptr<Backend> backend_;
   bool mousePolledSinceRead_ = false;

@@ -103,19 +103,35 @@ TEST_F(MouseRulesTest, TheClickThatOpensAScreenIsNotTakenByIt) {
   EXPECT_EQ(KeyScreensHolding("history file option"), 0) << "the click fired setting 8";
 }
 
-// The text editor reads a key with the pointer shown, then looks where the
-// mouse is: a button held there while it waits still places the cursor.
+// The text editor reads a key, then looks where the mouse is: a button held
+// there while it waits places the cursor, in the add flow and in the edit flow
+// alike, though the edit flow comes to it through more screens that hide the
+// pointer (the menu's press, the chooser, the header).
 TEST_F(MouseRulesTest, TheTextEditorStillSeesAButtonHeldWhileItWaits) {
-  Board(1);
+  struct Case {
+    const char* name;
+    std::string toText;  // from the main menu to the text area
+    int item;            // the item that gets the text
+  };
+  const std::vector<Case> cases = {
+      {"add", "AHeader\r", 2},
+      {"edit", "E1\r\r", 1},
+  };
   const std::string esc(1, static_cast<char>(platform::keys::kEsc));
-  script().Pause().Keys("A").Keys("Header\r");
-  script().Press(40, 12);
-  script().Keys("x").Release().Keys(esc + "y");
-  script().Pause().Keys("Q");
-  ASSERT_TRUE(Run([&] { MainMenu(state); }));
-  ASSERT_EQ(state.Table.ItemCount, 2);
-  // Screen row 12 is text row 12 - 5 = 7; screen column 40 is index 36 of it.
-  EXPECT_EQ(state.Table.Item(2).Lines[6].str().find('x'), 36u) << state.Table.Item(2).Lines[6].str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board(1);
+    script().Pause().Keys(c.toText);
+    script().Press(40, 12);
+    script().Keys("x").Release().Keys(esc + "y");
+    script().Pause().Keys("Q");
+    ASSERT_TRUE(Run([&] { MainMenu(state); }));
+    ASSERT_TRUE(script().Exhausted());
+    // Screen row 12 is text row 12 - 5 = 7; screen column 40 is index 36 of it.
+    EXPECT_EQ(state.Table.Item(c.item).Lines[6].str().find('x'), 36u) << state.Table.Item(c.item).Lines[6].str();
+    EXPECT_EQ(state.Table.Item(c.item).Lines[0].str().find('x'), std::string::npos)
+        << "the key landed at the cursor: " << state.Table.Item(c.item).Lines[0].str();
+  }
 }
 
 // ">" held: one step at once, the next after about half a second, then about

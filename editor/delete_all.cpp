@@ -33,6 +33,10 @@ void DeleteAllItems(Vs6State& state) {
     con.Write("Aborted!");
     con.WriteLn();
   } else {
+    // The line stands at column 1 of row 3. Line ends take the cursor there,
+    // so that a run whose output is plain lines (a terminal, a file) shows the
+    // same rows as the cells do; only the move itself would be lost there.
+    while (con.WhereY() < 3) con.WriteLn();
     toolkit::GotoCell(1, 3);
     con.Write("Deleting all!!");
     con.WriteLn();

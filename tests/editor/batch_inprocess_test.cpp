@@ -144,7 +144,7 @@ TEST_F(DeleteAllTest, AnswersAndTheKeysThatAreNoAnswer) {
     ASSERT_TRUE(Run([&] { DeleteAllItems(state); }));
     EXPECT_TRUE(s->Exhausted());
     EXPECT_EQ(fs::exists("vs6.dat"), !c.deleted);
-    EXPECT_EQ(s->Transcript(), question + (c.deleted ? "Deleting all!!\n\n" : "Aborted!\n"));
+    EXPECT_EQ(s->Transcript(), question + (c.deleted ? "\nDeleting all!!\n\n" : "Aborted!\n"));
     EXPECT_TRUE(platform::Con().display().cursorVisible);
   }
 }

@@ -263,17 +263,17 @@ TEST_F(BatchRunTest, DeleteAllAsksFirst) {
     std::string output;
   };
   const Case cases[] = {
-      {"y", "/D", "y", "vs6.dat", question + "Deleting all!!\n\n"},
-      {"Enter", "/D", "\r", "vs6.dat", question + "Deleting all!!\n\n"},
-      {"other keys, then Y", "/D", "x7 Y", "vs6.dat", question + "Deleting all!!\n\n"},
+      {"y", "/D", "y", "vs6.dat", question + "\nDeleting all!!\n\n"},
+      {"Enter", "/D", "\r", "vs6.dat", question + "\nDeleting all!!\n\n"},
+      {"other keys, then Y", "/D", "x7 Y", "vs6.dat", question + "\nDeleting all!!\n\n"},
       {"n", "/D", "n", nullptr, question + "Aborted!\n"},
       {"end of input", "/D", std::nullopt, nullptr, question + "Aborted!\n"},
       {"other keys only", "/D", "xq", nullptr, question + "Aborted!\n"},
-      {"the /L file", "/Lother.dat /D", "y", "other.dat", question + "Deleting all!!\n\n"},
+      {"the /L file", "/Lother.dat /D", "y", "other.dat", question + "\nDeleting all!!\n\n"},
       // NUL (Ctrl-@) is a key of its own that the question ignores; it must not
       // take the key after it as the second half of a two-code key.
       {"NUL, then n", "/D", std::string("\0nY", 3), nullptr, question + "Aborted!\n"},
-      {"NUL, then y", "/D", std::string("\0y", 2), "vs6.dat", question + "Deleting all!!\n\n"},
+      {"NUL, then y", "/D", std::string("\0y", 2), "vs6.dat", question + "\nDeleting all!!\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,8 +18,9 @@ std::string JustifyLine(Justification justification, std::string_view text) {
 
 void GiveNewItemColours(NewsTable& table, int n) {
   if (n < 1 || n > NewsTable::kSlots) return;
-  if (n <= std::max(table.SlotsHeld, table.ItemCount)) return;
+  if (n <= table.ItemCount) return;
   NewsItem& item = table.Item(n);
+  if (item.HeaderColour != 0 || item.LineColour != 0 || item.TextColour != 0 || item.BackColour != 0) return;
   if (n > 1) {
     const NewsItem& before = table.Item(n - 1);
     item.HeaderColour = before.HeaderColour;

@@ -28,10 +28,12 @@ bool IsBlankLine(std::string_view text);
 std::string JustifyLine(Justification justification, std::string_view text);
 
 // The colours of a new item in slot n (the slot after the last item). A slot
-// that has never held an item since start-up has nothing to offer (all zeros
-// would be black on black): it takes the colours of the item before it, or
-// yellow header, light grey lines and text on black for a first item. A slot
-// that a removal left keeps what the removal left there.
+// whose four colours are all 0 has nothing to offer (black on black, text that
+// no caller can read): a slot never used since start-up, or one that a removal
+// filled from a never-used slot behind it. It takes the colours of the item
+// before it, or yellow header, light grey lines and text on black for a first
+// item. A slot holding other colours (a removal from a full table leaves an
+// old item there) keeps them.
 void GiveNewItemColours(NewsTable& table, int n);
 constexpr uint8_t kFirstHeaderColour = 14, kFirstLineColour = 7, kFirstTextColour = 7, kFirstBackColour = 0;
 

@@ -25,7 +25,7 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
 
   common::NewsItem& item = table.Item(n);
   const common::NewsItem before = item;
-  // A new item in a slot that never held one takes visible colours; the
+  // A new item in a slot left black on black takes visible colours; the
   // rest of the save is the rule that scripts' items go through as well.
   if (n > table.ItemCount) common::GiveNewItemColours(table, n);
 

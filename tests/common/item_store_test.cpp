@@ -61,27 +61,50 @@ TEST(StoreItemText, AnUnchangedHeaderKeepsTheBytesBehindItsValue) {
   EXPECT_EQ(item.Header.chars[50], 0);
 }
 
-TEST(GiveNewItemColours, FreshSlotsFollowTheItemBeforeOthersKeepTheirBytes) {
+// Black on black (all four colours 0) is what a never-used slot holds and what
+// a removal copies down from one: it gives way to the item before, or to the
+// first item's colours. Any other leftover is kept as it is.
+TEST(GiveNewItemColours, ABlackOnBlackSlotFollowsTheItemBeforeOthersKeepTheirBytes) {
+  struct Colours {
+    uint8_t header, line, text, back;
+    bool operator==(const Colours&) const = default;
+  };
+  struct Case {
+    const char* name;
+    int slot;            // the new item's slot; the items before it are in use
+    Colours before;      // the item before it (when there is one)
+    Colours left;        // what the slot held
+    Colours expected;
+  };
+  const Case cases[] = {
+      {"a first item", 1, {}, {0, 0, 0, 0}, {14, 7, 7, 0}},
+      {"after an item", 2, {12, 3, 11, 4}, {0, 0, 0, 0}, {12, 3, 11, 4}},
+      {"in slot 30", 30, {9, 9, 15, 1}, {0, 0, 0, 0}, {9, 9, 15, 1}},
+      {"an old item left by a removal", 3, {12, 3, 11, 4}, {5, 6, 7, 2}, {5, 6, 7, 2}},
+      {"one colour left, the rest 0", 3, {12, 3, 11, 4}, {0, 0, 0, 1}, {0, 0, 0, 1}},
+      {"a first item in a slot with colours", 1, {}, {2, 2, 2, 0}, {2, 2, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    common::NewsTable table;
+    table.ItemCount = static_cast<int16_t>(c.slot - 1);
+    auto set = [](common::NewsItem& item, const Colours& k) {
+      item.HeaderColour = k.header;
+      item.LineColour = k.line;
+      item.TextColour = k.text;
+      item.BackColour = k.back;
+    };
+    if (c.slot > 1) set(table.Item(c.slot - 1), c.before);
+    set(table.Item(c.slot), c.left);
+    common::GiveNewItemColours(table, c.slot);
+    const common::NewsItem& item = table.Item(c.slot);
+    EXPECT_TRUE((Colours{item.HeaderColour, item.LineColour, item.TextColour, item.BackColour} == c.expected));
+  }
+  // An item in use is never recoloured, black on black or not.
   common::NewsTable table;
-  common::GiveNewItemColours(table, 1);
-  EXPECT_EQ(table.Item(1).HeaderColour, 14);
-  EXPECT_EQ(table.Item(1).LineColour, 7);
-  EXPECT_EQ(table.Item(1).TextColour, 7);
-  EXPECT_EQ(table.Item(1).BackColour, 0);
-
-  table.ItemCount = 1;
-  table.SlotsHeld = 1;
-  table.Item(1).HeaderColour = 12;
-  table.Item(1).BackColour = 4;
+  table.ItemCount = 2;
   common::GiveNewItemColours(table, 2);
-  EXPECT_EQ(table.Item(2).HeaderColour, 12);
-  EXPECT_EQ(table.Item(2).BackColour, 4);
-
-  // Slot 3 held an item once (SlotsHeld 3): what a removal left there stays.
-  table.SlotsHeld = 3;
-  table.Item(3).HeaderColour = 5;
-  common::GiveNewItemColours(table, 3);
-  EXPECT_EQ(table.Item(3).HeaderColour, 5);
+  EXPECT_EQ(table.Item(2).HeaderColour, 0);
 }
 
 TEST(TextRules, JustifyLine) {

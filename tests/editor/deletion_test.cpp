@@ -124,9 +124,10 @@ TEST_F(DeletionTest, AnAddAfterARemovalReusesTheFreedSlot) {
     int count;
     uint8_t headerColour, textColour;  // of the new item
   };
-  // A full table leaves a copy of the new last item in slot 30; a shorter one
-  // the zeros of a slot never used.
-  for (const Case c : {Case{"full table", 30, 30 % 16, 32 % 16}, Case{"ten items", 10, 0, 0}}) {
+  // A full table leaves a copy of the new last item in slot 30, which the new
+  // item keeps; a shorter one the black on black of a slot never used, which
+  // gives way to the colours of the item before (item 10 moved down to 9).
+  for (const Case c : {Case{"full table", 30, 30 % 16, 32 % 16}, Case{"ten items", 10, 10, 12}}) {
     SCOPED_TRACE(c.what);
     Fresh();
     FillTable(state.Table, c.count);

@@ -76,33 +76,44 @@ TEST_F(NewItemColoursTest, AnAddAnsweredNoLeavesTheSlotFreshForTheNextAdd) {
   EXPECT_EQ(Of(state.Table.Item(2)), Of(state.Table.Item(1)));
 }
 
-TEST_F(NewItemColoursTest, ASlotThatARemovalLeftKeepsWhatTheRemovalLeftThere) {
+// A removal from a short table leaves the freed slot black on black (the
+// never-used slot behind it): the add there takes the colours of the item
+// before it. A removal from a full table leaves old items' colours behind,
+// which the add keeps.
+TEST_F(NewItemColoursTest, AnAddAfterARemovalIsNeverBlackOnBlack) {
   struct Case {
     const char* what;
-    int items;   // loaded at start-up
-    int remove;  // the item removed before the add
+    int items;                 // loaded at start-up
+    std::vector<int> removed;  // the items removed before the add, in turn
+    bool keepsLeftover;        // the new item keeps what the removals left
   };
-  for (const Case c : {Case{"removal from a short table: the zeros of the slot behind it", 3, 1},
-                       Case{"removal from a full table: slot 30 keeps its old item", 30, 5}}) {
+  const Case cases[] = {
+      {"item 3 of 5", 5, {3}, false},
+      {"the first of 3", 3, {1}, false},
+      {"the only item", 1, {1}, false},
+      // Slot 30 keeps its old item, and the next removal copies it into 29.
+      {"items 30 and 29 of a full table", 30, {30, 29}, true},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fresh();
     LoadBoard(c.items);
-    // What the removal will leave in the slot of the last item: the content of
-    // the slot behind it (a full table has none: slot 30 keeps its own).
-    const common::NewsItem left = c.items < common::NewsTable::kSlots ? state.Table.Item(c.items + 1)
-                                                                      : state.Table.Item(c.items);
-    RemoveNewsItem(state, c.remove);
-    ASSERT_EQ(state.Table.ItemCount, c.items - 1);
+    for (const int n : c.removed) RemoveNewsItem(state, n);
+    const int slot = state.Table.ItemCount + 1;
+    const Colours left = Of(state.Table.Item(slot));
+    ASSERT_EQ(left == (Colours{0, 0, 0, 0}), !c.keepsLeftover);
     AddItem("In the freed slot");
-    ASSERT_EQ(state.Table.ItemCount, c.items);
-    EXPECT_EQ(Of(state.Table.Item(c.items)), Of(left));
-    // In the short table that is not what the item before it has (all zeros);
-    // in the full one it is, since slot 30 was copied down to 29.
-    if (c.items < common::NewsTable::kSlots) {
-      EXPECT_EQ(Of(left), (Colours{0, 0, 0, 0}));
-    } else {
-      EXPECT_EQ(Of(state.Table.Item(c.items)), Of(state.Table.Item(c.items - 1)));
+    ASSERT_EQ(state.Table.ItemCount, slot);
+    const Colours expected = c.keepsLeftover ? left
+                             : slot > 1       ? Of(state.Table.Item(slot - 1))
+                                              : Colours{14, 7, 7, 0};
+    EXPECT_EQ(Of(state.Table.Item(slot)), expected);
+    EXPECT_NE(Of(state.Table.Item(slot)), (Colours{0, 0, 0, 0}));
+    if (c.keepsLeftover) {
+      EXPECT_NE(Of(state.Table.Item(slot)), Of(state.Table.Item(slot - 1)));
     }
+    ASSERT_EQ(ReadNews().size(), static_cast<size_t>(slot));
+    EXPECT_EQ(Of(ReadNews()[static_cast<size_t>(slot - 1)]), expected);
   }
 }
 

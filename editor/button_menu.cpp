@@ -99,7 +99,7 @@ void RunButtonMenu(Vs6State& state, const ButtonMenu& menu) {
     if (!heldOverOne) hold.button = nullptr;
 
     if (menu.closeMark == ButtonMenu::CloseMark::Quits && OnCloseMark(in)) {
-      con.Delay(kPressDelay);
+      con.PaceAnimation(kPressDelay);
       in.LastKey = 'Q';
     }
     if (in.LastKey == 'Q') return;

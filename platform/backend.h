@@ -88,6 +88,10 @@ class Backend {
   virtual bool InputAtEnd() const { return false; }
 
   virtual bool IsFullScreen() const = 0;
+  // True where the cells are shown to someone (a terminal; a test's scripted
+  // screen). The line backend shows them nowhere, so an animation need not
+  // wait for an eye that is not there.
+  virtual bool ShowsCells() const { return true; }
   // The line backend stops copying console text to stdout once the run has gone
   // full screen without a terminal.
   virtual void EnterFullScreen() {}

@@ -215,6 +215,14 @@ MouseState Console::Mouse() {
   return m;
 }
 
+void Console::PaceAnimation(int milliseconds) {
+  if (backend_->ShowsCells()) {
+    Delay(milliseconds);
+  } else {
+    Present();
+  }
+}
+
 uint8_t Console::ReadChar() {
   Present();
   return backend_->ReadCharCode();

@@ -84,6 +84,10 @@ class Console {
   // control code (☺ is 1, ← is 1Bh), which ReadKey passes over, gives its code.
   uint8_t ReadChar();
   void Delay(int milliseconds);
+  // A wait that only lets the eye follow an animation (a button drawn pressed,
+  // then released): Delay where the cells are shown, no wait where nothing
+  // shows them, so a run fed from a pipe spends no time in animations.
+  void PaceAnimation(int milliseconds);
   long long Milliseconds() { return backend_->Milliseconds(); }
 
   // The mouse as the screen that polls it may see it. A click counts only on

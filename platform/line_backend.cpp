@@ -147,6 +147,7 @@ class LineBackend : public Backend {
 
   bool InputAtEnd() const override { return endReported_; }
   bool IsFullScreen() const override { return fullScreen_; }
+  bool ShowsCells() const override { return false; }
   void EnterFullScreen() override {
     Flush();
     fullScreen_ = true;

@@ -107,9 +107,9 @@ void DrawButtonRow(const ButtonRow& row) {
 void AnimateButton(const ButtonRow& row, const Button& b) {
   const ButtonStyle& s = row.style;
   parts::PressedButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, b.caption);
-  if (b.slowPress) platform::Con().Delay(40);
+  if (b.slowPress) platform::Con().PaceAnimation(40);
   parts::ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
-  platform::Con().Delay(40);
+  platform::Con().PaceAnimation(40);
 }
 
 const ButtonRow& MainMenuButtons() {

@@ -160,7 +160,8 @@ TEST_F(Vs6hisPurge, PurgeKilledAtRandomMomentsLeavesNothingTheNextPurgeDoesNotCl
   Write(".vs6his.dat.short", "not ours");
   int leftSeen = 0;
   unsigned seed = 12345;
-  for (int round = 0; round < 10; ++round) {
+  constexpr int kRounds = 10;
+  for (int round = 0; round < kRounds; ++round) {
     Write("vs6his.dat", history);
     seed = seed * 1103515245u + 12345u;
     const int delayMs = static_cast<int>((seed >> 16) % 200);
@@ -184,9 +185,10 @@ TEST_F(Vs6hisPurge, PurgeKilledAtRandomMomentsLeavesNothingTheNextPurgeDoesNotCl
         << "round " << round;
   }
   // Not a requirement of the program, but the test is only worth its time when
-  // some kill landed while the scratch file was being written.
+  // its kills land while the scratch file is being written: a quarter at least.
   RecordProperty("scratch_files_left_by_kills", leftSeen);
-  EXPECT_GT(leftSeen, 0) << "no kill landed while the scratch file existed";
+  EXPECT_GE(leftSeen * 4, kRounds) << "only " << leftSeen << " of " << kRounds
+                                   << " kills landed while the scratch file existed";
 }
 
 TEST_F(Vs6hisPurge, StartedWithTheStandardStreamsClosed) {

@@ -4,6 +4,7 @@
 
 #include "editor/item_editor_internal.h"
 #include "editor/recovery_file.h"
+#include "editor/text_area.h"
 #include "platform/console.h"
 #include "toolkit/editor_screen.h"
 #include "toolkit/main_screen.h"
@@ -15,6 +16,10 @@ namespace editor {
 namespace {
 
 using toolkit::GotoCell;
+using text_area::kFirstColumn;
+using text_area::kFirstRow;
+using text_area::kHeaderColumn;
+using text_area::kHeaderRow;
 
 using detail::ForgetMouse;
 using detail::LeaveEditor;
@@ -68,10 +73,10 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopi
     // the only copy of it. Back to it, where the operator left it.
     toolkit::SetForeground(fg);
     toolkit::SetBackground(bg);
-    GotoCell(4, 22);
+    GotoCell(text_area::kQuestionColumn, text_area::kStatusRow);
     platform::Con().ClrEol();
     if (session.insert) {
-      GotoCell(75, 22);
+      GotoCell(text_area::kInsertIndicatorColumn, text_area::kStatusRow);
       WriteCells("INS");
     }
     GotoCell(col, row);
@@ -91,7 +96,7 @@ void AddNewsItem(Vs6State& state) {
 
   // A hang-up from here to the answer keeps what has been typed.
   KeepTypedText keep(state, n);
-  GotoCell(10, 2);
+  GotoCell(kHeaderColumn, kHeaderRow);
   table.Item(n).Header.Set(platform::Con().ReadLine(70));
   keep.HeaderTaken();
 
@@ -100,7 +105,7 @@ void AddNewsItem(Vs6State& state) {
   detail::UseEditingWindow();
   toolkit::SetBackground(0);
   toolkit::SetForeground(7);
-  GotoCell(4, 4);
+  GotoCell(kFirstColumn, kFirstRow);
   toolkit::ShowMouse();
 
   ForgetMouse(state.Input);
@@ -121,7 +126,7 @@ void EditNewsItem(Vs6State& state, int n) {
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();
 
-  GotoCell(10, 2);
+  GotoCell(kHeaderColumn, kHeaderRow);
   toolkit::SetForeground(item.HeaderColour);
   detail::WriteCells(item.Header.str());
   con.WriteLn();
@@ -130,29 +135,29 @@ void EditNewsItem(Vs6State& state, int n) {
   // The old header stays in view while the new one is typed over it; Enter
   // alone keeps it. A hang-up from here to the answer keeps what has been typed.
   KeepTypedText keep(state, n);
-  GotoCell(10, 2);
+  GotoCell(kHeaderColumn, kHeaderRow);
   item.Header.Set(con.ReadLine(70));
   if (item.Header.empty()) item.Header = oldHeader;
   keep.HeaderTaken();
-  GotoCell(10, 2);
+  GotoCell(kHeaderColumn, kHeaderRow);
   con.ClrEol();
   detail::WriteCells(item.Header.str());
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Text. Press <ESCAPE> to finish editing.");
   detail::UseEditingWindow();
-  GotoCell(4, 4);
+  GotoCell(kFirstColumn, kFirstRow);
   toolkit::ShowMouse();
 
   toolkit::SetForeground(item.TextColour);
   toolkit::SetBackground(item.BackColour);
   for (const auto& line : item.Lines) {
-    GotoCell(4, toolkit::CursorRow());
+    GotoCell(kFirstColumn, toolkit::CursorRow());
     detail::WriteCells(line.str());
     con.WriteLn();
   }
 
-  GotoCell(4, 4);
+  GotoCell(kFirstColumn, kFirstRow);
   ForgetMouse(state.Input);
   keep.TextOnScreen();
   const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::EditItem, item.TextColour, item.BackColour);

@@ -12,11 +12,7 @@ namespace editor {
 void AddNewsItem(Vs6State& state);
 void ChooseItemToEdit(Vs6State& state);
 void EditNewsItem(Vs6State& state, int n);
-// The text editor loop on the screen's text area; returns on Esc.
-void EditTextArea(Vs6State& state, toolkit::HelpTopic helpTopic);
 bool AskSave(Vs6State& state);
 // The numbered list, 15 items a page, used by the edit, delete and colour screens.
 void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function<void(int)>& action);
-// Takes the 18 rows of the text area back into item n and completes the save.
-void StoreItemFromScreen(Vs6State& state, int n);
 }  // namespace editor

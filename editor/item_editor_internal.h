@@ -52,7 +52,8 @@ struct TextAreaSession {
 };
 void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession& session);
 
-// StoreItemFromScreen with its outcome. On false a save failed and has been
+// The save of item n from the text area: its 18 rows back into the item, the
+// date, the history record, the justification. On false a save failed and has been
 // reported, and item n and ItemCount are as they were before the call (the
 // screen, the only copy of the text, is untouched). historyDone: true on entry
 // when an earlier attempt of the same save already appended the record; set

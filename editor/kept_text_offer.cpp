@@ -4,6 +4,7 @@
 
 #include "editor/item_editor_internal.h"
 #include "editor/recovery_file.h"
+#include "editor/text_area.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -106,7 +107,7 @@ void ReopenKeptText(Vs6State& state, const KeptText& kept) {
   const uint8_t bg = isNew ? 0 : item.BackColour;
   detail::ShowEditorScreen(isNew ? "Please enter the text of the news item, <ESCAPE> to finish"
                                  : "Edit the Text. Press <ESCAPE> to finish editing.");
-  GotoCell(10, 2);
+  GotoCell(text_area::kHeaderColumn, text_area::kHeaderRow);
   toolkit::SetForeground(isNew ? 7 : item.HeaderColour);
   detail::WriteCells(item.Header.str());
 
@@ -115,11 +116,11 @@ void ReopenKeptText(Vs6State& state, const KeptText& kept) {
   for (size_t i = 0; i < kept.rows.size(); ++i) {
     // Written over the whole row, as a stored line shows, unless blank.
     std::string row = kept.rows[i];
-    if (!row.empty()) row.resize(76, ' ');
-    GotoCell(4, 4 + static_cast<int>(i));
+    if (!row.empty()) row.resize(common::kLineWidth, ' ');
+    GotoCell(text_area::kFirstColumn, text_area::kFirstRow + static_cast<int>(i));
     detail::WriteCells(row);
   }
-  GotoCell(4, 4);
+  GotoCell(text_area::kFirstColumn, text_area::kFirstRow);
   toolkit::ShowMouse();
   detail::ForgetMouse(state.Input);
   keep.TextOnScreen();

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "editor/text_area.h"
+#include "platform/cells.h"
 #include "platform/files.h"
 #include "toolkit/screen_services.h"
 
@@ -16,14 +18,11 @@ namespace {
 
 constexpr std::string_view kMagic = "Vestamar unsaved item";
 constexpr size_t kHeaderCapacity = 70;
-constexpr size_t kRowCapacity = 76;
+constexpr size_t kRowCapacity = common::kLineWidth;
 
-// The editing screen: the header field from column 10 of screen row 4 (window
-// row 2), the text area in columns 4 to 79 of screen rows 6 to 23.
-constexpr int kHeaderColumn = 10;
-constexpr int kHeaderWindowRow = 2;
-constexpr int kHeaderScreenRow = 4;
-constexpr int kWindowColumns = 80;
+using text_area::kHeaderColumn;
+constexpr int kHeaderScreenRow = text_area::kHeaderRow + text_area::kScreenRowOffset;
+constexpr int kWindowColumns = platform::kScreenColumns;
 
 std::string Escaped(std::string_view value) {
   std::string out;
@@ -70,13 +69,8 @@ std::string WithoutTrailingBlanks(std::string s) {
 }
 
 std::array<std::string, common::NewsItem::kLineCount> RowsOnScreen() {
-  std::array<std::string, common::NewsItem::kLineCount> rows;
-  for (int i = 1; i <= common::NewsItem::kLineCount; ++i) {
-    std::string text;
-    for (int j = 1; j <= static_cast<int>(kRowCapacity); ++j)
-      text += static_cast<char>(toolkit::ReadScreenChar(static_cast<uint16_t>(j + 3), static_cast<uint16_t>(i + 5)));
-    rows[static_cast<size_t>(i - 1)] = WithoutTrailingBlanks(std::move(text));
-  }
+  std::array<std::string, common::NewsItem::kLineCount> rows = text_area::ReadRows();
+  for (std::string& row : rows) row = WithoutTrailingBlanks(std::move(row));
   return rows;
 }
 
@@ -195,7 +189,7 @@ KeptText KeepTypedText::Capture() const {
     // the header field up to the cursor (the line is cut to the header's
     // capacity when it ends). Nothing typed yet: an edit keeps its header.
     const int typed =
-        (toolkit::CursorRow() - kHeaderWindowRow) * kWindowColumns + toolkit::CursorColumn() - kHeaderColumn;
+        (toolkit::CursorRow() - text_area::kHeaderRow) * kWindowColumns + toolkit::CursorColumn() - kHeaderColumn;
     if (typed > 0) {
       const int n = std::min(typed, static_cast<int>(kHeaderCapacity));
       for (int x = kHeaderColumn; x < kHeaderColumn + n; ++x)

@@ -10,6 +10,7 @@
 #include "editor/history_log.h"
 #include "editor/item_editor.h"
 #include "editor/item_editor_internal.h"
+#include "editor/text_area.h"
 #include "platform/clock.h"
 #include "toolkit/screen_services.h"
 
@@ -29,14 +30,7 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
   // rest of the save is the rule that scripts' items go through as well.
   if (n > table.ItemCount) common::GiveNewItemColours(table, n);
 
-  common::ItemLines lines;
-  for (int i = 1; i <= common::NewsItem::kLineCount; ++i) {
-    std::string& text = lines[static_cast<size_t>(i - 1)];
-    text.reserve(76);
-    for (int j = 1; j <= 76; ++j) {
-      text += static_cast<char>(toolkit::ReadScreenChar(static_cast<uint16_t>(j + 3), static_cast<uint16_t>(i + 5)));
-    }
-  }
+  const common::ItemLines lines = text_area::ReadRows();
   const std::optional<common::HistoryEntry> record =
       common::StoreItemText(item, item.Header.str(), lines, state.Config, platform::Today());
   if (record && !historyDone) {
@@ -56,10 +50,5 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
 }
 
 }  // namespace detail
-
-void StoreItemFromScreen(Vs6State& state, int n) {
-  bool historyDone = false;
-  detail::StoreItemChecked(state, n, historyDone);
-}
 
 }  // namespace editor

@@ -1,6 +1,8 @@
 // The text editor of the add and edit flows. It keeps no buffer: keys write
 // straight into the 18 rows of the text area on the screen, shifts read the row
 // back cell by cell, and the store reads the rows out again.
+#include "editor/text_area.h"
+
 #include "editor/item_editor.h"
 #include "editor/item_editor_internal.h"
 #include "editor/recovery_file.h"
@@ -14,14 +16,7 @@ namespace editor {
 namespace {
 
 namespace keys = platform::keys;
-
-// Window coordinates of the text area and its typing columns.
-constexpr int kFirstRow = 4;
-constexpr int kLastRow = 21;
-constexpr int kFirstColumn = 4;
-constexpr int kLastTypingColumn = 78;
-constexpr int kLastColumn = 79;  // shows and stores the 76th character; never typed into
-constexpr int kScreenRowOffset = 2;
+using namespace text_area;
 
 using toolkit::GotoCell;
 uint8_t ShownAt(int x, int windowRow) {
@@ -96,7 +91,7 @@ void ApplyMovementKey(uint8_t key) {
 void ShowInsertIndicator(bool insert) {
   const int col = toolkit::CursorColumn();
   const int row = toolkit::CursorRow();
-  GotoCell(75, 22);
+  GotoCell(kInsertIndicatorColumn, kStatusRow);
   detail::WriteCells(insert ? "INS" : "   ");
   GotoCell(col, row);
 }
@@ -185,8 +180,8 @@ void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession&
     }
     // A key read while a button is held over the text area acts where the
     // pointer is. The border columns 4 and 78 are left out.
-    if (in.MouseButtons != 0 && in.MouseColumn >= 5 && in.MouseColumn <= 77 && in.MouseRow >= 6 &&
-        in.MouseRow <= 23) {
+    if (in.MouseButtons != 0 && in.MouseColumn > kFirstColumn && in.MouseColumn < kLastTypingColumn &&
+        in.MouseRow >= kFirstScreenRow && in.MouseRow <= kLastScreenRow) {
       GotoCell(in.MouseColumn, in.MouseRow - kScreenRowOffset);
       toolkit::MoveTextCursor(in.MouseColumn, in.MouseRow);
     }
@@ -199,18 +194,23 @@ void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession&
 
 }  // namespace detail
 
-void EditTextArea(Vs6State& state, toolkit::HelpTopic helpTopic) {
-  detail::TextAreaSession session;
-  detail::RunTextArea(state, helpTopic, session);
+common::ItemLines text_area::ReadRows() {
+  common::ItemLines rows;
+  for (int row = kFirstRow; row <= kLastRow; ++row) {
+    std::string& text = rows[static_cast<size_t>(row - kFirstRow)];
+    text.reserve(common::kLineWidth);
+    for (int x = kFirstColumn; x <= kLastColumn; ++x) text += static_cast<char>(ShownAt(x, row));
+  }
+  return rows;
 }
 
 bool AskSave(Vs6State& state) {
   auto& con = platform::Con();
   toolkit::SetForeground(13);
-  GotoCell(4, 22);
+  GotoCell(kQuestionColumn, kStatusRow);
   con.Write("Save this (Y/n) ? ");
   for (;;) {
-    GotoCell(22, 22);
+    GotoCell(kAnswerColumn, kStatusRow);
     con.ClrEol();
     const uint8_t key = con.ReadKey();
     // With the input gone for good the text would be lost unasked; keep it.

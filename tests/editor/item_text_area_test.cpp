@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/item_editor.h"
+#include "editor/item_editor_internal.h"
 #include "item_test_support.h"
 #include "toolkit/editor_screen.h"
 #include "toolkit/screen_services.h"
@@ -57,11 +58,19 @@ class TextAreaTest : public ItemFlowTest {
   static void FillRow(int screenRow, const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) platform::VideoMemory().Set(static_cast<int>(4 + i), screenRow, static_cast<uint8_t>(text[i]), 0x07);
   }
+  // One run of the text editor as a flow starts it: a session of its own, so
+  // insert mode starts off. True when it ended on Esc.
+  bool RunEditor() {
+    return Run([&] {
+      detail::TextAreaSession session;
+      detail::RunTextArea(state, toolkit::HelpTopic::NewItem, session);
+    });
+  }
   // Runs the editor from window cell (x, y); the script ends without Esc, so
   // the cursor is where the last key left it.
   void RunFrom(int x, int y) {
     toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
-    EXPECT_FALSE(Run([&] { EditTextArea(state, toolkit::HelpTopic::NewItem); }));
+    EXPECT_FALSE(RunEditor());
   }
   static std::pair<int, int> Cursor() { return {platform::Con().WhereX(), platform::Con().WhereY()}; }
 };
@@ -179,7 +188,7 @@ TEST_F(TextAreaTest, InsertIndicatorFollowsTheMode) {
 TEST_F(TextAreaTest, InsertModeStartsOffInEveryRun) {
   Keys({kIns, kEsc});
   toolkit::GotoCell(4, 4);
-  EXPECT_TRUE(Run([&] { EditTextArea(state, toolkit::HelpTopic::NewItem); }));
+  EXPECT_TRUE(RunEditor());
   FillRow(6, kPattern);
   Keys({'X'});
   RunFrom(4, 4);
@@ -189,7 +198,7 @@ TEST_F(TextAreaTest, InsertModeStartsOffInEveryRun) {
 TEST_F(TextAreaTest, EscEndsTheEditorAfterItsPass) {
   Keys({'a', kEsc});
   toolkit::GotoCell(4, 4);
-  EXPECT_TRUE(Run([&] { EditTextArea(state, toolkit::HelpTopic::NewItem); }));
+  EXPECT_TRUE(RunEditor());
   EXPECT_EQ(state.Input.LastKey, kEsc);
   EXPECT_EQ(Line(6), Starting("a"));
 }

@@ -4,14 +4,16 @@
 Runs vs6 on a pseudo-terminal of 80 x 25 with a demo board and counts the
 bytes written to the terminal for: the first picture (the start screen, drawn
 on a blank terminal), the main menu drawn after it, one page change in the
-viewer, and one key in the idle main menu (a letter that is no button); how
+viewer, one key in the idle main menu (a letter that is no button), and one
+character typed in the text editor (the most of five in a row); how
 long a lone Esc takes to be answered (it closes the help); then the processor
 time of five idle seconds in the main menu.
 
     bench/terminal_bytes.py BUILD_DIR [TERM ...]
 
-Targets: main menu under 6 KB, a page change under 3 KB, an idle second under
-10 ms of processor time, Esc answered within 50 ms. Each TERM given (default: xterm-256color, screen,
+Targets: main menu under 6 KB, a page change under 3 KB, a typed character at
+most 36 bytes on terminals of 256 colours, an idle second under 10 ms of
+processor time, Esc answered within 50 ms. Each TERM given (default: xterm-256color, screen,
 xterm) is measured in turn.
 """
 import fcntl
@@ -29,7 +31,7 @@ import time
 
 QUIET = 0.3        # the picture is complete when nothing came for this long
 IDLE_SECONDS = 5.0
-TARGETS = {"menu": 6 * 1024, "page": 3 * 1024, "idle_ms": 10.0, "esc_ms": 50.0}
+TARGETS = {"menu": 6 * 1024, "page": 3 * 1024, "idle_ms": 10.0, "esc_ms": 50.0, "typed": 36}
 
 
 class Session:
@@ -111,6 +113,13 @@ def measure(build, source, term):
         before = s.cpu_ns()
         time.sleep(IDLE_SECONDS)
         result["idle_ms"] = (s.cpu_ns() - before) / 1e6 / IDLE_SECONDS
+        s.send(b"a")                         # add an item: the header, then the text
+        s.send(b"Header\r")
+        typed = [s.send(c) for c in (b"t", b"y", b"p", b"e", b"d")]
+        result["typed"] = max(len(t) for t in typed)
+        result["typed_bytes"] = typed[-1]
+        s.send(b"\x1b")
+        s.send(b"n")
         s.close()
         return result
     finally:
@@ -141,6 +150,14 @@ def main():
         print(f"  viewer page change                 {r['page']:6d} bytes  "
               f"(target < {TARGETS['page']}: {verdict(r['page'], TARGETS['page'])})")
         print(f"  a key that changes nothing         {r['key']:6d} bytes")
+        typed_line = f"  a character typed in the editor    {r['typed']:6d} bytes"
+        if "256" in term:
+            typed_line += f"  (target <= {TARGETS['typed']}: {'ok' if r['typed'] <= TARGETS['typed'] else 'OVER TARGET'})"
+            if r["typed"] > TARGETS["typed"]:
+                status = 1
+        print(typed_line)
+        if os.environ.get("VS6_BENCH_SHOW_BYTES"):
+            print(f"    last one sent: {r['typed_bytes']!r}")
         print(f"  Esc answered after                 {r['esc_ms']:6.1f} ms  "
               f"(target < {TARGETS['esc_ms']:.0f}: {verdict(r['esc_ms'], TARGETS['esc_ms'])})")
         print(f"  idle main menu                     {r['idle_ms']:6.2f} ms of CPU a second  "

@@ -66,6 +66,12 @@ void TerminalScreen::Start() {
     colour_ = true;
     model_.depth = DepthForColours(COLORS);
     maxPairs_ = COLOR_PAIRS;
+    // After every update curses puts the terminal back to pair 0. Where pair
+    // 0 is drawn (white on black on eight and sixteen colours) it must stay
+    // that; elsewhere no cell uses it, and as the terminal's own colours it
+    // costs one reset instead of a reset and two colours after every key.
+    defaultPairZero_ = model_.depth != ColourDepth::Eight && model_.depth != ColourDepth::Sixteen &&
+                       use_default_colors() == OK;
   } else {
     model_.depth = ColourDepth::None;
   }
@@ -196,12 +202,19 @@ void TerminalScreen::Present(const CellBuffer& cells, const DisplayState& displa
 }
 
 void TerminalScreen::ShowNotice() {
+  // White on black, as pair 0 shows it where it is not the terminal's own
+  // colours.
+  const chtype notice = colour_ && defaultPairZero_ ? COLOR_PAIR(PairFor(COLOR_WHITE, COLOR_BLACK)) : A_NORMAL;
+  wbkgdset(stdscr, notice | ' ');
+  wattrset(stdscr, notice);
   werase(stdscr);
   const std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
   const std::string lines[] = {"The terminal is too small (" + size + ").",
                                "Make it at least 80 x 25 to go on."};
   int row = 0;
   for (const std::string& line : lines) mvwaddnstr(stdscr, row++, 0, line.c_str(), std::max(COLS, 1));
+  wattrset(stdscr, A_NORMAL);
+  wbkgdset(stdscr, ' ');
   curs_set(0);
   shownCursorMode_ = kCursorHidden;
   wrefresh(stdscr);

@@ -45,6 +45,7 @@ class TerminalScreen {
   bool unicode_ = false;
   int maxPairs_ = 0;
   int nextPair_ = 1;
+  bool defaultPairZero_ = false;  // pair 0 is the terminal's own colours, drawn nowhere
   std::map<std::pair<int, int>, int> pairs_;
   const char* cursorStyle_ = nullptr;  // DECSCUSR where the terminal has it
   const char* cursorStyleReset_ = nullptr;

@@ -134,6 +134,43 @@ TEST_F(MouseRulesTest, TheTextEditorStillSeesAButtonHeldWhileItWaits) {
   }
 }
 
+// A click made while the header is read, on a cell of the text area, is over
+// by the time the text editor reads its first key: the key acts at the
+// cursor. The same for a button pressed there and still held.
+TEST_F(MouseRulesTest, AClickOnTheHeaderLineIsNotTakenByTheTextEditor) {
+  struct Case {
+    const char* name;
+    std::string toHeader;  // from the main menu to the header input
+    bool held;             // pressed and kept down, or a whole click
+    int item;
+  };
+  const std::vector<Case> cases = {
+      {"add, a click", "A", false, 2},
+      {"edit, a click", "E1\r", false, 1},
+      {"edit, held", "E1\r", true, 1},
+  };
+  const std::string esc(1, static_cast<char>(platform::keys::kEsc));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board(1);
+    script().Pause().Keys(c.toHeader).Keys("Head");
+    if (c.held) {
+      script().Press(40, 12);
+    } else {
+      Click(40, 12);
+    }
+    script().Keys("\r").Keys("x");
+    if (c.held) script().Release();
+    script().Keys(esc + "y");
+    script().Pause().Keys("Q");
+    ASSERT_TRUE(Run([&] { MainMenu(state); }));
+    ASSERT_TRUE(script().Exhausted());
+    EXPECT_EQ(state.Table.Item(c.item).Lines[0].str().find('x'), 0u) << state.Table.Item(c.item).Lines[0].str();
+    EXPECT_EQ(state.Table.Item(c.item).Lines[6].str().find('x'), std::string::npos)
+        << "the click from the header line placed the cursor";
+  }
+}
+
 // ">" held: one step at once, the next after about half a second, then about
 // ten a second. The time is the scripted clock's: the menu's 40 ms animation
 // and the held pause.

@@ -44,7 +44,7 @@ int Add(Session& s) {
   const auto text = s.ItemText(source);
   if (!text) return kRefused;
   // An empty item is what a failed generator leaves in a pipeline: never news.
-  if (text->header.value_or("").empty() && text->lines.empty()) {
+  if (common::IsBlankLine(text->header.value_or("")) && text->lines.empty()) {
     return s.Refuse("nothing to add: no header and no text; nothing was changed");
   }
 

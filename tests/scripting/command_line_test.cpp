@@ -111,7 +111,7 @@ TEST_F(CommandLineTest, AnItemWithNoHeaderAndNoTextIsRefused) {
     std::string input;
   };
   for (const Case& c : std::vector<Case>{{{"add"}, ""}, {{"add"}, "\n\n  \n"}, {{"add", "-"}, "\r\n"},
-                                         {{"add", "--header", ""}, ""}, {{"add", "--header", ""}, "\n\n"}}) {
+                                         {{"add", "--header", ""}, ""}, {{"add", "--header", "   "}, "\n\n"}}) {
     SCOPED_TRACE(c.args.back() + "|" + c.input);
     const Outcome o = Vsnews(c.args, c.input);
     EXPECT_EQ(o.code, 1);

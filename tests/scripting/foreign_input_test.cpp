@@ -76,8 +76,8 @@ TEST_F(ForeignInputTest, JsonTooDeepOutOfRangeOrWithATwiceGivenKeyIsRefusedWithI
     std::string says;
   };
   const std::vector<Case> cases = {
-      // About 85,000 lists in a member, then another member: the stack was exhausted.
-      {"deep lists", "{\"format\":\"vestamar-news\",\"items\":" + Nested(85000) + ",\"version\":1}",
+      // 200,000 lists in a member, then another member: the stack was exhausted.
+      {"deep lists", "{\"format\":\"vestamar-news\",\"items\":" + Nested(200000) + ",\"version\":1}",
        "vsnews import: line 1, column 50: the document nests deeper than 16 levels\n"},
       {"deep objects", head + "\"items\":" + [] {
          std::string s;

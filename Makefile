@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 # What the build, the tests, the package, the pictures (ansilove, chromium), the
 # benchmarks (python3) and the sanitizer and fuzz builds (clang) use; nothing else.
 PACKAGES = g++ clang cmake make libgtest-dev libncurses-dev tmux faketime mandoc dpkg-dev \
-           ansilove python3 nlohmann-json3-dev chromium
+           ansilove python3 nlohmann-json3-dev chromium python3-feedparser libxml2-utils
 # Warnings stop the build of `make test` (and CI); other builds only show them.
 WERROR ?= OFF
 

@@ -1,6 +1,8 @@
 #include "common/news_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "common/file_save.h"
 #include "platform/files.h"
@@ -82,6 +84,38 @@ long LoadNewsTable(std::string_view fileName, NewsTable& table) {
   table.ItemCount = static_cast<int16_t>(loaded);
   table.SlotsHeld = std::max(table.SlotsHeld, table.ItemCount);
   return records;
+}
+
+StrictLoad LoadNewsTable(std::string_view fileName, NewsTable& table, StrictMode) {
+  StrictLoad load;
+  table = NewsTable{};
+  const std::string path = platform::ResolveName(fileName);
+  const platform::FileProbe probe =
+      fileName.size() > platform::kLongestFileName ? platform::NameTooLong(fileName) : platform::ProbeFile(path);
+  if (probe.Missing()) return load;
+  if (!probe.Usable()) {
+    load.refused = probe.Problem(path);
+    return load;
+  }
+  const auto bytes = platform::ReadWholeFile(path);
+  if (!bytes) {
+    load.refused = "cannot read " + path + ": " + std::strerror(errno ? errno : EIO);
+    return load;
+  }
+  const size_t whole = bytes->size() / NewsItem::kSize;
+  const size_t rest = bytes->size() % NewsItem::kSize;
+  if (whole > NewsTable::kSlots || rest > 0) {
+    // vs6 keeps such a file whole beside itself before it first rewrites it.
+    load.oversized = path + " holds " + std::to_string(whole) + " records" +
+                     (rest > 0 ? " and " + std::to_string(rest) + " bytes more" : std::string()) +
+                     ", more than the table's 30 whole items; nothing was written (start vs6 there once: it "
+                     "keeps the whole file as a .bak copy)";
+  }
+  const size_t records = std::min<size_t>(whole, NewsTable::kSlots);
+  for (size_t k = 0; k < records; ++k) table.Items[k] = NewsItem::Decode(bytes->data() + k * NewsItem::kSize);
+  table.ItemCount = static_cast<int16_t>(records);
+  table.SlotsHeld = table.ItemCount;
+  return load;
 }
 
 platform::FileResult SaveNewsTable(std::string_view fileName, const NewsTable& table) {

@@ -51,6 +51,23 @@ struct NewsTable {
 // than 30).
 long LoadNewsTable(std::string_view fileName, NewsTable& table);
 
+// The strict load, for a program that reads the table only to write it back
+// (scripts): a missing file is an empty table; anything else that is not a
+// regular file it can read is refused, so that a backup never "succeeds" with
+// an empty table and nothing is written over a file that could not be read
+// first. The file is read whole: a table written back after a read that broke
+// off would lose the items that were not read. A file of more than 30 whole
+// records, or with a partial one at its end, is loaded (the first 30) but
+// marked as one that must not be written back.
+struct StrictLoad {
+  std::string refused;    // one line, when nothing could be read
+  std::string oversized;  // one line, when the table must not be written back
+  bool Read() const { return refused.empty(); }
+};
+inline constexpr struct StrictMode {
+} kStrict;
+StrictLoad LoadNewsTable(std::string_view fileName, NewsTable& table, StrictMode);
+
 // The save rule: the file is replaced (atomically) by slots 1 to ItemCount.
 // On failure the file on disk stays as it was.
 platform::FileResult SaveNewsTable(std::string_view fileName, const NewsTable& table);

@@ -48,9 +48,13 @@ std::string ShippedFilesHint() {
   return "The files of a new board ship in " + dir + ": cp " + dir + "config.dat " + dir + "vs6.hlp .";
 }
 
+std::string VersionLine(std::string_view program) {
+  return std::string(program) + " (Vestamar for Unix) " + std::string(ProjectVersion()) + "\n";
+}
+
 int PrintVersion(std::string_view program) {
-  std::printf("%.*s (Vestamar for Unix) %.*s\n", static_cast<int>(program.size()), program.data(),
-              static_cast<int>(ProjectVersion().size()), ProjectVersion().data());
+  const std::string line = VersionLine(program);
+  std::fwrite(line.data(), 1, line.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

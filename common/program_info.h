@@ -38,6 +38,8 @@ std::string ShippedFilesHint();
 // an unknown one in one line on stderr (exit 2). `usage` is the program's
 // --help text.
 int PrintVersion(std::string_view program);
+// The line --version prints: "vs6 (Vestamar for Unix) 6.22" and a line end.
+std::string VersionLine(std::string_view program);
 int PrintHelp(std::string_view usage);
 int PrintUnknownOption(std::string_view program, std::string_view option);
 

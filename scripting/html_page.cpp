@@ -4,6 +4,7 @@
 
 #include "common/item_store.h"
 #include "platform/cp437.h"
+#include "scripting/atom_feed.h"
 
 namespace scripting {
 namespace {
@@ -139,14 +140,18 @@ std::vector<ScreenRow> BulletinScreen(const common::NewsItem& item, const common
 }
 
 std::string BulletinPage(const common::NewsTable& table, const std::vector<int>& items,
-                         const common::ConfigRecord& config) {
+                         const common::ConfigRecord& config, std::string_view feedUrl) {
   std::string out;
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   // The page asks for nothing from anywhere: no script, font, picture or sheet.
   out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width\">\n<title>";
   EscapeText(out, kBulletinCredit);
-  out += "</title>\n<style>\n";
+  out += "</title>\n";
+  if (!feedUrl.empty()) {
+    out += "<link rel=\"alternate\" type=\"application/atom+xml\" href=\"" + XmlEscape(feedUrl) + "\">\n";
+  }
+  out += "<style>\n";
   out += "body{background:#000;color:#aaaaaa;margin:16px}\n";
   out += "pre.screen{font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Courier New\",monospace;"
          "font-size:16px;line-height:1.25;margin:0 0 24px 0;display:block;width:max-content;background:#000}\n";

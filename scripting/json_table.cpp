@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/item_store.h"
+#include "scripting/json_guard.h"
 #include "scripting/text_codec.h"
 
 namespace scripting {
@@ -83,6 +84,7 @@ class Reader {
       Fault(where, "a whole number is needed, found " + TypeName(j));
       return false;
     }
+    // The look before parsing keeps every number well inside this range.
     const auto v = j.get<long long>();
     if (v < lo || v > hi) {
       Fault(where, std::to_string(v) + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
@@ -248,16 +250,38 @@ Json ItemSummary(const common::NewsItem& item, int number) {
   return Json{{"number", number}, {"date", Date(item)}, {"colours", Colours(item)}, {"header", Text(item.Header)}};
 }
 
-Json ItemShown(const common::NewsItem& item, int number) {
-  Json j = ItemSummary(item, number);
+namespace {
+
+size_t TextLineCount(const common::NewsItem& item) {
   size_t last = 0;
   for (size_t i = 0; i < item.Lines.size(); ++i) {
     if (!common::IsBlankLine(item.Lines[i].str())) last = i + 1;
   }
+  return last;
+}
+
+}  // namespace
+
+Json ItemShown(const common::NewsItem& item, int number) {
+  Json j = ItemSummary(item, number);
   Json lines = Json::array();
-  for (size_t i = 0; i < last; ++i) lines.push_back(Text(item.Lines[i]));
+  for (size_t i = 0; i < TextLineCount(item); ++i) lines.push_back(Text(item.Lines[i]));
   j["lines"] = std::move(lines);
   return j;
+}
+
+std::vector<std::string> ShownLines(const common::NewsItem& item) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < TextLineCount(item); ++i) {
+    // Only spaces are trimmed: a code 0 at the end shows as a space and stays.
+    std::string text = Text(item.Lines[i]);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    for (char& c : text) {
+      if (c == '\0') c = ' ';
+    }
+    lines.push_back(std::move(text));
+  }
+  return lines;
 }
 
 std::string ExportTable(const common::NewsTable& table) {
@@ -286,10 +310,12 @@ std::string ExportTable(const common::NewsTable& table) {
 
 ImportResult ImportTable(std::string_view text) {
   ImportResult result;
+  result.errors = CheckJsonShape(text);
+  if (!result.errors.empty()) return result;
   Json doc;
   try {
     doc = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     // The library's message names the line and column; its own tag is left out.
     std::string what = e.what();
     const size_t tag = what.find("] ");

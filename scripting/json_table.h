@@ -25,6 +25,10 @@ Json ItemSummary(const common::NewsItem& item, int number);
 // blank lines left out.
 Json ItemShown(const common::NewsItem& item, int number);
 
+// The text lines of an item as `vsnews show` prints them: trailing blank lines
+// left out, each line without its trailing blanks, code 0 as a space.
+std::vector<std::string> ShownLines(const common::NewsItem& item);
+
 // The whole table (slots 1 to ItemCount) as the export document, with a line end.
 std::string ExportTable(const common::NewsTable& table);
 

@@ -1,21 +1,25 @@
 // vsnews: the news table from scripts. `vsnews COMMAND [OPTIONS]` on the board
-// in the current folder: list, show, add, edit, delete, move, export, import and
-// html. Items are stored by the editor's own save rule and every write is made
-// under the editor's board lock, atomically, so an item from a script and one
-// typed by the operator are the same bytes and neither undoes the other.
+// in the current folder: list, show, add, edit, delete, move, export, import,
+// html and feed. Items are stored by the editor's own save rule and every write
+// is made under the editor's board lock, atomically, so an item from a script
+// and one typed by the operator are the same bytes and neither undoes the other.
 #pragma once
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "common/exit_codes.h"
+
 namespace scripting {
 
-// Exit codes.
+// Exit codes. A script may retry on kLocked; it must not retry on
+// kStoredWithoutHistory, whose item is in the table already.
 constexpr int kDone = 0;
 constexpr int kRefused = 1;  // refused input or a failed write; nothing changed
-constexpr int kUsage = 2;
-constexpr int kLocked = 3;   // an editor (or another write) has the board
+constexpr int kUsage = common::kExitUsage;
+constexpr int kStoredWithoutHistory = 4;  // the item was stored, its history record was not
+constexpr int kLocked = common::kExitBoardBusy;  // an editor (or another write) has the board
 
 struct Streams {
   std::istream& in;

@@ -50,6 +50,17 @@ for line in "/W" "/D30 /W /P" "-lnews.dat /d" "/Lvery/long/../name.dat /? /V" "/
   printf '%s' "$line" | seed switches "$(printf '%s' "$line" | md5sum | cut -c1-8)"
 done
 
+# import: the demo board's export, and a few documents that the import must
+# refuse (nested deep, a key twice, a number out of range).
+board="$(mktemp -d)"
+cp "$build/share/config.dat" "$board/config.dat"
+cp "$news" "$board/vs6.dat"
+"$build/bin/vsnews" -C "$board" export | seed import demo_export
+rm -rf "$board"
+printf '{"format":"vestamar-news","version":1,"items":%s}' "$(printf '[%.0s' $(seq 40))" | seed import deep
+printf '{"format":"vestamar-news","version":1,"version":1,"items":[]}' | seed import key_twice
+printf '{"format":"vestamar-news","version":1e400,"items":[]}' | seed import huge_number
+
 # Anything else a target wants lies beside it as <target>.seeds: one seed per
 # line, with printf escapes.
 for list in "$src"/tests/fuzz/*.seeds; do

@@ -237,7 +237,7 @@ TEST_F(CommandsTest, ExportShowsTheStoredBytesOnlyWhereTheTextCannotGiveThemBack
   EXPECT_FALSE(Json::parse(Vsnews({"export"}).out)["items"][0].contains("stored"));
 }
 
-TEST_F(CommandsTest, WritesWaitForTheBoardLockOrEndWithExitThree) {
+TEST_F(CommandsTest, WritesWaitForTheBoardLockOrEndWithTheBusyCode) {
   const std::string before = WriteTable(1);
   auto editor = common::BoardLock::TryTake("vs6");
   ASSERT_TRUE(editor);
@@ -246,7 +246,7 @@ TEST_F(CommandsTest, WritesWaitForTheBoardLockOrEndWithExitThree) {
            {"import", "-"}}) {
     SCOPED_TRACE(args[0]);
     const Outcome o = Vsnews(args, "{\"format\":\"vestamar-news\",\"version\":1,\"items\":[]}");
-    EXPECT_EQ(o.code, 3);
+    EXPECT_EQ(o.code, common::kExitBoardBusy);
     EXPECT_EQ(o.err, "vsnews " + args[0] + ": the board is open in an editor or another write, process " +
                          std::to_string(getpid()) + " (vs6); nothing was changed (--wait SECONDS waits for it)\n");
   }

@@ -153,19 +153,30 @@ TEST_F(RefusedInputTest, TheThirtyFirstItemIsRefused) {
   EXPECT_FALSE(std::filesystem::exists("vs6his.dat"));
 }
 
-TEST_F(RefusedInputTest, AddAndEditWithoutConfigSayWhatIsMissing) {
+// A folder without config.dat is no board: every command says so and leaves
+// the folder as it was (no vs6.dat, no lock file), reading ones included, so a
+// script pointed at the wrong folder never looks as if it had worked.
+TEST_F(RefusedInputTest, EveryCommandOutsideABoardSaysWhatIsMissingAndCreatesNothing) {
   std::filesystem::remove("config.dat");
-  WriteTable(1);
-  const auto before = Files();
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"add", "--header", "x"}, {"edit", "1", "-"}, {"html"}}) {
-    const Outcome o = Vsnews(args, "text\n");
-    EXPECT_EQ(o.code, 1);
-    EXPECT_NE(o.err.find("config.dat not found"), std::string::npos) << o.err;
+  support::WriteFile("export.json", ExportTable(common::NewsTable{}));
+  for (const bool withTable : {false, true}) {
+    SCOPED_TRACE(withTable ? "a vs6.dat there" : "an empty folder");
+    if (withTable) WriteTable(2);
+    const auto before = Files();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"list"}, {"show", "1"}, {"export"}, {"html"}, {"feed", "--url", "https://bbs.example.org/"},
+             {"add", "--header", "x"}, {"edit", "1", "-"}, {"edit", "1", "--colours", "1,2,3,4"}, {"delete", "1"},
+             {"move", "1", "2"}, {"import", "export.json"}}) {
+      SCOPED_TRACE(args[0]);
+      const Outcome o = Vsnews(args, "text\n");
+      EXPECT_EQ(o.code, 1);
+      EXPECT_EQ(o.out, "");
+      EXPECT_NE(o.err.find("vsnews " + args[0] + ": config.dat not found in "), std::string::npos) << o.err;
+      EXPECT_TRUE(Files() == before);
+    }
   }
-  EXPECT_TRUE(Files() == before);
-  // Changing only colours needs no settings.
-  EXPECT_EQ(Vsnews({"edit", "1", "--colours", "1,2,3,4"}).code, 0);
+  // Help needs no board.
+  EXPECT_EQ(Vsnews({"help"}).code, 0);
 }
 
 TEST_F(RefusedInputTest, AFailedWriteIsReportedAndEveryFileStaysAsItWas) {

@@ -1,0 +1,123 @@
+#include "scripting/vsnews_commands.h"
+
+#include <ostream>
+
+namespace scripting {
+namespace {
+
+constexpr Command kCommands[] = {
+    {"list", kJson, 0, 0, 0, "list [--json]",
+     "One line per item: number, date, colours (header,line,text,background),\nheader.", List},
+    {"show", kJson, 1, 1, 1, "show N [--json]", "Item N: its header, then its text, trailing blank lines left out.", Show},
+    {"add", kHeader | kColours | kAt | kWrap, 0, 1, 0,
+     "add [--header TEXT] [--colours H,L,T,B] [--at N] [--wrap] [FILE|-]",
+     "A new item from FILE (or standard input): the first line is the header unless\n"
+     "--header is given, the rest (at most 18 lines of at most 76 characters) its\n"
+     "text. It is stored as the editor stores a saved item: dated today, placed by\n"
+     "the justification of config.dat, and recorded in vs6his.dat when the history\n"
+     "option is on. --at N puts it at number N (the items from N on move down one);\n"
+     "without it the item comes last. Its colours are the item's before it (or\n"
+     "yellow on black for the first) unless --colours gives them. An item with no\n"
+     "header and no text is refused.",
+     Add},
+    {"edit", kHeader | kColours | kWrap, 1, 2, 1, "edit N [--header TEXT] [--colours H,L,T,B] [--wrap] [FILE|-]",
+     "Changes item N. With FILE (or - for standard input) its text is replaced and\n"
+     "stored as the editor stores it (dated, justified, recorded); the first line is\n"
+     "the header unless --header is given. Without FILE only the header and the\n"
+     "colours given change.",
+     Edit},
+    {"delete", 0, 1, 1, 1, "delete N", "Removes item N; the items after it move up one.", Delete},
+    {"move", 0, 2, 2, 2, "move N M", "Moves item N to number M; the items between close up. Nothing else\nchanges.",
+     Move},
+    {"export", kJson, 0, 0, 0, "export [--json]",
+     "The whole table as one JSON document (every field of every record), on\nstandard output.", Export},
+    {"import", 0, 1, 1, 0, "import FILE|-",
+     "Replaces vs6.dat by the table of an export document. The document is checked\n"
+     "whole first; with any fault nothing is written and every bad field is named.",
+     Import},
+    {"html", kItem | kOutput | kFeed, 0, 0, 0, "html [--item N] [--feed URL] [--output FILE]",
+     "The bulletin as one self-contained web page (no script, nothing loaded from\n"
+     "elsewhere): each item as its ANSI bulletin screen shows it. config.dat gives\n"
+     "the line character and the prompt. --feed URL names the board's Atom feed in\n"
+     "the page's head, for browsers and feed readers to find.",
+     Html},
+    {"feed", kUrl | kTitle | kOutput, 0, 0, 0, "feed --url URL [--title TEXT] [--output FILE]",
+     "The items as an Atom feed for feed readers: one entry per dated item, its\n"
+     "header as the title, its date as the time it was updated (midnight UTC), its\n"
+     "text as plain text. --url is the board's web page and is needed: the feed's\n"
+     "and the entries' ids are made from it. An item with no date is left out, and\n"
+     "said on standard error.",
+     Feed},
+    {"help", 0, 0, 1, 0, "help [COMMAND]", "This text, or a command's own.", Help, false},
+};
+
+constexpr std::string_view kGlobalOptions =
+    "Options for every command:\n"
+    "  -C DIR            work on the board in DIR instead of the current folder\n"
+    "  --database FILE   the news database instead of vs6.dat (a missing one is\n"
+    "                    empty)\n"
+    "  --wait SECONDS    wait that long for an editor to let go of the board\n"
+    "                    (writes only)\n"
+    "  -h, --help        this text, or a command's own with `vsnews COMMAND --help`\n"
+    "  -V, --version     the program and its version\n";
+
+constexpr std::string_view kExitCodes =
+    "Exit codes: 0 done, 1 refused input or a failed write (nothing changed),\n"
+    "2 usage, 4 the item was stored but its history record could not be written\n"
+    "(do not run it again), 75 the board is open in an editor or another write\n"
+    "(try again later).\n";
+
+}  // namespace
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& c : kCommands) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+void GeneralHelp(std::ostream& out) {
+  out << "Usage: vsnews [-C DIR] [--database FILE] [--wait SECONDS] COMMAND [ARGS]\n\n"
+         "The news table of a Vestamar board from scripts. Text is UTF-8 in and out\n"
+         "and is stored in code page 437. Commands:\n";
+  for (const Command& c : kCommands) out << "  vsnews " << c.synopsis << "\n";
+  out << "\n" << kGlobalOptions << "\n" << kExitCodes << "\nSee vsnews(1) for more.\n";
+}
+
+void CommandHelp(std::ostream& out, const Command& c) {
+  out << "Usage: vsnews " << c.synopsis << "\n\n" << c.about << "\n\n";
+  struct OptionHelp {
+    Opt flag;
+    std::string_view text;
+  };
+  static constexpr OptionHelp kOptionHelp[] = {
+      {kJson, "  --json            JSON for jq and friends\n"},
+      {kHeader, "  --header TEXT     the header (at most 70 characters)\n"},
+      {kColours, "  --colours H,L,T,B header, separator line and text colour 0-15, background 0-7\n"},
+      {kAt, "  --at N            the new item's number\n"},
+      {kWrap, "  --wrap            wrap lines longer than 76 characters at spaces\n"},
+      {kItem, "  --item N          item N only\n"},
+      {kUrl, "  --url URL         the board's web page, an absolute URL (needed)\n"},
+      {kTitle, "  --title TEXT      the feed's title (News unless given)\n"},
+      {kFeed, "  --feed URL        the address of the board's Atom feed\n"},
+      {kOutput, "  --output FILE     write to FILE (replaced whole), not to standard output\n"},
+  };
+  for (const OptionHelp& o : kOptionHelp) {
+    if (c.options & o.flag) out << o.text;
+  }
+  if (c.needsBoard) out << "\n" << kGlobalOptions << "\n" << kExitCodes;
+}
+
+int Help(Session& s) {
+  const std::vector<std::string>& words = s.args().positional;
+  if (words.size() < 2) {
+    GeneralHelp(s.out());
+    return kDone;
+  }
+  const Command* c = FindCommand(words[1]);
+  if (!c) return s.Usage("unknown command \"" + words[1] + "\"");
+  CommandHelp(s.out(), *c);
+  return kDone;
+}
+
+}  // namespace scripting

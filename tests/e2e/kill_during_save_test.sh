@@ -97,7 +97,7 @@ kills_in_save=0
 for ((round = 1; round <= ROUNDS; round++)); do
   feed > "$WORK/keys" &
   FEED_PID=$!
-  "$BIN/vs6" < "$WORK/keys" > /dev/null 2>&1 &
+  VS6_KEYS_FROM_STDIN=1 "$BIN/vs6" < "$WORK/keys" > /dev/null 2>&1 &
   VS6_PID=$!
   # Past the start (0.35 s of pauses), then somewhere in the rounds of saves.
   sleep "0.$((40 + RANDOM % 50))"

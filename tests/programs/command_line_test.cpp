@@ -194,11 +194,14 @@ TEST_F(CommandLineTest, HelpNamesSwitchesOptionsFilesShippedFilesAndManualPages)
   const Case cases[] = {
       {"vs6",
        {"/L<file>", "/?", "/W", "/V", "/D", "--quiet", "--help", "--version", "config.dat", "vs6.hlp", "vs6.dat",
-        "vs6his.dat", "share/vestamar/", "cp ", "vs6(1)", "vestamar(5)", "Exit codes"}},
+        "vs6his.dat", "share/vestamar/", "cp ", "vs6(1)", "vsnews(1)", "vestamar(5)", "Exit codes", "75 the board",
+        "with no\nterminal, only the switches /W, /V and /D run"}},
       {"vs6his",
        {"/W", "/P", "/Dxx", "--quiet", "--help", "--version", "vs6his.dat", "temp.dat", "NEWSHIS.ANS",
-        "share/vestamar/", "vs6his(1)", "vestamar(5)", "Exit codes"}},
-      {"vs5to6", {"--help", "--version", "vs5.dat", "vs6.dat", "share/vestamar/", "vs5to6(1)", "Exit codes"}},
+        "share/vestamar/", "vs6his(1)", "vsnews(1)", "vestamar(5)", "Exit codes", "no job given"}},
+      {"vs5to6",
+       {"--help", "--version", "--quiet", "vs5.dat", "vs6.dat", "share/vestamar/", "vs5to6(1)", "vsnews(1)",
+        "Exit codes", "75 the board"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);

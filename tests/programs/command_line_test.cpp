@@ -346,6 +346,9 @@ TEST_F(CommandLineTest, QuietRunsPrintNothingButErrors) {
       {"bulletins", "vs6", "--quiet /W", "", {}, 0, nullptr},
       {"delete all, answered yes", "vs6", "--quiet /D", "y", {}, 0, nullptr},
       {"bulletins without config", "vs6", "--quiet /W", "", {"config.dat"}, 1, "not found"},
+      {"conversion", "vs5to6", "--quiet", "", {"vs6.dat"}, 0, nullptr},
+      {"conversion without vs5.dat", "vs5to6", "--quiet", "", {"vs6.dat", "vs5.dat"}, 1, "VS5.DAT was not found"},
+      {"conversion cancelled unasked", "vs5to6", "--quiet", "", {}, 2, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -373,6 +376,8 @@ TEST_F(CommandLineTest, QuietRunsPrintNothingButErrors) {
   EXPECT_NE(ReadFile(B("NEWS.ASC")).find("Two"), std::string::npos);
   ASSERT_EQ(Run("vs6", "--quiet /D", "y").code, 0);
   EXPECT_FALSE(fs::exists(B("vs6.dat")));
+  ASSERT_EQ(Run("vs5to6", "--quiet").code, 0);
+  EXPECT_EQ(ReadFile(B("vs6.dat")).size(), 1469u);
 }
 
 // Without lp on PATH a printout is lost as one job: one message on stderr (a

@@ -1,26 +1,47 @@
 # The README's commands. Everything real happens in CMake; these are thin wrappers.
-BUILD ?= build
-JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
-# What the build, the tests, the package, the pictures (ansilove, chromium), the
-# benchmarks (python3) and the sanitizer and fuzz builds (clang) use; nothing else.
-PACKAGES = g++ clang cmake make libgtest-dev libncurses-dev tmux faketime mandoc dpkg-dev \
-           ansilove python3 nlohmann-json3-dev chromium python3-feedparser libxml2-utils
-# Warnings stop the build of `make test` (and CI); other builds only show them.
-WERROR ?= OFF
+BUILD  ?= build
+JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+
+# What `make demo` needs to build and run the editor, and nothing more.
+DEMO_PACKAGES = g++ cmake make libncurses-dev nlohmann-json3-dev
+# What `make test` needs on top: GoogleTest, the terminal (tmux), the fixed
+# dates (faketime), the manual-page and package checks (mandoc, dpkg-dev,
+# lintian, file), the pictures (ansilove, chromium), the benchmarks (python3) and the
+# sanitizer and fuzz builds (clang); node and npm for the terminal engine.
+TEST_PACKAGES = libgtest-dev clang tmux faketime mandoc dpkg-dev lintian file ansilove python3 chromium \
+                python3-feedparser libxml2-utils
+
+# One build folder, always configured the same way, so that `make demo`,
+# `make test` and plain `make` share it and never rebuild each other's work.
+# Warnings stop the build here as in CI; a packager's cmake build does not set
+# VESTAMAR_WERROR, so a newer compiler's new warnings do not stop it.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESTAMAR_WERROR=ON -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
 # The sub-makes of CMake's build are ours too: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build test demo package bench clean sanitize fuzz
+.PHONY: all build deps deps-demo deps-test test demo install package bench clean sanitize fuzz
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+all: build
+
+# Installs with apt-get what is missing when run as root; otherwise prints the
+# command that would.
+define install_missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
-	{ command -v node && command -v npm; } >/dev/null || missing="$$missing nodejs npm"; \
+	$(2) \
 	if [ -z "$$missing" ]; then echo "deps: all packages present"; \
 	elif [ "$$(id -u)" = 0 ]; then apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	else echo "deps: missing:$$missing"; echo "run: sudo apt-get update && sudo apt-get install -y$$missing"; exit 1; fi
+endef
+
+deps-demo:
+	$(call install_missing,$(DEMO_PACKAGES),)
+
+deps-test: deps-demo
+	$(call install_missing,$(TEST_PACKAGES),{ command -v node && command -v npm; } >/dev/null || missing="$$missing nodejs npm";)
 # The engine tests' terminal engine (xterm.js, pinned in tests/engine) runs on node:
 # Debian's nodejs and npm come in above when the commands are missing (a node from
 # elsewhere that brings its own npm does as well); npm ci installs the engine.
@@ -29,20 +50,28 @@ deps:
 	  cd tests/engine && npm ci --no-audit --no-fund; \
 	else echo "deps: terminal engine present"; fi
 
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESTAMAR_WERROR=$(WERROR) > /dev/null
+deps: deps-test
+
+build:
+	@$(CONFIGURE) > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: WERROR = ON
-test: build
-	@cd $(BUILD) && ctest --output-on-failure --progress -j $(JOBS)
+test: deps-test
+	@$(MAKE) build
+	@cd $(BUILD) && ctest --output-on-failure --progress --no-tests=error -j $(JOBS)
 
-demo: build
+demo: deps-demo
+	@$(MAKE) build
 	@bash data/make_demo.sh $(BUILD)
+
+# The programs, the shipped files, the manual pages and the documents under
+# PREFIX (DESTDIR=... stages them elsewhere, as a packager does).
+install: build
+	@cmake --install $(BUILD) --strip
 
 # A Debian package that installs under /usr, in a build of its own (no tests,
 # so no GoogleTest needed).
-package: deps
+package: deps-demo
 	@cmake -S . -B $(BUILD)/deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF > /dev/null
 	@cmake --build $(BUILD)/deb -j $(JOBS)
 	@cd $(BUILD)/deb && cpack -G DEB
@@ -58,7 +87,7 @@ clean:
 # checkers (tests/sanitize/ holds their settings and the suppressions).
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
-sanitize: deps
+sanitize: deps-test
 	CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
@@ -68,7 +97,7 @@ sanitize: deps
 # starting from the seeds that tests/fuzz/make_seeds.sh makes from the fixtures.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: deps-test
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTAMAR_FUZZ=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE_FLAGS)"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "common/exit_codes.h"
+
 namespace converter {
 
 constexpr std::string_view kLegacyFileName = "vs5.dat";
@@ -12,7 +14,7 @@ constexpr std::string_view kNewsFileName = "vs6.dat";
 constexpr int kConverted = 0;
 constexpr int kLegacyMissing = 1;
 constexpr int kCancelled = 2;
-constexpr int kBoardInUse = 3;  // an editor has the board open
+constexpr int kBoardInUse = common::kExitBoardBusy;  // an editor has the board open
 
 // The run: the missing-file report, the overwrite question (one key, not
 // echoed; O or o goes on, any other key or the end of input cancels), then the

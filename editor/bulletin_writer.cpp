@@ -59,8 +59,10 @@ void ShowPrintFailure(platform::PrintProblem problem) {
   const bool noSpooler = problem == platform::PrintProblem::NoSpooler;
   auto& con = platform::Con();
   if (!con.IsFullScreen()) {
+    // An error that a cron line sending stdout to /dev/null must still mail.
     ReportFileProblem(noSpooler ? std::string(platform::kNoSpoolerMessage)
-                                : "The bulletin could not be printed: the printer (lp) did not take it.");
+                                : "The bulletin could not be printed: the printer (lp) did not take it.",
+                      platform::TextRoute::Stderr);
     return;
   }
   // The box is placed on the whole screen, whatever window the caller left.

@@ -11,6 +11,7 @@
 
 #include "common/board_lock.h"
 #include "common/config_file.h"
+#include "common/exit_codes.h"
 #include "common/file_save.h"
 #include "common/news_file.h"
 #include "common/program_info.h"
@@ -145,12 +146,23 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
 }
 
 // Another editor has the board (see common/board_lock.h): one line on stderr
-// naming it, and the exit code.
-int BoardInUse(std::string_view outcome, int code) {
+// naming it, and the code that tells a script to try again later.
+int BoardInUse(std::string_view outcome) {
   const std::string line = "vs6: this board is in use by " + common::BoardLock::Holder().Describe() +
                            "; " + std::string(outcome) + "\n";
   std::fputs(line.c_str(), stderr);
-  return code;
+  return common::kExitBoardBusy;
+}
+
+// The menus with no terminal on either side: a cron line or a script that
+// meant a batch job (a switch without its slash, a wrong letter) would have
+// the menus read its input to the end and report success with nothing done.
+// Told before anything is written.
+int MenusNeedATerminal() {
+  std::fputs("vs6: the editor's menus need a terminal; without one, use a batch switch:\n"
+             "/W writes the bulletins, /V shows them, /D deletes all items ('vs6 --help').\n",
+             stderr);
+  return common::kExitUsage;
 }
 
 // The run takes the full screen here. With a terminal on one side only, the
@@ -297,7 +309,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
       platform::Con().WriteLn("The file " + missingLoadFile + " does not exist: nothing was deleted.");
     } else if (state.Table.ItemCount > 0) {
       const auto lock = common::BoardLock::TryTake("vs6");
-      if (!lock) return BoardInUse("/D deletes nothing while it runs.", 3);
+      if (!lock) return BoardInUse("/D deletes nothing while it runs.");
       DeleteAllItems(state);
     }
     endAfter = true;
@@ -354,10 +366,11 @@ int RunVs6(int argc, char** argv) {
     toolkit::SetBrightBackground(true);
     if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
     toolkit::ShowCursor();
+    if (platform::TerminalOnNeitherSide() && !platform::KeysFromStdinAsked()) return MenusNeedATerminal();
 
     // Held for the whole run: a second editor would save its table over ours.
     auto boardLock = common::BoardLock::TryTake("vs6");
-    if (!boardLock) return BoardInUse("one editor at a time (vs6 /V shows the bulletins meanwhile).", 1);
+    if (!boardLock) return BoardInUse("one editor at a time (vs6 /V shows the bulletins meanwhile).");
     // A run ended from outside (a hang-up) goes without unwinding; the board
     // is let go all the same, so no lock file is left behind.
     const platform::EndOfRunHook letBoardGo([&boardLock] {

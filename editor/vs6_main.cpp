@@ -20,7 +20,8 @@ std::string Usage() {
          "\n"
          "The news bulletin editor of Vestamar for Unix. It works on the board in the\n"
          "current folder; without /W, /V or /D it starts the full-screen menus (a\n"
-         "terminal of at least 80 x 25 with colour).\n"
+         "terminal of at least 80 x 25 with colour; from cron or a script, with no\n"
+         "terminal, only the switches /W, /V and /D run).\n"
          "\n"
          "DOS switches (a switch may also begin with -, its letter in either case):\n"
          "  /L<file>   work on the news database <file>; when <file> does not exist,\n"
@@ -46,12 +47,13 @@ std::string Usage() {
          "to start a new board in this folder:\n"
          "  cp " + dir + "config.dat " + dir + "vs6.hlp .\n"
          "\n"
-         "Exit codes: 0 done (also after /W, /V, /D); 1 config.dat or vs6.hlp missing,\n"
-         "or the board open in another vs6; 2 no screen to show, or an unknown option;\n"
-         "3 /D while the board is open in another vs6; other: the DOS number of a file\n"
-         "error.\n"
+         "Exit codes: 0 done (also after /W, /V, /D); 1 config.dat or vs6.hlp missing\n"
+         "or unusable; 2 no screen to show, the menus without a terminal, or an unknown\n"
+         "option; 75 the board is open in another editor (try again later); other: the\n"
+         "DOS number of a file error (3 path not found, 5 access denied, 101 disk full).\n"
          "\n"
-         "Manual pages: vs6(1), vs6his(1), vs5to6(1), vestamar(5) (the file formats).\n";
+         "Manual pages: vs6(1), vs6his(1), vs5to6(1), vsnews(1) (the news from scripts),\n"
+         "vestamar(5) (the files and the exit codes).\n";
 }
 
 }  // namespace

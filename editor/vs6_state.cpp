@@ -20,13 +20,14 @@ platform::FileResult SaveConfig(Vs6State& state) {
   return saved;
 }
 
-void ReportFileProblem(std::string_view message) {
+void ReportFileProblem(std::string_view message, platform::TextRoute lineRoute) {
   constexpr uint8_t kLightRed = 12;
   auto& con = platform::Con();
 
   if (!con.IsFullScreen()) {
-    // The run goes on, so the message stays on stdout, and a quiet run shows it.
-    const platform::TextRouteScope shown(platform::TextRoute::Stdout);
+    // The run goes on, so the message stays on stdout unless the caller says
+    // otherwise, and a quiet run shows it.
+    const platform::TextRouteScope shown(lineRoute);
     const uint8_t attr = con.TextAttr();
     con.TextColor(kLightRed);
     con.Write(message);

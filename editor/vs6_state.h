@@ -9,6 +9,7 @@
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "common/switches.h"
+#include "platform/backend.h"
 #include "platform/files.h"
 
 namespace editor {
@@ -48,6 +49,6 @@ platform::FileResult SaveConfig(Vs6State& state);
 // Drops a result whose failure has been reported to the operator already.
 inline void ReportedAlready(const platform::FileResult&) {}
 // Shows one line about a failed file operation where the operator will see it.
-void ReportFileProblem(std::string_view message);
+void ReportFileProblem(std::string_view message, platform::TextRoute lineRoute = platform::TextRoute::Stdout);
 
 }  // namespace editor

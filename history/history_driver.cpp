@@ -1,11 +1,13 @@
 #include "history/history_driver.h"
 
+#include <cstdio>
+
+#include "common/exit_codes.h"
 #include "common/history_file.h"
 #include "history/history_listings.h"
 #include "history/history_messages.h"
 #include "history/history_printing.h"
 #include "history/history_purge.h"
-#include "platform/files.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/io_error_report.h"
@@ -16,6 +18,19 @@ namespace {
 
 constexpr int32_t kShortestLimit = 10;
 constexpr int32_t kLongestLimit = 360;
+
+bool HasJob(const common::Switches& switches) {
+  return switches.SwitchPresent('D') || switches.SwitchPresent('W') || switches.SwitchPresent('P');
+}
+
+// The usage asked for and nothing else: /? (once or more), no other word.
+bool OnlyAskedForUsage(const common::Switches& switches) {
+  if (switches.words().empty()) return false;
+  for (const std::string& word : switches.words()) {
+    if (word != "/?" && word != "-?") return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -39,6 +54,14 @@ int RunHistoryProcessor(const common::Switches& switches, HistoryState& state) {
   {
     // Reading must work before any job starts; each job then opens it afresh.
     platform::RecordReader check(historyName, common::HistoryEntry::kSize, common::kHistoryReadBlock);
+  }
+  // A run with no job did nothing, and a script must not read that as done:
+  // a bare vs6his, a mistyped letter or a word without its slash.
+  if (!HasJob(switches)) {
+    if (OnlyAskedForUsage(switches)) return 0;
+    std::fputs("vs6his: no job given: /W writes the listings, /P prints, /Dxx purges; nothing was done.\n",
+               stderr);
+    return common::kExitUsage;
   }
 
   if (switches.SwitchPresent('D')) {

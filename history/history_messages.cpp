@@ -28,10 +28,9 @@ void ShowHistoryUsage() {
 
 int ShowHistoryError(int code) {
   auto& con = platform::Con();
-  // Errors 1 and 2 end the run with their code: a script reads why on stderr.
-  // Error 3 lets the run go on, so it stays on stdout, quiet or not.
-  const platform::TextRouteScope route(code == 1 || code == 2 ? platform::TextRoute::Stderr
-                                                              : platform::TextRoute::Stdout);
+  // Every error reaches stderr, so a script reads why even when it drops
+  // stdout; error 3 (the printer) lets the run go on, quiet or not.
+  const platform::TextRouteScope route(platform::TextRoute::Stderr);
   con.WriteLn(kLightGrey, "");
   con.WriteLn(kLightRed, "ERROR!");
   con.WriteLn(kLightGrey, "");
@@ -56,7 +55,7 @@ int ShowHistoryError(int code) {
 
 void ShowSpoolerMissing() {
   auto& con = platform::Con();
-  const platform::TextRouteScope shown(platform::TextRoute::Stdout);
+  const platform::TextRouteScope shown(platform::TextRoute::Stderr);
   con.WriteLn(kLightGrey, "");
   con.WriteLn(kLightRed, "ERROR!");
   con.WriteLn(kLightGrey, "");

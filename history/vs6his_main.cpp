@@ -22,7 +22,7 @@ std::string Usage() {
          "  /W         write the listing files NEWSHIS.ANS, NEWSHIS.AVT and NEWSHIS.ASC\n"
          "  /P         print the history (through the spooler, lp)\n"
          "  /Dxx       delete the entries more than xx days old, xx from 10 to 360\n"
-         "  /? and any other letter show the usage text\n"
+         "  /? and any other letter show the usage text (with no job: exit code 2)\n"
          "\n"
          "Options:\n"
          "  --quiet    print nothing but errors (no age lines, no \"Size : N\"), for cron\n"
@@ -35,11 +35,12 @@ std::string Usage() {
          "               (a file of yours called temp.dat is never touched)\n"
          "  NEWSHIS.ANS, NEWSHIS.AVT, NEWSHIS.ASC   the listings\n"
          "\n"
-         "Exit codes: 0 done, 1 /D value not between 10 and 360, 2 vs6his.dat missing\n"
-         "or an unknown option, other: the DOS number of a file error.\n"
+         "Exit codes: 0 done (also /? alone), 1 /D value not between 10 and 360,\n"
+         "2 vs6his.dat missing, no job given (/W, /P or /Dxx) or an unknown option,\n"
+         "other: the DOS number of a file error (3 path not found, 5 access denied).\n"
          "\n"
          "The shipped files of a new board are in " + std::string(common::ShippedFilesDir()) + ".\n"
-         "Manual pages: vs6his(1), vs6(1), vestamar(5) (the file formats).\n";
+         "Manual pages: vs6his(1), vs6(1), vs5to6(1), vsnews(1), vestamar(5).\n";
 }
 
 }  // namespace

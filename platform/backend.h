@@ -128,4 +128,9 @@ std::string TerminalShortfall();
 // that needs the full screen cannot have it then. nullopt when both or neither.
 enum class TerminalSide { Input, Output };
 std::optional<TerminalSide> TerminalOnOneSide();
+// Neither stdin nor stdout is a terminal: a run from cron or a script.
+bool TerminalOnNeitherSide();
+// VS6_KEYS_FROM_STDIN=1: such a run is meant to drive the menus with keys from
+// stdin (a scripted session, the tests), not a batch job mistyped.
+bool KeysFromStdinAsked();
 }  // namespace platform

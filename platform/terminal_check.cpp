@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/cells.h"
@@ -101,6 +102,13 @@ std::optional<TerminalSide> TerminalOnOneSide() {
   const bool out = isatty(STDOUT_FILENO) == 1;
   if (in == out) return std::nullopt;
   return in ? TerminalSide::Input : TerminalSide::Output;
+}
+
+bool TerminalOnNeitherSide() { return isatty(STDIN_FILENO) != 1 && isatty(STDOUT_FILENO) != 1; }
+
+bool KeysFromStdinAsked() {
+  const char* value = std::getenv("VS6_KEYS_FROM_STDIN");
+  return value != nullptr && std::string_view(value) == "1";
 }
 
 }  // namespace platform

@@ -100,7 +100,7 @@ shard() {
   for ((round = 1; round <= ROUNDS; round++)); do
     feed > keys &
     feeder=$!
-    "$BIN/vs6" < keys > /dev/null 2>&1 &
+    VS6_KEYS_FROM_STDIN=1 "$BIN/vs6" < keys > /dev/null 2>&1 &
     vs6=$!
     # Past the start and its own save, let a few saves go by (a different
     # one is hit each time), then kill as soon as one is under way.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A run that needs the full screen with a terminal on one side only (output
 # sent to a file, or input from one) says so in one line on stderr and ends
-# with exit code 2, instead of running a screen nobody sees. A batch /W at a
-# terminal with its output in a file, and a run with no terminal on either
-# side (as the tests use), go on as before.
+# with exit code 2, instead of running a screen nobody sees; so does the menus'
+# start with no terminal on either side. A batch /W at a terminal with its
+# output in a file goes on as before.
 #
 #   terminal_sides_test.sh <bin dir> <source dir>
 set -euo pipefail
@@ -49,5 +49,8 @@ check in_from_file 2 "$NO_IN"
 check viewer_to_file 2 "$NO_OUT"
 check batch_to_file 0 ""
 ls "$BOARD"/*.[Aa][Ss][Cc] > /dev/null 2>&1 || fail "batch_to_file: /W wrote no bulletin"
-check neither 0 ""
+# Neither side a terminal is a script or cron: the menus are refused, so a
+# mistyped batch job is not taken for done.
+check neither 2 "vs6: the editor's menus need a terminal; without one, use a batch switch:
+/W writes the bulletins, /V shows them, /D deletes all items ('vs6 --help')."
 echo "PASS: a full screen needs a terminal on both sides"

@@ -101,7 +101,8 @@ class BatchRunTest : public ::testing::Test {
     }
     const std::string outputs = " > '" + (root_ / "out").string() + "' 2> '" + (root_ / "err").string() + "'\n";
     const std::string run = "timeout 20 '" VS_BIN_DIR "/vs6' " + args;
-    const std::string script = "cd '" + board_.string() + "' || exit 99\n" + prefix + "\n" +
+    // The menus' keys come from `input`, as a scripted session gives them.
+    const std::string script = "cd '" + board_.string() + "' || exit 99\nexport VS6_KEYS_FROM_STDIN=1\n" + prefix + "\n" +
                                (feeder.empty() ? "exec " + run + " < '" + in + "'" : "{ " + feeder + "; } | " + run) +
                                outputs;
     Outcome o;

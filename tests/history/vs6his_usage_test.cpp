@@ -16,6 +16,7 @@ const char kUsageW[] = "   /W    - Make ASCII/ANSI/AVATAR files from the current
 const char kUsageP[] = "   /P    - Print the current history file to the printer\n";
 const char kUsageD[] = "   /Dxx  - Delete history entries that are more than xx days old.\n";
 const char kMissing[] = "\nERROR!\n\nThe History file could not be found in the current directory.\n\n";
+const char kNoJob[] = "vs6his: no job given: /W writes the listings, /P prints, /Dxx purges; nothing was done.\n";
 const char kBadDays[] =
     "\nERROR!\n\nThe number of days you entered next to the 'D' option is not between\n10 and 360.\n\n"
     "Only a value between 10 and 360 is allowed.\n";
@@ -28,40 +29,51 @@ class Vs6hisUsage : public vstest::ProgramTest {
 TEST_F(Vs6hisUsage, UsageTextIsWholeAndPlain) {
   Write("vs6his.dat", HistoryRecord(1, 3, 1995, "x"));
   const auto r = Run("vs6his", "");
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 2) << "a bare vs6his did no job";
   ASSERT_EQ(r.Count(kUsageTitle), 1) << r.out;
   const size_t at = r.out.find(kUsageTitle) + sizeof(kUsageTitle) - 1;
   const size_t credit = r.out.find('\n', at);
   ASSERT_NE(credit, std::string::npos);
   EXPECT_GT(credit, at) << "a credit line of its own";
-  EXPECT_EQ(r.out.substr(credit + 1), std::string("\n") + kUsageW + kUsageP + kUsageD + "\n");
+  EXPECT_EQ(r.out.substr(credit + 1), std::string("\n") + kUsageW + kUsageP + kUsageD + "\n" + kNoJob);
   EXPECT_EQ(r.out.find('\x1B'), std::string::npos) << "no colour codes without a terminal";
   EXPECT_EQ(Names(), std::vector<std::string>{"vs6his.dat"});
 }
 
+// The usage comes once for every usage letter given. A run with no job (/W,
+// /P or /Dxx) did nothing and ends with 2, so a mistyped cron line is not
+// taken for done; /? alone asks for the usage and ends with 0.
 TEST_F(Vs6hisUsage, UsageOncePerLetterGiven) {
   Write("vs6his.dat", "");
   struct Case {
     const char* args;
     int usages;
+    int code;
   } cases[] = {
-      {"", 1},
-      {"/X", 1},
-      {"/X /Y", 2},
-      {"/x -Y", 2},
-      {"/X /X", 1},  // a letter counts once, however often it is given
-      {"/? /H /A", 3},
-      {"/Hallo", 1},
-      {"/? /A /B /C /E /F /G /H /I /J /K /L /M /N /O /Q /R /S /T /U /V /X /Y /Z", 24},
-      {"/W", 0},
-      {"/P", 0},
-      {"/D30", 0},
-      {"foo", 0},  // a parameter, but no switch
-      {"/1 x/W / -", 0},  // (--W is a long option, refused before anything is done)
+      {"", 1, 2},
+      {"/X", 1, 2},
+      {"/X /Y", 2, 2},
+      {"/x -Y", 2, 2},
+      {"/X /X", 1, 2},  // a letter counts once, however often it is given
+      {"/? /H /A", 3, 2},
+      {"/Hallo", 1, 2},
+      {"/? /A /B /C /E /F /G /H /I /J /K /L /M /N /O /Q /R /S /T /U /V /X /Y /Z", 24, 2},
+      {"/?", 1, 0},
+      {"-?", 1, 0},
+      {"/? /?", 1, 0},
+      {"/? foo", 1, 2},
+      {"/W", 0, 0},
+      {"/P", 0, 0},
+      {"/D30", 0, 0},
+      {"/X /W", 1, 0},
+      {"W", 0, 2},     // the slash forgotten
+      {"foo", 0, 2},  // a parameter, but no switch
+      {"/1 x/W / -", 0, 2},  // (--W is a long option, refused before anything is done)
   };
   for (const Case& c : cases) {
     const auto r = Run("vs6his", c.args, At1995());
-    EXPECT_EQ(r.exitCode, 0) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.Count(kNoJob), c.code == 2 ? 1 : 0) << c.args << "\n" << r.out;
     EXPECT_EQ(r.Count(kUsageTitle), c.usages) << c.args;
     EXPECT_EQ(r.Count(kUsageD), c.usages) << c.args;
   }

@@ -9,6 +9,7 @@ build=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/vs_package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/installed_docs_check.sh"
 
 # cpack first brings the build up to date; under `make test` it must not join
 # that make's job server (its descriptors are not passed down to tests).
@@ -24,11 +25,12 @@ prefix=$(find "$work/root" -path '*/bin/vs6' -printf '%h\n' | head -1)
 [ -n "$prefix" ] || fail "no bin/vs6 in the package"
 prefix=$(dirname "$prefix")
 for f in bin/vs6 bin/vs6his bin/vs5to6 share/vestamar/config.dat share/vestamar/vs6.hlp \
-         share/man/man1/vs6.1 share/man/man1/vs6his.1 share/man/man1/vs5to6.1 share/man/man1/vsnews.1 \
-         share/man/man5/vestamar.5 bin/vsnews \
+         share/man/man1/vs6.1.gz share/man/man1/vs6his.1.gz share/man/man1/vs5to6.1.gz share/man/man1/vsnews.1.gz \
+         share/man/man5/vestamar.5.gz bin/vsnews share/doc/vestamar/copyright share/doc/vestamar/changelog.gz \
          share/doc/vestamar/README.md share/doc/vestamar/file-formats.md share/doc/vestamar/operator-guide.md; do
   [ -f "$prefix/$f" ] || fail "$f is not in the package"
 done
+check_installed_docs "$work/root" "${prefix#"$work/root"}" || fail "the installed documents"
 cmp -s "$prefix/share/vestamar/config.dat" "$build/share/config.dat" || fail "config.dat differs from the shipped one"
 
 cd "$work"

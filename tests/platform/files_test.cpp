@@ -390,7 +390,7 @@ TEST_F(Records, EmptyAndMissingFiles) {
 TEST_F(Records, FileCutShortWhileReading) {
   WriteFile("h.dat", std::string(77 * 4, 'x'));
   RecordReader reader("h.dat", 77);
-  truncate("h.dat", 77);
+  ASSERT_EQ(truncate("h.dat", 77), 0);
   uint8_t rec[77];
   EXPECT_TRUE(reader.Next(rec));
   EXPECT_FALSE(reader.Next(rec));

@@ -156,7 +156,7 @@ TEST_F(CommandLineTest, LongOptionsAreAnsweredBeforeAnyFileIsTouched) {
       {"vs6his", "/D30 --help=all", 2, nullptr, "'--help=all'"},
       {"vs5to6", "--help", 0, "vs5.dat", nullptr},
       {"vs5to6", "--version", 0, "vs5to6 (Vestamar for Unix) 6.22\n", nullptr},
-      {"vs5to6", "--quiet", 2, nullptr, "vs5to6: unknown option '--quiet'"},
+      {"vs5to6", "--quiet --help", 0, "--quiet", nullptr},
       {"vs5to6", "--anything", 2, nullptr, "'--anything'"},
   };
   for (const Case& c : cases) {
@@ -194,11 +194,14 @@ TEST_F(CommandLineTest, HelpNamesSwitchesOptionsFilesShippedFilesAndManualPages)
   const Case cases[] = {
       {"vs6",
        {"/L<file>", "/?", "/W", "/V", "/D", "--quiet", "--help", "--version", "config.dat", "vs6.hlp", "vs6.dat",
-        "vs6his.dat", "share/vestamar/", "cp ", "vs6(1)", "vestamar(5)", "Exit codes"}},
+        "vs6his.dat", "share/vestamar/", "cp ", "vs6(1)", "vsnews(1)", "vestamar(5)", "Exit codes", "75 the board",
+        "with no\nterminal, only the switches /W, /V and /D run"}},
       {"vs6his",
        {"/W", "/P", "/Dxx", "--quiet", "--help", "--version", "vs6his.dat", "temp.dat", "NEWSHIS.ANS",
-        "share/vestamar/", "vs6his(1)", "vestamar(5)", "Exit codes"}},
-      {"vs5to6", {"--help", "--version", "vs5.dat", "vs6.dat", "share/vestamar/", "vs5to6(1)", "Exit codes"}},
+        "share/vestamar/", "vs6his(1)", "vsnews(1)", "vestamar(5)", "Exit codes", "no job given"}},
+      {"vs5to6",
+       {"--help", "--version", "--quiet", "vs5.dat", "vs6.dat", "share/vestamar/", "vs5to6(1)", "vsnews(1)",
+        "Exit codes", "75 the board"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
@@ -212,14 +215,67 @@ TEST_F(CommandLineTest, HelpNamesSwitchesOptionsFilesShippedFilesAndManualPages)
 }
 
 // -h is the DOS switch H: for the history processor a usage letter, shown on
-// stdout, and the run goes on as the DOS release's does.
+// stdout; with no job beside it the run did nothing, which stderr and the
+// exit code say.
 TEST_F(CommandLineTest, DashHStaysTheDosSwitch) {
   FullBoard();
   const Outcome o = Run("vs6his", "-h");
-  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.code, 2);
   EXPECT_NE(o.out.find("Vestamar History processor  1.0"), std::string::npos) << o.out;
   EXPECT_EQ(o.out.find("--version"), std::string::npos) << "the DOS usage, not --help";
-  EXPECT_EQ(o.err, "");
+  EXPECT_NE(o.err.find("vs6his: no job given"), std::string::npos) << o.err;
+}
+
+// What a script or cron line gets wrong (a slash forgotten, a wrong letter, a
+// stray word) ends with the usage code 2 and a word on stderr, and touches no
+// file: never the exit 0 of a job done. No terminal on either side here.
+TEST_F(CommandLineTest, MistakenCommandLinesAreUsageErrorsAndTouchNothing) {
+  struct Case {
+    const char* program;
+    const char* args;
+    const char* errHas;
+  };
+  const char* const kVs6 = "vs6: the editor's menus need a terminal; without one, use a batch switch:\n"
+                           "/W writes the bulletins, /V shows them, /D deletes all items ('vs6 --help').\n";
+  const Case cases[] = {
+      {"vs6", "", kVs6},
+      {"vs6", "W", kVs6},
+      {"vs6", "/X", kVs6},
+      {"vs6", "foo", kVs6},
+      {"vs6", "/Lnews.dat", kVs6},
+      {"vs6", "--quiet", kVs6},
+      {"vs6his", "", "vs6his: no job given"},
+      {"vs6his", "/X", "vs6his: no job given"},
+      {"vs6his", "W", "vs6his: no job given"},
+      {"vs5to6", "-h", "vs5to6: unexpected argument '-h'"},
+      {"vs5to6", "/?", "vs5to6: unexpected argument '/?'"},
+      {"vs5to6", "extra", "vs5to6: unexpected argument 'extra'"},
+      {"vs5to6", "--quiet extra", "'extra'"},
+      {"vs5to6", "$'x\\x7f\\xc2\\x9b'", "'x\\x7F\\u009B'"},  // shown as text, never sent as controls
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args);
+    fs::remove_all(board_);
+    fs::create_directory(board_);
+    FullBoard();
+    fs::remove(B("vs6.dat"));  // so that vs5to6 would convert without asking
+    Put("vs6.dat.keep", NewsItem("One"));
+    const Snapshot before = Take();
+    const Outcome o = Run(c.program, c.args, "oyq");
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find(c.errHas), std::string::npos) << o.err;
+    EXPECT_EQ(o.out.find("ERROR"), std::string::npos) << o.out;
+    EXPECT_TRUE(Take() == before) << "a file was written, changed or removed";
+  }
+  // What a question asks for is answered all the same: /? alone shows the
+  // history processor's usage and ends well.
+  fs::remove_all(board_);
+  fs::create_directory(board_);
+  FullBoard();
+  const Outcome usage = Run("vs6his", "/?");
+  EXPECT_EQ(usage.code, 0);
+  EXPECT_NE(usage.out.find("/Dxx"), std::string::npos) << usage.out;
+  EXPECT_EQ(usage.err, "");
 }
 
 // A message that ends the run with a non-zero code goes to stderr, so a script
@@ -290,6 +346,9 @@ TEST_F(CommandLineTest, QuietRunsPrintNothingButErrors) {
       {"bulletins", "vs6", "--quiet /W", "", {}, 0, nullptr},
       {"delete all, answered yes", "vs6", "--quiet /D", "y", {}, 0, nullptr},
       {"bulletins without config", "vs6", "--quiet /W", "", {"config.dat"}, 1, "not found"},
+      {"conversion", "vs5to6", "--quiet", "", {"vs6.dat"}, 0, nullptr},
+      {"conversion without vs5.dat", "vs5to6", "--quiet", "", {"vs6.dat", "vs5.dat"}, 1, "VS5.DAT was not found"},
+      {"conversion cancelled unasked", "vs5to6", "--quiet", "", {}, 2, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -317,11 +376,14 @@ TEST_F(CommandLineTest, QuietRunsPrintNothingButErrors) {
   EXPECT_NE(ReadFile(B("NEWS.ASC")).find("Two"), std::string::npos);
   ASSERT_EQ(Run("vs6", "--quiet /D", "y").code, 0);
   EXPECT_FALSE(fs::exists(B("vs6.dat")));
+  ASSERT_EQ(Run("vs5to6", "--quiet").code, 0);
+  EXPECT_EQ(ReadFile(B("vs6.dat")).size(), 1469u);
 }
 
-// Without lp on PATH a printout is lost as one job: one message, naming lp and
-// the package that brings it, for the editor and the history processor alike,
-// quiet or not.
+// Without lp on PATH a printout is lost as one job: one message on stderr (a
+// cron line that drops stdout still mails it), naming lp and the package that
+// brings it, for the editor and the history processor alike, quiet or not; the
+// run's other work is done, and its exit code stays 0.
 TEST_F(CommandLineTest, MissingSpoolerIsToldOncePerPrintout) {
   const std::string message =
       "Nothing was printed: the print spooler lp was not found on PATH (it comes with the package cups-client).";
@@ -339,9 +401,10 @@ TEST_F(CommandLineTest, MissingSpoolerIsToldOncePerPrintout) {
     const Outcome o = Run(c.program, c.args, "", PathWithoutLp());
     EXPECT_EQ(o.code, 0);
     size_t count = 0;
-    for (size_t at = o.out.find(message); at != std::string::npos; at = o.out.find(message, at + 1)) ++count;
-    EXPECT_EQ(count, 1u) << o.out;
-    EXPECT_EQ(o.err, "");
+    for (size_t at = o.err.find(message); at != std::string::npos; at = o.err.find(message, at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << o.err;
+    EXPECT_EQ(o.out.find("Nothing was printed"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("ERROR"), std::string::npos) << o.out;
   }
 }
 

@@ -67,6 +67,7 @@ inline uid_t OrdinaryUser() { return geteuid() == 0 ? 65534 : 0; }
 
 // Runs "<bin>/<program> <args>" in the folder, stdin from `input`, killed after
 // 20 seconds. With asUser set and the test run as root, as the user nobody.
+// vs6's menus take their keys from `input` (VS6_KEYS_FROM_STDIN).
 inline ProgramOutcome RunInFolder(const std::filesystem::path& folder, const std::string& program,
                                   const std::string& args, const std::string& input = "", bool asUser = false) {
   const std::filesystem::path in = folder.parent_path() / "stdin.txt";
@@ -78,7 +79,7 @@ inline ProgramOutcome RunInFolder(const std::filesystem::path& folder, const std
     command = "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups " + command;
   }
   ProgramOutcome o;
-  o.code = RunBash("cd " + ShellQuote(folder.string()) + " || exit 99; export PATH=/usr/bin:/bin; " + command + " < " +
+  o.code = RunBash("cd " + ShellQuote(folder.string()) + " || exit 99; export PATH=/usr/bin:/bin VS6_KEYS_FROM_STDIN=1; " + command + " < " +
                    ShellQuote(in.string()) + " > " + ShellQuote(out.string()) + " 2>&1");
   o.out = ReadFile(out);
   return o;

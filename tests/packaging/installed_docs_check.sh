@@ -1,0 +1,39 @@
+# Checks on an unpacked install (sourced by the package tests):
+#   check_installed_docs <root> <prefix>
+# Every path under the prefix that the installed README, guide and manual
+# pages name is in the install, no path of another prefix's install is left
+# in them, and every relative link of the installed Markdown resolves.
+check_installed_docs() {
+  local root=$1 prefix=$2 doc page text path link target bad=0
+  local docdir="$root$prefix/share/doc/vestamar"
+  local texts=()
+  for doc in README.md operator-guide.md file-formats.md; do
+    [ -f "$docdir/$doc" ] || { echo "FAIL: $doc is not installed"; return 1; }
+    texts+=("$docdir/$doc")
+  done
+  for page in "$root$prefix"/share/man/man*/*; do texts+=("$page"); done
+  for text in "${texts[@]}"; do
+    local body
+    if [[ $text == *.gz ]]; then body=$(zcat "$text"); else body=$(cat "$text"); fi
+    # Paths of the install: <prefix>/bin/..., <prefix>/share/...
+    while read -r path; do
+      [ -n "$path" ] || continue
+      path=${path%%[.,;:)\`\'\"]}
+      path=${path%/}
+      [ -e "$root$path" ] || { echo "FAIL: $(basename "$text") names $path, not in the install"; bad=1; }
+    done < <(grep -oE "$prefix/(bin|share)/[A-Za-z0-9_./-]*" <<< "$body" | sort -u)
+    if [ "$prefix" != /usr/local ] && grep -qE '/usr/local/(bin|share)' <<< "$body"; then
+      echo "FAIL: $(basename "$text") names a path under /usr/local: $(grep -oE '/usr/local/(bin|share)[^ ]*' <<< "$body" | head -1)"
+      bad=1
+    fi
+    [[ $text == *.md ]] || continue
+    while read -r link; do
+      target=${link#](}
+      target=${target%)}
+      target=${target%%#*}
+      [[ -z $target || $target =~ ^[a-z]+: ]] && continue
+      [ -e "$(dirname "$text")/$target" ] || { echo "FAIL: $(basename "$text") links to $target, not installed there"; bad=1; }
+    done < <(grep -oE '\]\([^) ]+\)' <<< "$body" | sort -u)
+  done
+  return $bad
+}

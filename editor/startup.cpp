@@ -11,6 +11,7 @@
 
 #include "common/board_lock.h"
 #include "common/config_file.h"
+#include "common/exit_codes.h"
 #include "common/file_save.h"
 #include "common/news_file.h"
 #include "common/program_info.h"
@@ -74,6 +75,11 @@ bool RunNeedsScreen(const common::Switches& switches) {
   return !batchOnly || switches.SwitchPresent('V');
 }
 
+// The editing run and /D rewrite vs6.dat; /W and /V alone only read it.
+bool RunWritesTable(const common::Switches& switches) {
+  return switches.SwitchPresent('D') || !(switches.SwitchPresent('W') || switches.SwitchPresent('V'));
+}
+
 // The screen cannot be shown: the message, and the exit code of the run.
 int NoScreen() {
   auto& con = platform::Con();
@@ -88,20 +94,6 @@ int NoScreen() {
   // The DOS lines say nothing about a terminal; this one says what to change.
   con.WriteLn(platform::TerminalShortfall());
   return 2;
-}
-
-// The /L value whole: the switch reader keeps 255 characters of a value, and a
-// longer name cut there would name another file. The whole word is given back,
-// so that the name check refuses it.
-std::string LoadSwitchValue(const common::Switches& switches) {
-  std::string value = switches.SwitchValue('L');
-  if (value.size() < platform::kLongestFileName) return value;
-  for (const std::string& word : switches.words()) {
-    if (word.size() > 2 && (word[0] == '/' || word[0] == '-') && (word[1] == 'L' || word[1] == 'l') &&
-        word.compare(2, value.size(), value) == 0)
-      return word.substr(2);
-  }
-  return value;
 }
 
 // Before the first rewrite of a database that holds more than the table keeps
@@ -260,7 +252,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   // /D, which would otherwise delete vs6.dat: a file that was not named.
   std::string missingLoadFile;
   if (switches.SwitchPresent('L')) {
-    const std::string name = LoadSwitchValue(switches);
+    const std::string name = switches.SwitchValue('L');
     const platform::FileProbe probe =
         name.size() > platform::kLongestFileName ? platform::NameTooLong(name) : platform::ProbeFile(name);
     if (!name.empty() && !probe.Missing() && !probe.Usable()) {
@@ -296,9 +288,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
     if (switches.SwitchPresent('L') && !missingLoadFile.empty()) {
       platform::Con().WriteLn("The file " + missingLoadFile + " does not exist: nothing was deleted.");
     } else if (state.Table.ItemCount > 0) {
-      const auto lock = common::BoardLock::TryTake("vs6");
-      if (!lock) return BoardInUse("/D deletes nothing while it runs.", 3);
-      DeleteAllItems(state);
+      DeleteAllItems(state);  // under the board lock, taken before the table was read
     }
     endAfter = true;
   }
@@ -350,20 +340,29 @@ int RunVs6(int argc, char** argv) {
     toolkit::HideCursor();
     InstallBreakHandler();
     toolkit::ToolkitStart();
-    if (const std::optional<int> code = LoadStartupFiles(*state)) return *code;
-    toolkit::SetBrightBackground(true);
-    if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
-    toolkit::ShowCursor();
-
-    // Held for the whole run: a second editor would save its table over ours.
-    auto boardLock = common::BoardLock::TryTake("vs6");
-    if (!boardLock) return BoardInUse("one editor at a time (vs6 /V shows the bulletins meanwhile).", 1);
+    // A run that writes the table holds the board from before it reads
+    // vs6.dat and config.dat to its end: a script's write landing between the
+    // read and the lock would be saved over unseen. A second editor would save
+    // its table over ours.
+    std::optional<common::BoardLock> boardLock;
+    if (RunWritesTable(state->Switches)) {
+      boardLock = common::BoardLock::TryTake("vs6");
+      if (!boardLock)
+        return BoardInUse(state->Switches.SwitchPresent('D')
+                              ? "/D deletes nothing while it runs."
+                              : "one editor at a time (vs6 /V shows the bulletins meanwhile).",
+                          common::kExitBoardBusy);
+    }
     // A run ended from outside (a hang-up) goes without unwinding; the board
     // is let go all the same, so no lock file is left behind.
     const platform::EndOfRunHook letBoardGo([&boardLock] {
       boardLock.reset();
       return std::string();
     });
+    if (const std::optional<int> code = LoadStartupFiles(*state)) return *code;
+    toolkit::SetBrightBackground(true);
+    if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
+    toolkit::ShowCursor();
     const std::optional<std::string> keptAside = KeepOversizedDatabase(*state);
     if (!keptAside) return 1;
     if (const std::optional<int> code = GoFullScreen()) return *code;

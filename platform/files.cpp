@@ -22,7 +22,8 @@ std::string FoldCase(std::string_view s) {
 
 // O_NONBLOCK: should the name turn into a FIFO between the look and the open,
 // the open still returns at once instead of waiting for a writer.
-int OpenRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+// O_NOFOLLOW: the path has been through the link rule already.
+int OpenRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC); }
 
 FileKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::Regular;
@@ -122,7 +123,14 @@ FileResult FileResult::Failure(std::string_view action, const IoError& error) {
 
 FileProbe ProbeFile(std::string_view name) {
   FileProbe p;
-  p.path = ResolveName(name);
+  try {
+    p.path = FollowUnderLinkRule(name);
+  } catch (const IoError& refused) {
+    p.path = ResolveName(name);
+    p.kind = FileKind::RefusedLink;
+    p.refusal = refused.reason;
+    return p;
+  }
   struct stat st;
   if (stat(p.path.c_str(), &st) != 0) {
     // Absent (or a dangling link, which DOS would call absent too); any other
@@ -153,6 +161,7 @@ FileProbe NameTooLong(std::string_view name) {
 std::string FileProbe::Problem(std::string_view shownName) const {
   if (Usable() || Missing()) return {};
   const std::string shown(shownName);
+  if (kind == FileKind::RefusedLink) return shown + " is " + refusal;
   if (kind != FileKind::Regular && kind != FileKind::Missing) return shown + " is " + KindText(kind) + ", not a file";
   if (error == ENAMETOOLONG) return shown + ": the name is too long to use";
   if (kind == FileKind::Regular) return shown + " cannot be read: " + std::strerror(error);
@@ -161,6 +170,7 @@ std::string FileProbe::Problem(std::string_view shownName) const {
 
 IoError FileProbe::AsIoError(std::string_view shownName) const {
   const std::string shown(shownName);
+  if (kind == FileKind::RefusedLink) return IoError(dos::kAccessDenied, shown, refusal);
   if (kind != FileKind::Regular && kind != FileKind::Missing)
     return IoError(dos::kAccessDenied, shown, KindText(kind) + ", not a file");
   if (error == ENAMETOOLONG) return IoError(dos::kPathNotFound, shown, "the name is too long to use");
@@ -191,7 +201,13 @@ bool FileExists(std::string_view name) { return ProbeFile(name).Usable(); }
 
 std::optional<uint64_t> FileSize(std::string_view name) {
   struct stat st;
-  if (stat(ResolveName(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string path;
+  try {
+    path = FollowUnderLinkRule(name);
+  } catch (const IoError&) {
+    return std::nullopt;
+  }
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return static_cast<uint64_t>(st.st_size);
 }
 
@@ -209,8 +225,12 @@ FileResult DeleteFile(std::string_view name) {
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name) {
-  const int fd = OpenRead(ResolveName(name));
-  if (fd < 0) return std::nullopt;
+  int fd = -1;
+  try {
+    fd = OpenUnderLinkRule(name, O_RDONLY);
+  } catch (const IoError&) {
+    return std::nullopt;
+  }
   std::vector<uint8_t> bytes;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -19,7 +19,7 @@ RecordReader::RecordReader(std::string_view name, size_t recordSize, size_t bloc
   if (!probe.Usable()) throw probe.AsIoError(name_);
   // O_NONBLOCK: should the name have become a FIFO since the look, the open
   // does not wait for a writer; the check below then refuses it.
-  fd_ = open(probe.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  fd_ = open(probe.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd_ < 0) throw IoError(DosErrorFromErrno(errno), name_, std::strerror(errno));
   struct stat st{};
   if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "common/board_lock.h"
+#include "common/exit_codes.h"
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "support/file_bytes.h"
@@ -72,7 +73,7 @@ class BoardLockRunTest : public ::testing::Test {
   std::string news_;
 };
 
-TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndEndsWithExitOne) {
+TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndEndsAsBusy) {
   // The first editor: a full-screen run without a terminal, waiting for keys on
   // a pipe that stays open until the test closes it.
   const std::string start = "cd '" + board_.string() + "' && exec '" VS_BIN_DIR "/vs6' > /dev/null 2>&1";
@@ -86,7 +87,7 @@ TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndEndsWithExit
   ASSERT_NE(firstPid, 0) << "the first editor never took the board";
 
   const Outcome second = Program("vs6", "");
-  EXPECT_EQ(second.code, 1);
+  EXPECT_EQ(second.code, common::kExitBoardBusy);
   EXPECT_EQ(second.err, "vs6: this board is in use by process " + std::to_string(firstPid) +
                             " (vs6); one editor at a time (vs6 /V shows the bulletins meanwhile).\n");
 
@@ -105,7 +106,7 @@ TEST_F(BoardLockRunTest, DeleteAllRefusesWhileAnEditorRunsAndSaysWhy) {
   auto editor = HoldAsEditor();
   ASSERT_TRUE(editor);
   const Outcome o = Program("vs6", "/D", "Y");
-  EXPECT_EQ(o.code, 3);
+  EXPECT_EQ(o.code, common::kExitBoardBusy);
   EXPECT_NE(o.err.find("process " + std::to_string(getpid()) + " (vs6)"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("/D deletes nothing"), std::string::npos) << o.err;
   EXPECT_EQ(ReadFile(board_ / "vs6.dat"), news_);
@@ -120,7 +121,7 @@ TEST_F(BoardLockRunTest, TheConverterRefusesWhileAnEditorRunsAndConvertsNothing)
   auto editor = HoldAsEditor();
   ASSERT_TRUE(editor);
   const Outcome o = Program("vs5to6", "", "O");
-  EXPECT_EQ(o.code, 3);
+  EXPECT_EQ(o.code, common::kExitBoardBusy);
   EXPECT_NE(o.err.find("process " + std::to_string(getpid()) + " (vs6)"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("nothing was converted"), std::string::npos) << o.err;
   EXPECT_EQ(ReadFile(board_ / "vs6.dat"), news_);

@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/io_error_report.h"
 #include "platform/printer.h"
+#include "platform/safe_text.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
@@ -116,7 +117,8 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
   const std::string held = std::to_string(size / kRecord) + " records" +
                            (size % kRecord ? " and " + std::to_string(size % kRecord) + " bytes more" : "");
   if (backup.empty()) {
-    StartupError({state.NewsFile + " holds " + held + ", more than the editor keeps, and " + state.NewsFile +
+    const std::string shown = platform::SafeText(state.NewsFile);
+    StartupError({shown + " holds " + held + ", more than the editor keeps, and " + shown +
                   ".bak to .bak9 are all taken: it was not rewritten."});
     return std::nullopt;
   }
@@ -129,11 +131,12 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
                                     })
             : platform::FileResult::Failure("Could not read", state.NewsFile, platform::dos::kDiskReadError);
   if (!kept) {
-    StartupError({kept.message() + ": " + state.NewsFile + " was not rewritten."});
+    StartupError({kept.message() + ": " + platform::SafeText(state.NewsFile) + " was not rewritten."});
     return std::nullopt;
   }
   // One row of the screen: the table keeps 30 whole records, as the line need not say.
-  return state.NewsFile + " had " + held + "; it is kept whole as " + backup + ".";
+  return platform::SafeText(state.NewsFile) + " had " + held + "; it is kept whole as " + platform::SafeText(backup) +
+         ".";
 }
 
 // Another editor has the board (see common/board_lock.h): one line on stderr
@@ -286,7 +289,8 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   }
   if (switches.SwitchPresent('D')) {
     if (switches.SwitchPresent('L') && !missingLoadFile.empty()) {
-      platform::Con().WriteLn("The file " + missingLoadFile + " does not exist: nothing was deleted.");
+      platform::Con().WriteLn("The file " + platform::SafeText(missingLoadFile) +
+                              " does not exist: nothing was deleted.");
     } else if (state.Table.ItemCount > 0) {
       DeleteAllItems(state);  // under the board lock, taken before the table was read
     }
@@ -333,6 +337,9 @@ int RunVs6(int argc, char** argv) {
   bool interactive = false;
   auto& con = platform::Con();
 
+  // What a save could not keep (the file's group) is told where the run
+  // shows its file problems: on the screen's bottom row when there is one.
+  platform::SetFileNoticeHandler([](const std::string& line) { ReportFileProblem(line); });
   try {
     ProgramStart();
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/safe_text.h"
 
 namespace platform {
 
@@ -161,7 +162,7 @@ void AtomicFile::KeepOwnership(const struct stat& old, mode_t mode) {
   if (fchown(fd_, old.st_uid, old.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
     struct stat now{};
     if (fstat(fd_, &now) == 0 && now.st_gid != old.st_gid)
-      FileNotice(name_ + ": the new file could not be given back to group " + std::to_string(old.st_gid) +
+      notice_ = (SafeText(name_) + ": the new file could not be given back to group " + std::to_string(old.st_gid) +
                  " (this user is not in it); it now belongs to group " + std::to_string(now.st_gid) + ".");
   }
   const std::optional<std::string> access = ReadAcl(target_, kAccessAcl);
@@ -225,6 +226,8 @@ void AtomicFile::Commit(FolderSync folder) {
   close(fd_);  // the data is on disk already (fsync above)
   fd_ = -1;
   if (folder == FolderSync::Wait) SyncFolderOf(target_);
+  // Told once the file is in place: the save itself has worked.
+  if (!notice_.empty()) FileNotice(notice_);
 }
 
 int RemoveLeftTemporaries(std::string_view name) {

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/safe_text.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,14 +111,14 @@ IoError::IoError(int code, std::string file, std::string reason)
 FileResult FileResult::Failure(std::string_view action, std::string_view fileName, int dosError) {
   FileResult r;
   r.dosError_ = dosError != 0 ? dosError : dos::kDiskWriteError;
-  r.message_ = std::string(action) + ' ' + std::string(fileName) + ": " + DosErrorText(r.dosError_) + " (DOS error " +
+  r.message_ = std::string(action) + ' ' + SafeText(fileName) + ": " + DosErrorText(r.dosError_) + " (DOS error " +
                std::to_string(r.dosError_) + ')';
   return r;
 }
 
 FileResult FileResult::Failure(std::string_view action, const IoError& error) {
   FileResult r = Failure(action, error.file, error.code);
-  r.message_ = std::string(action) + ' ' + error.file + ": " + error.reason + " (DOS error " +
+  r.message_ = std::string(action) + ' ' + SafeText(error.file) + ": " + SafeText(error.reason) + " (DOS error " +
                std::to_string(r.dosError_) + ')';
   return r;
 }
@@ -160,7 +162,7 @@ FileProbe NameTooLong(std::string_view name) {
 
 std::string FileProbe::Problem(std::string_view shownName) const {
   if (Usable() || Missing()) return {};
-  const std::string shown(shownName);
+  const std::string shown = SafeText(shownName);
   if (kind == FileKind::RefusedLink) return shown + " is " + refusal;
   if (kind != FileKind::Regular && kind != FileKind::Missing) return shown + " is " + KindText(kind) + ", not a file";
   if (error == ENAMETOOLONG) return shown + ": the name is too long to use";

@@ -193,6 +193,7 @@ class AtomicFile : public ByteSink {
   int fd_ = -1;
   size_t bufferSize_;
   std::string buffer_;
+  std::string notice_;  // what the new file could not keep, told after the commit
   bool committed_ = false;
 };
 

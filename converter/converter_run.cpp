@@ -54,6 +54,7 @@ bool AskOverwrite() {
 // that may not be read): the banner and one line saying what it is. Looked at
 // without opening it, so a FIFO never holds the run.
 void ShowUnusableFileReport(const std::string& line) {
+  const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);  // the run ends on it
   ShowBanner();
   platform::Con().WriteLn(kLightGrey, line);
 }

@@ -3,6 +3,7 @@
 // goes through.
 #include <fcntl.h>
 #include <pwd.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,14 +18,9 @@
 namespace platform {
 namespace {
 
-std::string FoldCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
+// DOS names: the case does not count.
 bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+  return s.size() >= tail.size() && strncasecmp(s.data() + s.size() - tail.size(), tail.data(), tail.size()) == 0;
 }
 
 // AtomicFile's temporaries: ".<name>.XXXXXX".
@@ -61,8 +57,10 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool IsProgramsOwnName(std::string_view name) {
-  const std::string base = FoldCase(BaseOf(std::string(name)));
-  if (base == "vs6.lck" || base == "vs6his.dat" || base == "vs6-unsaved.txt") return true;
+  const std::string base = BaseOf(std::string(name));
+  for (const char* own : {"vs6.lck", "vs6his.dat", "vs6-unsaved.txt"}) {
+    if (strcasecmp(base.c_str(), own) == 0) return true;
+  }
   if (EndsWith(base, ".bak")) return true;
   if (base.size() > 5 && EndsWith(base.substr(0, base.size() - 1), ".bak") && base.back() >= '2' && base.back() <= '9')
     return true;

@@ -13,6 +13,7 @@
 #include "common/board_lock.h"
 #include "common/exit_codes.h"
 #include "common/config_file.h"
+#include "support/board_files.h"
 #include "common/news_file.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
@@ -33,14 +34,7 @@ class BoardLockRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory(board_);
-    common::ConfigRecord config;
-    config.LineChar = 0xC4;
-    config.Justification = 1;
-    config.Prompt = "Press ENTER";
-    config.AnsiFileName = "NEWS.ANS";
-    config.AvatarFileName = "NEWS.AVT";
-    config.AsciiFileName = "NEWS.ASC";
-    WriteFile(board_ / "config.dat", support::Bytes(config.Encode()));
+    WriteFile(board_ / "config.dat", support::Bytes(support::SampleConfig().Encode()));
     WriteFile(board_ / "vs6.hlp", "help\n");
     common::NewsTable table;
     table.ItemCount = 2;

@@ -14,6 +14,7 @@
 
 #include "common/config_file.h"
 #include "common/news_file.h"
+#include "support/board_files.h"
 #include "support/file_bytes.h"
 #include "support/odd_files.h"
 #include "support/temp_dir.h"
@@ -25,33 +26,13 @@ using support::OddKind;
 using support::ReadFile;
 using support::WriteFile;
 
-std::string NewsRecords(int count, const std::string& prefix = "Item ") {
-  std::string s;
-  for (int i = 1; i <= count; ++i) {
-    common::NewsItem item;
-    item.HeaderColour = 14;
-    item.TextColour = 7;
-    item.Header = prefix + std::to_string(i);
-    item.Day = 1;
-    item.Month = 2;
-    item.Year = 1995;
-    item.Lines[0] = "Text of " + prefix + std::to_string(i);
-    const auto bytes = item.Encode();
-    s.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
-  return s;
-}
+using support::NewsRecords;
 
 class HostileFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory(board_);
-    config_.LineChar = 0xC4;
-    config_.Justification = 1;
-    config_.Prompt = "Press ENTER";
-    config_.AnsiFileName = "NEWS.ANS";
-    config_.AvatarFileName = "NEWS.AVT";
-    config_.AsciiFileName = "NEWS.ASC";
+    config_ = support::SampleConfig();
   }
   void Board(int items = 2) {
     fs::remove_all(board_);

@@ -20,6 +20,8 @@
 #include "common/config_file.h"
 #include "common/exit_codes.h"
 #include "common/news_file.h"
+#include "history/history_records.h"
+#include "support/board_files.h"
 #include "support/file_bytes.h"
 #include "support/odd_files.h"
 #include "support/shell.h"
@@ -48,31 +50,9 @@ const User kRoot{0, 0, {}};
 const User kBobUser{kBob, kUsers, {kBbs}};
 const User kBbsdUser{kBbsd, kBbs, {}};
 
-std::string NewsRecords(int count) {
-  std::string s;
-  for (int i = 1; i <= count; ++i) {
-    common::NewsItem item;
-    item.HeaderColour = 14;
-    item.TextColour = 7;
-    item.Header = "Item " + std::to_string(i);
-    item.Day = 1;
-    item.Month = 2;
-    item.Year = 1995;
-    item.Lines[0] = "Text of item " + std::to_string(i);
-    const auto bytes = item.Encode();
-    s.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
-  return s;
-}
+using support::NewsRecords;
 
-std::string HistoryRecord(uint16_t day, uint16_t month, uint16_t year, const std::string& event) {
-  std::string r(77, '\0');
-  r[0] = static_cast<char>(day), r[2] = static_cast<char>(month);
-  r[4] = static_cast<char>(year & 0xFF), r[5] = static_cast<char>(year >> 8);
-  r[6] = static_cast<char>(event.size());
-  r.replace(7, event.size(), event);
-  return r;
-}
+using vstest::HistoryRecord;
 
 // The ACL that setfacl -m u:bob:rw,u:bbsd:rw gives a file of mode 0640: the
 // owning group keeps r--, the mask (the mode's group bits) becomes rw-.
@@ -125,16 +105,9 @@ class SharedFolder : public ::testing::Test {
                                       fs::perms::others_read | fs::perms::others_exec);
     fs::create_directory(board_);
     Give(board_, kAlice, kBbs, 0775);
-    common::ConfigRecord config;
-    config.LineChar = 0xC4;
-    config.Justification = 1;
-    config.Prompt = "Press ENTER";
-    config.AnsiFileName = "NEWS.ANS";
-    config.AvatarFileName = "NEWS.AVT";
-    config.AsciiFileName = "NEWS.ASC";
+    common::ConfigRecord config = support::SampleConfig();
     config.HistoryOn = 1;
-    const auto bytes = config.Encode();
-    BoardFile("config.dat", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    BoardFile("config.dat", support::Bytes(config.Encode()));
     BoardFile("vs6.hlp", "@topic 1 Main menu\nhelp\n");
     BoardFile("vs6.dat", NewsRecords(2));
     BoardFile("vs6his.dat", HistoryRecord(1, 1, 1990, "old") + HistoryRecord(1, 3, 1995, "young"));

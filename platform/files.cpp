@@ -125,16 +125,17 @@ FileResult FileResult::Failure(std::string_view action, const IoError& error) {
 
 FileProbe ProbeFile(std::string_view name) {
   FileProbe p;
+  p.path = ResolveName(name);
+  std::string target;  // what the name leads to under the link rule
   try {
-    p.path = FollowUnderLinkRule(name);
+    target = FollowUnderLinkRule(p.path);
   } catch (const IoError& refused) {
-    p.path = ResolveName(name);
     p.kind = FileKind::RefusedLink;
     p.refusal = refused.reason;
     return p;
   }
   struct stat st;
-  if (stat(p.path.c_str(), &st) != 0) {
+  if (stat(target.c_str(), &st) != 0) {
     // Absent (or a dangling link, which DOS would call absent too); any other
     // failure (a folder that may not be searched, a name too long) is no answer.
     if (errno != ENOENT && errno != ENOTDIR) p.error = errno;
@@ -143,7 +144,7 @@ FileProbe ProbeFile(std::string_view name) {
   p.kind = KindOf(st.st_mode);
   if (p.kind != FileKind::Regular) return p;
   p.size = static_cast<uint64_t>(st.st_size);
-  const int fd = OpenRead(p.path);
+  const int fd = OpenRead(target);
   if (fd < 0) {
     p.error = errno;
     return p;

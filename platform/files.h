@@ -72,7 +72,7 @@ class [[nodiscard]] FileResult {
 enum class FileKind { Missing, Regular, Folder, Fifo, Socket, Device, Other, RefusedLink };
 struct FileProbe {
   FileKind kind = FileKind::Missing;
-  std::string path;       // the resolved name (for an allowed link, the file it leads to)
+  std::string path;       // the resolved name
   std::string refusal;    // for RefusedLink: why the link is not followed
   int error = 0;          // errno of a stat or open that failed for another reason than absence
   bool readable = false;  // a regular file that opened for reading

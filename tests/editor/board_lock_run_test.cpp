@@ -85,6 +85,13 @@ TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndEndsAsBusy) 
   EXPECT_EQ(second.err, "vs6: this board is in use by process " + std::to_string(firstPid) +
                             " (vs6); one editor at a time (vs6 /V shows the bulletins meanwhile).\n");
 
+  // Removing vs6.lck, or putting a folder in its place, lets no second editor in.
+  fs::remove(board_ / "vs6.lck");
+  EXPECT_EQ(Program("vs6", "").code, common::kExitBoardBusy) << "vs6.lck removed";
+  fs::create_directory(board_ / "vs6.lck");
+  EXPECT_EQ(Program("vs6", "").code, common::kExitBoardBusy) << "a folder at vs6.lck";
+  fs::remove(board_ / "vs6.lck");
+
   // /W reads without waiting for it.
   const Outcome write = Program("vs6", "/W");
   EXPECT_EQ(write.code, 0);

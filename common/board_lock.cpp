@@ -25,54 +25,55 @@ std::string LockPath(std::string_view folder) {
 }  // namespace
 
 std::string BoardLockHolder::Describe() const {
+  if (!blocker.empty()) return blocker;
   if (pid <= 0) return "another process";
   return "process " + std::to_string(pid) + (program.empty() ? "" : " (" + program + ")");
 }
 
 std::optional<BoardLock> BoardLock::TryTake(std::string_view program, std::string_view folder) {
+  const std::string dir(folder.empty() ? "." : folder);
+  const int folderFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that may not be opened for reading (search permission only) can
+  // be locked by no one; refusing every run there would lock the board for good.
+  if (folderFd < 0) return BoardLock(-1, -1, "");
+  int rc;
+  do {
+    rc = flock(folderFd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int err = errno;
+    close(folderFd);
+    if (err == EWOULDBLOCK) return std::nullopt;
+    // A file system without flock has no lock to give (as above).
+    return BoardLock(-1, -1, "");
+  }
+  // vs6.lck only says who holds the board. Something there that is not a
+  // plain file (a link, a folder, a FIFO) was put there by hand, maybe to
+  // switch the lock off: the board counts as held until it is cleared away.
   const std::string path = LockPath(folder);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    bool writable = true;  // the file can be told who holds it
-    if (fd < 0 && errno == EACCES) {
-      // Another user's lock file (an editor run as someone else): flock works
-      // as well on a file opened for reading, so the board is still guarded.
-      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-      writable = false;
-      // A lock file that cannot even be read may be held by anyone: the board
-      // is taken as in use, rather than written under an editor.
-      if (fd < 0 && errno != ENOENT) return std::nullopt;
+  struct stat st{};
+  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    close(folderFd);
+    return std::nullopt;
+  }
+  int fd = -1;
+  try {
+    fd = platform::OpenUnderLinkRule(path, O_RDWR | O_CREAT);
+  } catch (const platform::IoError&) {
+    // Another user's lock file left behind, or a read-only folder: the folder
+    // lock guards the board all the same; only the holder's name goes untold.
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      close(folderFd);
+      return std::nullopt;
     }
-    // No lock file can be made here (a read-only folder or medium): nothing
-    // can be saved here either, so there is nothing to guard.
-    if (fd < 0) return BoardLock(-1, "");
-    int rc;
-    do {
-      rc = flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-      const int err = errno;
-      close(fd);
-      if (err == EWOULDBLOCK) return std::nullopt;
-      // A file system without flock has no lock to give; refusing every run
-      // there would lock the board for good.
-      return BoardLock(-1, "");
-    }
-    // The holder before us may have removed the file between our open and our
-    // lock: then ours is a lock on a file that is gone.
-    struct stat held {}, named {};
-    if (fstat(fd, &held) != 0 || stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
-        held.st_dev != named.st_dev) {
-      close(fd);
-      continue;
-    }
+  }
+  if (fd >= 0) {
     const std::string text = std::to_string(static_cast<long>(getpid())) + " " + std::string(program) + "\n";
-    if (writable && ftruncate(fd, 0) == 0) {
+    if (ftruncate(fd, 0) == 0) {
       [[maybe_unused]] const ssize_t n = pwrite(fd, text.data(), text.size(), 0);
     }
-    return BoardLock(fd, path);
   }
-  return std::nullopt;
+  return BoardLock(folderFd, fd, fd >= 0 ? path : std::string());
 }
 
 std::optional<BoardLock> BoardLock::Take(std::string_view program, double seconds, std::string_view folder) {
@@ -86,6 +87,12 @@ std::optional<BoardLock> BoardLock::Take(std::string_view program, double second
 
 BoardLockHolder BoardLock::Holder(std::string_view folder) {
   BoardLockHolder holder;
+  struct stat st{};
+  if (lstat(LockPath(folder).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    holder.blocker = std::string(S_ISLNK(st.st_mode) ? "a symbolic link" : S_ISDIR(st.st_mode) ? "a folder" : "something") +
+                     " at " + std::string(kBoardLockName) + " that is no lock file (remove it to free the board)";
+    return holder;
+  }
   const auto bytes = platform::ReadWholeFile(LockPath(folder));
   if (!bytes) return holder;
   const std::string text(bytes->begin(), bytes->end());
@@ -108,13 +115,19 @@ BoardLockHolder BoardLock::Holder(std::string_view folder) {
   return holder;
 }
 
-BoardLock::BoardLock(BoardLock&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+BoardLock::BoardLock(BoardLock&& other) noexcept
+    : folderFd_(other.folderFd_), fd_(other.fd_), path_(std::move(other.path_)) {
+  other.folderFd_ = -1;
+  other.fd_ = -1;
+}
 
 BoardLock& BoardLock::operator=(BoardLock&& other) noexcept {
   if (this != &other) {
     Release();
+    folderFd_ = other.folderFd_;
     fd_ = other.fd_;
     path_ = std::move(other.path_);
+    other.folderFd_ = -1;
     other.fd_ = -1;
   }
   return *this;
@@ -123,12 +136,20 @@ BoardLock& BoardLock::operator=(BoardLock&& other) noexcept {
 BoardLock::~BoardLock() { Release(); }
 
 void BoardLock::Release() {
-  if (fd_ < 0) return;
-  // Removed while still held, so that no one locks it in between; closing the
-  // file lets go of the lock.
-  unlink(path_.c_str());
-  close(fd_);
-  fd_ = -1;
+  if (fd_ >= 0) {
+    // Removed while the folder is still locked, and only when the name still
+    // holds our file: whatever someone put in its place is theirs.
+    struct stat held{}, named{};
+    if (fstat(fd_, &held) == 0 && lstat(path_.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev)
+      unlink(path_.c_str());
+    close(fd_);
+    fd_ = -1;
+  }
+  if (folderFd_ >= 0) {
+    close(folderFd_);  // lets go of the lock
+    folderFd_ = -1;
+  }
 }
 
 }  // namespace common

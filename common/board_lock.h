@@ -4,13 +4,14 @@
 // rewrites vs6.dat takes it first.
 //
 // vs6.dat itself is replaced by rename on every save, so a lock on it would be
-// left behind on the old file; the lock lives on a file of its own, vs6.lck in
-// the board's folder, which nothing replaces while it is held. It is an
-// advisory flock (it goes with the process when it ends, however it ends), and
-// the file names the process that holds it, so that the one refused can say
-// who has the board. The holder removes the file when it lets go, so a board
-// folder holds no more files after a run than before; whoever locks a file that
-// was removed meanwhile notices it and locks the one now at the name.
+// left behind on the old file. The lock is an advisory flock on the board's
+// folder itself: it goes with the process when it ends, however it ends, and
+// no member of the group can remove, replace or plant anything to switch it
+// off (a lock on a file in the folder would go with an `rm`). Beside it,
+// vs6.lck names the process that holds the board, so that the one refused can
+// say who has it; the holder removes it when it lets go, so a board folder
+// holds no more files after a run than before. Something at vs6.lck that is
+// not a plain file (a link, a folder) holds every writer off until removed.
 #pragma once
 
 #include <optional>
@@ -26,6 +27,7 @@ constexpr std::string_view kBoardLockName = "vs6.lck";
 struct BoardLockHolder {
   long pid = 0;         // 0 when the file does not say
   std::string program;  // "vs6", "vsnews", ...
+  std::string blocker;  // what stands at vs6.lck when it is no lock file
   // "process 4242 (vs6)", or "another process" when the file does not say.
   std::string Describe() const;
 };
@@ -33,8 +35,9 @@ struct BoardLockHolder {
 class BoardLock {
  public:
   // Tries to take the lock of the board in `folder` for `program`, without
-  // waiting. A folder where the lock file cannot be made (read-only media)
-  // gives a lock that holds nothing: no one can save there either.
+  // waiting. Refused (nullopt) while another holds it, and while something
+  // that is not a plain file stands at vs6.lck. A folder that cannot be locked
+  // at all (no flock on its file system) gives a lock that holds nothing.
   static std::optional<BoardLock> TryTake(std::string_view program, std::string_view folder = ".");
   // The same, trying again for up to `seconds`.
   static std::optional<BoardLock> Take(std::string_view program, double seconds, std::string_view folder = ".");
@@ -49,8 +52,9 @@ class BoardLock {
 
  private:
   void Release();
-  BoardLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  int fd_ = -1;
+  BoardLock(int folderFd, int fd, std::string path) : folderFd_(folderFd), fd_(fd), path_(std::move(path)) {}
+  int folderFd_ = -1;  // holds the lock
+  int fd_ = -1;        // vs6.lck, naming the holder
   std::string path_;
 };
 

@@ -23,7 +23,7 @@ static_assert(kEventAt + PString<70>::kStoredSize == HistoryEntry::kSize && Hist
 // before may hold the old, orphaned file.
 bool StillAtPath(int fd, const std::string& path) {
   struct stat held{}, named{};
-  if (fstat(fd, &held) != 0 || stat(path.c_str(), &named) != 0) return false;
+  if (fstat(fd, &held) != 0 || lstat(path.c_str(), &named) != 0) return false;
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
@@ -51,22 +51,9 @@ HistoryLock::HistoryLock(std::string_view fileName) {
   const std::string name(fileName);
   for (;;) {
     const std::string path = platform::ResolveName(name);
-    // O_NONBLOCK and the check after it: a FIFO or a device at the name is
-    // refused at once, never waited on or written into.
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-      const int err = errno;
-      const platform::FileProbe probe = platform::ProbeFile(name);
-      if (probe.kind != platform::FileKind::Regular && probe.kind != platform::FileKind::Missing)
-        throw probe.AsIoError(name);
-      throw platform::IoError(platform::DosErrorFromErrno(err), name);
-    }
-    struct stat st{};
-    if (fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) {
-      close(fd_);
-      fd_ = -1;
-      throw platform::ProbeFile(name).AsIoError(name);
-    }
+    // Never through a link (nothing is created at its target), and a FIFO or
+    // a device at the name is refused at once, never waited on or written into.
+    fd_ = platform::OpenUnderLinkRule(name, O_RDWR | O_CREAT);
     int rc;
     do {
       rc = flock(fd_, LOCK_EX);

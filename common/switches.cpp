@@ -22,8 +22,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-constexpr size_t kValueCapacity = 255;
-
 }  // namespace
 
 Switches::Switches(std::string_view commandTail) {
@@ -59,10 +57,16 @@ int Switches::FindSwitch(char letter) const {
 std::string Switches::SwitchValue(char letter) const {
   const int n = FindSwitch(letter);
   if (n == 0) return {};
-  return words_[static_cast<size_t>(n - 1)].substr(2, kValueCapacity);
+  return words_[static_cast<size_t>(n - 1)].substr(2);
 }
 
-int32_t Switches::SwitchNumber(char letter) const { return ParseSwitchNumber(SwitchValue(letter)); }
+bool Switches::SwitchValueFits(char letter) const { return SwitchValue(letter).size() <= kSwitchValueCapacity; }
+
+// A value longer than a DOS string holds is no number: cut to fit, it would be
+// read as another one.
+int32_t Switches::SwitchNumber(char letter) const {
+  return SwitchValueFits(letter) ? ParseSwitchNumber(SwitchValue(letter)) : 0;
+}
 
 int32_t ParseSwitchNumber(std::string_view text) {
   size_t i = 0;

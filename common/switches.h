@@ -11,6 +11,8 @@
 
 namespace common {
 
+constexpr size_t kSwitchValueCapacity = 255;
+
 class Switches {
  public:
   explicit Switches(std::string_view commandTail);
@@ -19,8 +21,13 @@ class Switches {
   const std::vector<std::string>& words() const { return words_; }
   int FindSwitch(char letter) const;  // number of the first switch word (from 1), or 0
   bool SwitchPresent(char letter) const { return FindSwitch(letter) != 0; }
-  std::string SwitchValue(char letter) const;  // text from the third character on
-  int32_t SwitchNumber(char letter) const;     // the value as a number, 0 when it is none
+  // The text from the third character on, whole: never cut to what fits.
+  std::string SwitchValue(char letter) const;
+  // Whether the value fits the 255 characters that a DOS string holds; one
+  // that does not is refused by its user, never read cut short.
+  bool SwitchValueFits(char letter) const;
+  // The value as a number; 0 when it is none, or does not fit.
+  int32_t SwitchNumber(char letter) const;
 
  private:
   std::vector<std::string> words_;

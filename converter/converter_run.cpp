@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/board_lock.h"
+#include "common/exit_codes.h"
 #include "common/file_save.h"
 #include "common/news_file.h"
 #include "converter/legacy_item.h"
@@ -53,8 +54,27 @@ bool AskOverwrite() {
 // that may not be read): the banner and one line saying what it is. Looked at
 // without opening it, so a FIFO never holds the run.
 void ShowUnusableFileReport(const std::string& line) {
+  const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);  // the run ends on it
   ShowBanner();
   platform::Con().WriteLn(kLightGrey, line);
+}
+
+std::string Items(uint64_t n) { return std::to_string(n) + (n == 1 ? " item" : " items"); }
+
+// What a run did not carry over, in one line: the items past the 30 that the
+// editor keeps (it would lose them there), and a partial item at the end.
+std::string CountLine(uint64_t count, uint64_t converted, uint64_t partial) {
+  const std::string bytes = std::to_string(partial) + (partial == 1 ? " byte" : " bytes");
+  std::string line = "vs5.dat holds " + Items(count) + (partial != 0 ? " and " + bytes + " more" : "") + ": ";
+  if (count > converted) {
+    const uint64_t leftOut = count - converted;
+    line += "the first " + std::to_string(converted) + " were converted, " + std::to_string(leftOut) +
+            (leftOut == 1 ? " was" : " were") + " left out (vs6 keeps at most 30)";
+  } else {
+    line += (count == 1 ? "the item was converted" : "all " + std::to_string(count) + " were converted");
+  }
+  if (partial != 0) line += "; the " + bytes + " at its end, a partial item, were not";
+  return line + ".";
 }
 
 }  // namespace
@@ -76,7 +96,7 @@ int RunConverter() {
     const std::string line = "vs5to6: this board is in use by " + common::BoardLock::Holder().Describe() +
                              "; nothing was converted. Quit the editor and run vs5to6 again.\n";
     std::fputs(line.c_str(), stderr);
-    return kBoardInUse;
+    return common::kExitBoardBusy;
   }
   // A vs6.dat that cannot be read is not written over unasked: it may hold a
   // board's news that the question would have protected.
@@ -84,6 +104,13 @@ int RunConverter() {
   if (!news.Missing() && !news.Usable()) {
     ShowUnusableFileReport(news.Problem(kNewsFileName));
     return kLegacyMissing;
+  }
+  // A vs5.dat without one whole item would replace the board's news with
+  // nothing: refused before anything is asked or written.
+  if (legacy.size < LegacyNewsItem::kSize) {
+    ShowUnusableFileReport("vs5.dat holds no whole item (" + std::to_string(legacy.size) + " bytes, " +
+                           std::to_string(LegacyNewsItem::kSize) + " per item): vs6.dat left as it was.");
+    return kNothingToConvert;
   }
   if (news.Usable() && !AskOverwrite()) return kCancelled;
 
@@ -98,14 +125,8 @@ int RunConverter() {
   }
   newFile.Commit();
 
-  if (count > converted) {
-    // The editor loads no more than 30 items, so the rest would be lost there.
-    const uint64_t leftOut = count - converted;
-    platform::Con().WriteLn(kLightGrey, "vs5.dat holds " + std::to_string(count) + " items: the first " +
-                                            std::to_string(converted) + " were converted, " +
-                                            std::to_string(leftOut) + (leftOut == 1 ? " was" : " were") +
-                                            " left out (vs6 keeps at most 30).");
-  }
+  const uint64_t partial = legacy.size % LegacyNewsItem::kSize;
+  if (count > converted || partial != 0) platform::Con().WriteLn(kLightGrey, CountLine(count, converted, partial));
   return kConverted;
 }
 

@@ -15,8 +15,10 @@ constexpr int kConverted = 0;
 constexpr int kLegacyMissing = 1;
 constexpr int kCancelled = 2;
 constexpr int kBoardInUse = common::kExitBoardBusy;  // an editor has the board open
+constexpr int kNothingToConvert = 4;  // vs5.dat holds no whole item; vs6.dat left alone
 
-// The run: the missing-file report, the overwrite question (one key, not
+// The run: the missing-file report, the refusal of a vs5.dat without one whole
+// item, the overwrite question (one key, not
 // echoed; O or o goes on, any other key or the end of input cancels), then the
 // conversion of up to 30 items. vs6.dat is replaced whole once the new one is
 // complete, so a failure leaves the old one as it was. A failed file operation

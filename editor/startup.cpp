@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/io_error_report.h"
 #include "platform/printer.h"
+#include "platform/safe_text.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
@@ -75,6 +76,11 @@ bool RunNeedsScreen(const common::Switches& switches) {
   return !batchOnly || switches.SwitchPresent('V');
 }
 
+// The editing run and /D rewrite vs6.dat; /W and /V alone only read it.
+bool RunWritesTable(const common::Switches& switches) {
+  return switches.SwitchPresent('D') || !(switches.SwitchPresent('W') || switches.SwitchPresent('V'));
+}
+
 // The screen cannot be shown: the message, and the exit code of the run.
 int NoScreen() {
   auto& con = platform::Con();
@@ -89,20 +95,6 @@ int NoScreen() {
   // The DOS lines say nothing about a terminal; this one says what to change.
   con.WriteLn(platform::TerminalShortfall());
   return 2;
-}
-
-// The /L value whole: the switch reader keeps 255 characters of a value, and a
-// longer name cut there would name another file. The whole word is given back,
-// so that the name check refuses it.
-std::string LoadSwitchValue(const common::Switches& switches) {
-  std::string value = switches.SwitchValue('L');
-  if (value.size() < platform::kLongestFileName) return value;
-  for (const std::string& word : switches.words()) {
-    if (word.size() > 2 && (word[0] == '/' || word[0] == '-') && (word[1] == 'L' || word[1] == 'l') &&
-        word.compare(2, value.size(), value) == 0)
-      return word.substr(2);
-  }
-  return value;
 }
 
 // Before the first rewrite of a database that holds more than the table keeps
@@ -125,7 +117,8 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
   const std::string held = std::to_string(size / kRecord) + " records" +
                            (size % kRecord ? " and " + std::to_string(size % kRecord) + " bytes more" : "");
   if (backup.empty()) {
-    StartupError({state.NewsFile + " holds " + held + ", more than the editor keeps, and " + state.NewsFile +
+    const std::string shown = platform::SafeText(state.NewsFile);
+    StartupError({shown + " holds " + held + ", more than the editor keeps, and " + shown +
                   ".bak to .bak9 are all taken: it was not rewritten."});
     return std::nullopt;
   }
@@ -138,11 +131,12 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
                                     })
             : platform::FileResult::Failure("Could not read", state.NewsFile, platform::dos::kDiskReadError);
   if (!kept) {
-    StartupError({kept.message() + ": " + state.NewsFile + " was not rewritten."});
+    StartupError({kept.message() + ": " + platform::SafeText(state.NewsFile) + " was not rewritten."});
     return std::nullopt;
   }
   // One row of the screen: the table keeps 30 whole records, as the line need not say.
-  return state.NewsFile + " had " + held + "; it is kept whole as " + backup + ".";
+  return platform::SafeText(state.NewsFile) + " had " + held + "; it is kept whole as " + platform::SafeText(backup) +
+         ".";
 }
 
 // Another editor has the board (see common/board_lock.h): one line on stderr
@@ -272,7 +266,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   // /D, which would otherwise delete vs6.dat: a file that was not named.
   std::string missingLoadFile;
   if (switches.SwitchPresent('L')) {
-    const std::string name = LoadSwitchValue(switches);
+    const std::string name = switches.SwitchValue('L');
     const platform::FileProbe probe =
         name.size() > platform::kLongestFileName ? platform::NameTooLong(name) : platform::ProbeFile(name);
     if (!name.empty() && !probe.Missing() && !probe.Usable()) {
@@ -306,11 +300,10 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   }
   if (switches.SwitchPresent('D')) {
     if (switches.SwitchPresent('L') && !missingLoadFile.empty()) {
-      platform::Con().WriteLn("The file " + missingLoadFile + " does not exist: nothing was deleted.");
+      platform::Con().WriteLn("The file " + platform::SafeText(missingLoadFile) +
+                              " does not exist: nothing was deleted.");
     } else if (state.Table.ItemCount > 0) {
-      const auto lock = common::BoardLock::TryTake("vs6");
-      if (!lock) return BoardInUse("/D deletes nothing while it runs.");
-      DeleteAllItems(state);
+      DeleteAllItems(state);  // under the board lock, taken before the table was read
     }
     endAfter = true;
   }
@@ -355,6 +348,9 @@ int RunVs6(int argc, char** argv) {
   bool interactive = false;
   auto& con = platform::Con();
 
+  // What a save could not keep (the file's group) is told where the run
+  // shows its file problems: on the screen's bottom row when there is one.
+  platform::SetFileNoticeHandler([](const std::string& line) { ReportFileProblem(line); });
   try {
     ProgramStart();
 
@@ -362,21 +358,34 @@ int RunVs6(int argc, char** argv) {
     toolkit::HideCursor();
     InstallBreakHandler();
     toolkit::ToolkitStart();
-    if (const std::optional<int> code = LoadStartupFiles(*state)) return *code;
-    toolkit::SetBrightBackground(true);
-    if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
-    toolkit::ShowCursor();
-    if (platform::TerminalOnNeitherSide() && !platform::KeysFromStdinAsked()) return MenusNeedATerminal();
-
-    // Held for the whole run: a second editor would save its table over ours.
-    auto boardLock = common::BoardLock::TryTake("vs6");
-    if (!boardLock) return BoardInUse("one editor at a time (vs6 /V shows the bulletins meanwhile).");
+    // A run that writes the table holds the board from before it reads
+    // vs6.dat and config.dat to its end: a script's write landing between the
+    // read and the lock would be saved over unseen. A second editor would save
+    // its table over ours.
+    // A run that would show the menus with no terminal on either side ends
+    // below, once config.dat and vs6.hlp are known to be there, and writes
+    // nothing: it takes no lock either.
+    const bool menusWithoutTerminal = !state->Switches.SwitchPresent('D') && platform::TerminalOnNeitherSide() &&
+                                      !platform::KeysFromStdinAsked();
+    std::optional<common::BoardLock> boardLock;
+    if (RunWritesTable(state->Switches) && !menusWithoutTerminal) {
+      boardLock = common::BoardLock::TryTake("vs6");
+      if (!boardLock)
+        return BoardInUse(state->Switches.SwitchPresent('D')
+                              ? "/D deletes nothing while it runs."
+                              : "one editor at a time (vs6 /V shows the bulletins meanwhile).");
+    }
     // A run ended from outside (a hang-up) goes without unwinding; the board
     // is let go all the same, so no lock file is left behind.
     const platform::EndOfRunHook letBoardGo([&boardLock] {
       boardLock.reset();
       return std::string();
     });
+    if (const std::optional<int> code = LoadStartupFiles(*state)) return *code;
+    toolkit::SetBrightBackground(true);
+    if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
+    toolkit::ShowCursor();
+    if (menusWithoutTerminal) return MenusNeedATerminal();
     const std::optional<std::string> keptAside = KeepOversizedDatabase(*state);
     if (!keptAside) return 1;
     if (const std::optional<int> code = GoFullScreen()) return *code;

@@ -4,25 +4,23 @@
 // bulletins, the listings, the converter's vs6.dat and the purge's new history.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/files.h"
+#include "platform/safe_text.h"
 
 namespace platform {
 
 namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 std::string BaseOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -36,7 +34,7 @@ mode_t CurrentUmask() {
 }
 
 void SyncFolderOf(const std::string& path) {
-  const int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);  // some file systems cannot sync a folder; the rename is done anyway
   close(fd);
@@ -51,34 +49,64 @@ bool IsTemporarySuffix(std::string_view s) {
   return true;
 }
 
+void DefaultNotice(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void (*noticeHandler)(const std::string&) = DefaultNotice;
+
+// The POSIX ACLs as the kernel stores them, copied byte for byte: no ACL
+// library is needed to carry them over.
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr const char* kDefaultAcl = "system.posix_acl_default";
+
+std::optional<std::string> ReadAcl(const std::string& path, const char* which) {
+  std::string bytes(256, '\0');
+  for (;;) {
+    const ssize_t n = lgetxattr(path.c_str(), which, bytes.data(), bytes.size());
+    if (n >= 0) {
+      bytes.resize(static_cast<size_t>(n));
+      return bytes;
+    }
+    if (errno != ERANGE) return std::nullopt;
+    const ssize_t need = lgetxattr(path.c_str(), which, nullptr, 0);
+    if (need < 0) return std::nullopt;
+    bytes.assign(static_cast<size_t>(need) + 1, '\0');
+  }
+}
+
+// With an access ACL the mode's group bits are its mask, not the owning
+// group's rights. Should the ACL not be carried over, the owning group gets
+// the rights its own entry gave, never the mask's wider ones.
+mode_t GroupBitsWithoutAcl(mode_t mode, const std::string& acl) {
+  constexpr size_t kHeader = 4, kEntry = 8;
+  constexpr uint16_t kGroupObj = 0x04, kMask = 0x10;
+  int group = -1, mask = 7;
+  for (size_t at = kHeader; at + kEntry <= acl.size(); at += kEntry) {
+    const auto* e = reinterpret_cast<const uint8_t*>(acl.data() + at);
+    const uint16_t tag = static_cast<uint16_t>(e[0] | (e[1] << 8));
+    const int perm = e[2] & 7;
+    if (tag == kGroupObj) group = perm;
+    if (tag == kMask) mask = perm;
+  }
+  if (group < 0) return mode;
+  return static_cast<mode_t>((mode & ~static_cast<mode_t>(070)) | static_cast<mode_t>((group & mask) << 3));
+}
+
 }  // namespace
 
-std::string ReplacedPath(const std::string& name) {
-  std::string path = name;
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char buf[PATH_MAX];
-    const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
-    if (n < 0) return path;
-    std::string link(buf, static_cast<size_t>(n));
-    if (!link.empty() && link[0] != '/') {
-      const size_t slash = path.rfind('/');
-      if (slash != std::string::npos) link = path.substr(0, slash + 1) + link;
-    }
-    path = std::move(link);
-  }
-  return path;
+void SetFileNoticeHandler(void (*handler)(const std::string& line)) {
+  noticeHandler = handler != nullptr ? handler : DefaultNotice;
 }
+
+void FileNotice(const std::string& line) { noticeHandler(line); }
 
 AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSize)
     : name_(name), bufferSize_(bufferSize == 0 ? 1 : bufferSize) {
-  target_ = ReplacedPath(ResolveName(name));
+  // A link that the link rule refuses throws here, before anything is made.
+  target_ = FollowUnderLinkRule(name);
   struct stat st;
-  const bool exists = stat(target_.c_str(), &st) == 0;
+  const bool exists = lstat(target_.c_str(), &st) == 0;
   mode_t mode = 0666 & ~CurrentUmask();
   if (exists) {
-    if (!S_ISREG(st.st_mode)) throw ProbeFile(target_).AsIoError(name_);
+    if (!S_ISREG(st.st_mode)) throw ProbeFile(name_).AsIoError(name_);
     // A file without any write permission is read-only the way DOS knows it,
     // which even the superuser may not create over.
     if (readOnly == ReadOnly::Refuse &&
@@ -86,28 +114,67 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
       throw IoError(dos::kAccessDenied, name_);
     mode = st.st_mode & 07777;
   }
-  std::string pattern = DirectoryOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
-  // A name the system cannot take is refused here (ENAMETOOLONG), never cut.
-  // mkostemp creates with O_EXCL: a name that is taken (a planted link
-  // included) is never opened, another is tried.
-  fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    // The file itself need not exist, so a missing name here is a missing folder.
-    const int err = errno;
-    throw IoError(err == ENOENT ? dos::kPathNotFound : DosErrorFromErrno(err, true), name_);
-  }
-  temp_ = pattern;
-  if (exists && fchown(fd_, st.st_uid, st.st_gid) != 0) {
-    // Only the superuser may give the file to its old owner; others keep it as theirs.
-  }
-  if (fchmod(fd_, mode) != 0) {
-    const int err = errno;
+  std::string pattern = FolderOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
+  for (;;) {
+    // A name the system cannot take is refused here (ENAMETOOLONG), never cut.
+    // mkostemp creates with O_EXCL: a name that is taken (a planted link
+    // included) is never opened, another is tried.
+    std::string candidate = pattern;
+    fd_ = mkostemp(candidate.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+      // The file itself need not exist, so a missing name here is a missing folder.
+      const int err = errno;
+      throw IoError(err == ENOENT ? dos::kPathNotFound : DosErrorFromErrno(err, true), name_);
+    }
+    // Held until the rename: it tells a cleaner that this temporary is alive.
+    // One that a cleaner took for a dead writer's between the create and this
+    // lock is gone from the folder by now; then another is made.
+    int rc;
+    do {
+      rc = flock(fd_, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    struct stat held{}, named{};
+    if (rc != 0 || (fstat(fd_, &held) == 0 && lstat(candidate.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+                    held.st_dev == named.st_dev)) {
+      temp_ = candidate;
+      break;
+    }
     close(fd_);
     fd_ = -1;
-    unlink(temp_.c_str());
-    throw IoError(DosErrorFromErrno(err, true), name_);
   }
+  if (exists) KeepOwnership(st, mode);
+  else if (fchmod(fd_, mode) != 0) Abandon(errno);
+  RemoveLeftTemporaries(target_);
   buffer_.reserve(bufferSize_);
+}
+
+void AtomicFile::Abandon(int err) {
+  close(fd_);
+  fd_ = -1;
+  unlink(temp_.c_str());
+  throw IoError(DosErrorFromErrno(err, true), name_);
+}
+
+// The new file takes the old one's place in the group's folder, so it must
+// stay the group's: owner where this user may give it away (the superuser),
+// else the group alone, which any member may set; then the mode, and the ACLs.
+void AtomicFile::KeepOwnership(const struct stat& old, mode_t mode) {
+  if (fchown(fd_, old.st_uid, old.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    struct stat now{};
+    if (fstat(fd_, &now) == 0 && now.st_gid != old.st_gid)
+      notice_ = (SafeText(name_) + ": the new file could not be given back to group " + std::to_string(old.st_gid) +
+                 " (this user is not in it); it now belongs to group " + std::to_string(now.st_gid) + ".");
+  }
+  const std::optional<std::string> access = ReadAcl(target_, kAccessAcl);
+  // Without an ACL to carry over, the folder's default ACL (inherited by the
+  // temporary) must not give the file rights the old one did not have.
+  if (!access) fremovexattr(fd_, kAccessAcl);
+  const mode_t kept = access ? GroupBitsWithoutAcl(mode, *access) : mode;
+  if (fchmod(fd_, kept) != 0) Abandon(errno);
+  // Setting the ACL sets the group bits to its mask again, as they were.
+  if (access) fsetxattr(fd_, kAccessAcl, access->data(), access->size(), 0);
+  if (const std::optional<std::string> defaults = ReadAcl(target_, kDefaultAcl))
+    fsetxattr(fd_, kDefaultAcl, defaults->data(), defaults->size(), 0);
 }
 
 AtomicFile::~AtomicFile() {
@@ -152,17 +219,25 @@ void AtomicFile::Commit(FolderSync folder) {
   if (fd_ < 0) throw IoError(dos::kInvalidHandle, name_);
   FlushBuffer();
   if (fsync(fd_) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
-  const int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
+  // Renamed while still open, so its lock says "alive" until it has its name:
+  // a cleaner never takes it for a dead writer's.
   if (rename(temp_.c_str(), target_.c_str()) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
   committed_ = true;
+  close(fd_);  // the data is on disk already (fsync above)
+  fd_ = -1;
   if (folder == FolderSync::Wait) SyncFolderOf(target_);
+  // Told once the file is in place: the save itself has worked.
+  if (!notice_.empty()) FileNotice(notice_);
 }
 
 int RemoveLeftTemporaries(std::string_view name) {
-  const std::string target = ReplacedPath(ResolveName(name));
-  const std::string dir = DirectoryOf(target);
+  std::string target;
+  try {
+    target = FollowUnderLinkRule(name);
+  } catch (const IoError&) {
+    return 0;
+  }
+  const std::string dir = FolderOf(target);
   const std::string prefix = "." + BaseOf(target) + ".";
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return 0;
@@ -173,10 +248,17 @@ int RemoveLeftTemporaries(std::string_view name) {
         !IsTemporarySuffix(entry.substr(prefix.size())))
       continue;
     const std::string path = dir + "/" + std::string(entry);
-    struct stat st;
-    // Only files of our own making: a folder or anything else of that name is left alone.
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (unlink(path.c_str()) == 0) ++removed;
+    // Only files of our own making: a folder, a link or anything else of that
+    // name is left alone, and so is a temporary whose writer is alive (it holds
+    // the lock on it) or that this user may not open.
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held{}, named{};
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev &&
+        unlink(path.c_str()) == 0)
+      ++removed;
+    close(fd);
   }
   closedir(d);
   return removed;

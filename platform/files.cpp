@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/safe_text.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +24,8 @@ std::string FoldCase(std::string_view s) {
 
 // O_NONBLOCK: should the name turn into a FIFO between the look and the open,
 // the open still returns at once instead of waiting for a writer.
-int OpenRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+// O_NOFOLLOW: the path has been through the link rule already.
+int OpenRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC); }
 
 FileKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::Regular;
@@ -108,14 +111,14 @@ IoError::IoError(int code, std::string file, std::string reason)
 FileResult FileResult::Failure(std::string_view action, std::string_view fileName, int dosError) {
   FileResult r;
   r.dosError_ = dosError != 0 ? dosError : dos::kDiskWriteError;
-  r.message_ = std::string(action) + ' ' + std::string(fileName) + ": " + DosErrorText(r.dosError_) + " (DOS error " +
+  r.message_ = std::string(action) + ' ' + SafeText(fileName) + ": " + DosErrorText(r.dosError_) + " (DOS error " +
                std::to_string(r.dosError_) + ')';
   return r;
 }
 
 FileResult FileResult::Failure(std::string_view action, const IoError& error) {
   FileResult r = Failure(action, error.file, error.code);
-  r.message_ = std::string(action) + ' ' + error.file + ": " + error.reason + " (DOS error " +
+  r.message_ = std::string(action) + ' ' + SafeText(error.file) + ": " + SafeText(error.reason) + " (DOS error " +
                std::to_string(r.dosError_) + ')';
   return r;
 }
@@ -123,8 +126,16 @@ FileResult FileResult::Failure(std::string_view action, const IoError& error) {
 FileProbe ProbeFile(std::string_view name) {
   FileProbe p;
   p.path = ResolveName(name);
+  std::string target;  // what the name leads to under the link rule
+  try {
+    target = FollowUnderLinkRule(p.path);
+  } catch (const IoError& refused) {
+    p.kind = FileKind::RefusedLink;
+    p.refusal = refused.reason;
+    return p;
+  }
   struct stat st;
-  if (stat(p.path.c_str(), &st) != 0) {
+  if (stat(target.c_str(), &st) != 0) {
     // Absent (or a dangling link, which DOS would call absent too); any other
     // failure (a folder that may not be searched, a name too long) is no answer.
     if (errno != ENOENT && errno != ENOTDIR) p.error = errno;
@@ -133,7 +144,7 @@ FileProbe ProbeFile(std::string_view name) {
   p.kind = KindOf(st.st_mode);
   if (p.kind != FileKind::Regular) return p;
   p.size = static_cast<uint64_t>(st.st_size);
-  const int fd = OpenRead(p.path);
+  const int fd = OpenRead(target);
   if (fd < 0) {
     p.error = errno;
     return p;
@@ -152,7 +163,8 @@ FileProbe NameTooLong(std::string_view name) {
 
 std::string FileProbe::Problem(std::string_view shownName) const {
   if (Usable() || Missing()) return {};
-  const std::string shown(shownName);
+  const std::string shown = SafeText(shownName);
+  if (kind == FileKind::RefusedLink) return shown + " is " + refusal;
   if (kind != FileKind::Regular && kind != FileKind::Missing) return shown + " is " + KindText(kind) + ", not a file";
   if (error == ENAMETOOLONG) return shown + ": the name is too long to use";
   if (kind == FileKind::Regular) return shown + " cannot be read: " + std::strerror(error);
@@ -161,6 +173,7 @@ std::string FileProbe::Problem(std::string_view shownName) const {
 
 IoError FileProbe::AsIoError(std::string_view shownName) const {
   const std::string shown(shownName);
+  if (kind == FileKind::RefusedLink) return IoError(dos::kAccessDenied, shown, refusal);
   if (kind != FileKind::Regular && kind != FileKind::Missing)
     return IoError(dos::kAccessDenied, shown, KindText(kind) + ", not a file");
   if (error == ENAMETOOLONG) return IoError(dos::kPathNotFound, shown, "the name is too long to use");
@@ -191,7 +204,13 @@ bool FileExists(std::string_view name) { return ProbeFile(name).Usable(); }
 
 std::optional<uint64_t> FileSize(std::string_view name) {
   struct stat st;
-  if (stat(ResolveName(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string path;
+  try {
+    path = FollowUnderLinkRule(name);
+  } catch (const IoError&) {
+    return std::nullopt;
+  }
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return static_cast<uint64_t>(st.st_size);
 }
 
@@ -209,8 +228,12 @@ FileResult DeleteFile(std::string_view name) {
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name) {
-  const int fd = OpenRead(ResolveName(name));
-  if (fd < 0) return std::nullopt;
+  int fd = -1;
+  try {
+    fd = OpenUnderLinkRule(name, O_RDONLY);
+  } catch (const IoError&) {
+    return std::nullopt;
+  }
   std::vector<uint8_t> bytes;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -68,10 +69,11 @@ class [[nodiscard]] FileResult {
 // What stands at a name, found without ever opening anything that could block
 // (a FIFO, a device): the name is looked at with stat first, and only a regular
 // file is opened, without waiting, to see that it can be read.
-enum class FileKind { Missing, Regular, Folder, Fifo, Socket, Device, Other };
+enum class FileKind { Missing, Regular, Folder, Fifo, Socket, Device, Other, RefusedLink };
 struct FileProbe {
   FileKind kind = FileKind::Missing;
   std::string path;       // the resolved name
+  std::string refusal;    // for RefusedLink: why the link is not followed
   int error = 0;          // errno of a stat or open that failed for another reason than absence
   bool readable = false;  // a regular file that opened for reading
   uint64_t size = 0;      // of a regular file
@@ -86,6 +88,32 @@ struct FileProbe {
   IoError AsIoError(std::string_view shownName) const;
 };
 FileProbe ProbeFile(std::string_view name);
+
+// The link rule, as the kernel guards shared folders (fs.protected_symlinks):
+// a board folder is shared by a group, and a member who plants a link at a
+// name must not get another user's run (root's cron) to write, create or read
+// through it.
+// - The programs' own names (vs6.lck, vs6his.dat, vs6-unsaved.txt,
+//   the .bak copies, every hidden temporary) are never followed.
+// - A name the operator chose (vs6.dat, config.dat, the bulletins, the
+//   listings, /L) that is a link is followed only when the link belongs to the
+//   user running the program or to the owner of the folder holding the link,
+//   hop by hop, so an operator can still link the bulletins into a display
+//   folder.
+bool IsProgramsOwnName(std::string_view name);
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string& path);
+// The path that the name stands for under the rule: the name itself when it
+// is no link (or missing), else the file the allowed links finally lead to
+// (which need not exist yet). A refused link throws IoError (DOS error 5) whose
+// reason names the link and its owner.
+std::string FollowUnderLinkRule(std::string_view name);
+// The one open of a name by the programs: resolved by case and under the link
+// rule, then opened with O_NOFOLLOW (a link swapped in after the look is
+// refused too), O_NONBLOCK and O_CLOEXEC added; anything but a regular file is
+// refused without waiting on it, and nothing is ever created at a link's
+// target. Throws IoError naming the file as given.
+int OpenUnderLinkRule(std::string_view name, int flags, mode_t mode = 0666);
 
 // The longest name that the command line may give for a file (/L): a longer
 // one is refused, never cut. Longer paths and names are refused where the
@@ -126,8 +154,10 @@ class StringSink : public ByteSink {
 // go to a new hidden file beside the target (".<name>.XXXXXX", made with
 // O_EXCL, so nothing that stands there is ever written through), buffered and
 // written in full (a write that takes no byte is a full disk, not a retry);
-// Commit() syncs the file, renames it over the target (its permissions kept;
-// through a symlink, its target is replaced) and syncs the folder. A reader
+// Commit() syncs the file, renames it over the target and syncs the folder.
+// The new file keeps the old one's owner where the writer may set it, its
+// group and mode always where the writer is a member, and its ACLs; through an
+// allowed link (see the link rule), the link's target is replaced. A reader
 // sees the old file or the new one, never half of one. Until Commit() nothing
 // changes on disk; destroying an uncommitted file removes the temporary.
 class AtomicFile : public ByteSink {
@@ -155,12 +185,15 @@ class AtomicFile : public ByteSink {
 
  private:
   void FlushBuffer();
+  void KeepOwnership(const struct stat& old, mode_t mode);
+  [[noreturn]] void Abandon(int err);
   std::string name_;    // as given
   std::string target_;  // resolved path that is replaced
   std::string temp_;
   int fd_ = -1;
   size_t bufferSize_;
   std::string buffer_;
+  std::string notice_;  // what the new file could not keep, told after the commit
   bool committed_ = false;
 };
 
@@ -171,15 +204,17 @@ class AtomicFile : public ByteSink {
 int WriteFully(int fd, const void* data, size_t size, off_t at = -1);
 
 // Removes the temporaries that AtomicFiles of this name left behind when their
-// process was killed (hidden names of their own form, never anything else).
-// Only for a caller that knows no other process is rewriting the same file
-// (the purge, under the history lock). Returns how many went.
+// process was killed: hidden names of their own form, regular files only, and
+// only those no live writer holds (each writer keeps a lock on its temporary
+// until it has renamed it). Every AtomicFile does this before it writes, so a
+// killed writer's leftovers go with the next rewrite. Returns how many went.
 int RemoveLeftTemporaries(std::string_view name);
 
-// The path that a rewrite by rename replaces: the name itself or, for a
-// symlink, the file it finally points at (which need not exist yet), so that
-// the link stays a link.
-std::string ReplacedPath(const std::string& path);
+// Whoever must be told of something a rewrite could not keep (the group of a
+// file): one line each. By default the line goes to stderr; a program with a
+// screen of its own puts it there instead.
+void SetFileNoticeHandler(void (*handler)(const std::string& line));
+void FileNotice(const std::string& line);
 
 // The one reader of fixed-size records, streamed front to back in blocks of
 // whole records: blockSize bytes per read (a history of millions of records is

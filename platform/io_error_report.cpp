@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/safe_text.h"
 
 namespace platform {
 
@@ -13,7 +14,9 @@ int ReportIoError(const IoError& error) {
   con.WriteLn();
   con.WriteLn("ERROR!");
   con.TextColor(7);
-  con.WriteLn("Runtime error " + std::to_string(error.code) + ": " + error.reason + " (" + error.file + ")");
+  // The name may come from outside (config.dat, the command line): shown safe.
+  con.WriteLn("Runtime error " + std::to_string(error.code) + ": " + SafeText(error.reason) + " (" +
+              SafeText(error.file) + ")");
   return error.code;
 }
 

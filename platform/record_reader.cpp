@@ -17,13 +17,12 @@ RecordReader::RecordReader(std::string_view name, size_t recordSize, size_t bloc
   if (size_ == 0) throw IoError(dos::kInvalidHandle, name_);
   const FileProbe probe = ProbeFile(name);
   if (!probe.Usable()) throw probe.AsIoError(name_);
-  // O_NONBLOCK: should the name have become a FIFO since the look, the open
-  // does not wait for a writer; the check below then refuses it.
-  fd_ = open(probe.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) throw IoError(DosErrorFromErrno(errno), name_, std::strerror(errno));
+  // Should the name have become a FIFO or a link since the look, the open
+  // refuses it without waiting.
+  fd_ = OpenUnderLinkRule(name, O_RDONLY);
   struct stat st{};
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const IoError error = S_ISREG(st.st_mode) ? IoError(DosErrorFromErrno(errno), name_) : ProbeFile(name).AsIoError(name_);
+  if (fstat(fd_, &st) != 0) {
+    const IoError error(DosErrorFromErrno(errno), name_, std::strerror(errno));
     close(fd_);
     fd_ = -1;
     throw error;

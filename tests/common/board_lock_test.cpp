@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "common/news_file.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,6 +38,41 @@ TEST_F(BoardLockTest, OneHolderAtATimeAndTheHolderIsNamed) {
   EXPECT_FALSE(std::filesystem::exists("vs6.lck"));
   EXPECT_TRUE(common::BoardLock::TryTake("vsnews"));
   EXPECT_TRUE(temp_.Names().empty());
+}
+
+// Whatever is done to vs6.lck while the board is held lets no second writer
+// in; and something there that is no lock file holds every writer off, and
+// is left for the operator to see.
+TEST_F(BoardLockTest, NothingDoneToTheLockFileLetsASecondWriterIn) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    void (*tamper)();
+    bool holdsAfterwards;  // what was put there stops writers once the holder is gone
+  } cases[] = {
+      {"removed", [] { fs::remove("vs6.lck"); }, false},
+      {"replaced by a file", [] { fs::remove("vs6.lck"), support::WriteFile("vs6.lck", "1 other\n"); }, false},
+      {"replaced by a folder", [] { fs::remove("vs6.lck"), fs::create_directory("vs6.lck"); }, true},
+      {"replaced by a link", [] { fs::remove("vs6.lck"), fs::create_symlink("elsewhere", "vs6.lck"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      auto held = common::BoardLock::TryTake("vs6");
+      ASSERT_TRUE(held);
+      c.tamper();
+      EXPECT_FALSE(common::BoardLock::TryTake("vsnews"));
+    }
+    EXPECT_FALSE(fs::exists("elsewhere")) << "nothing made at a link's target";
+    EXPECT_EQ(fs::exists(fs::symlink_status("vs6.lck")), c.what != std::string("removed"))
+        << "the holder removes only its own file";
+    EXPECT_EQ(!common::BoardLock::TryTake("vsnews"), c.holdsAfterwards);
+    if (c.holdsAfterwards) {
+      EXPECT_NE(common::BoardLock::Holder().Describe().find("at vs6.lck that is no lock file"), std::string::npos)
+          << common::BoardLock::Holder().Describe();
+    }
+    fs::remove_all("vs6.lck");
+  }
 }
 
 TEST_F(BoardLockTest, TheLockOutlivesTheRewritesOfTheDatabase) {

@@ -100,9 +100,26 @@ TEST(Switches, FromArgsKeepsALongCommandLineWhole) {
   EXPECT_EQ(s.FindSwitch('W'), 2);
 }
 
-TEST(Switches, ValueKeepsAtMost255Characters) {
-  const Switches s("/L" + std::string(300, 'n'));
-  EXPECT_EQ(s.SwitchValue('L'), std::string(255, 'n'));
+// A value too long for a DOS string is refused by its user, never read cut
+// short: /D with 253 zeros and 1000 is not /D10.
+TEST(Switches, AValueTooLongIsNeverReadCutShort) {
+  struct Case {
+    std::string word;
+    bool fits;
+    int32_t number;
+  } cases[] = {
+      {"/L" + std::string(300, 'n'), false, 0},
+      {"/D" + std::string(253, '0') + "1000", false, 0},
+      {"/D" + std::string(251, '0') + "1000", true, 1000},
+      {"/D" + std::string(255, '7'), true, 0},
+  };
+  for (const Case& c : cases) {
+    const Switches s(c.word);
+    const char letter = c.word[1];
+    EXPECT_EQ(s.SwitchValue(letter), c.word.substr(2));
+    EXPECT_EQ(s.SwitchValueFits(letter), c.fits) << c.word.size();
+    EXPECT_EQ(s.SwitchNumber(letter), c.number) << c.word.size();
+  }
 }
 
 }  // namespace

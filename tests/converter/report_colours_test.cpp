@@ -79,7 +79,7 @@ TEST_F(ReportColours, MissingOldDatabase) {
 
 TEST_F(ReportColours, OverwriteQuestionAndItsUnshownKey) {
   const support::CurrentDir here(dir_.path());
-  support::WriteFile(dir_ / "vs5.dat", "");
+  support::WriteFile(dir_ / "vs5.dat", std::string(1230, '\0'));
   support::WriteFile(dir_ / "vs6.dat", "kept");
   FreshScreen().Keys("c");
   EXPECT_EQ(RunConverter(), kCancelled);

@@ -55,19 +55,46 @@ TEST_F(Vs5to6, ConvertsSilently) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"vs5.dat", "vs6.dat"}));
 }
 
+// Whole items are converted; a vs5.dat without one is refused and leaves the
+// board's vs6.dat as it was, and a partial item at the end is named.
 TEST_F(Vs5to6, RecordCounts) {
   struct Case {
     size_t legacyBytes;
-    size_t newsBytes;
-  } cases[] = {{0, 0}, {100, 0}, {1230, 1469}, {2 * 1230 + 10, 2 * 1469}, {30 * 1230, 30 * 1469}};
-  for (const Case& c : cases) {
-    fs::remove(File("vs6.dat"));
-    Write("vs5.dat", (Legacy(30) + std::string(20, 'x')).substr(0, c.legacyBytes));
-    const auto r = Run("vs5to6", "");
-    EXPECT_EQ(r.exitCode, 0) << c.legacyBytes;
-    EXPECT_EQ(r.out, "") << c.legacyBytes;
-    ASSERT_TRUE(Exists("vs6.dat")) << c.legacyBytes;
-    EXPECT_EQ(Read("vs6.dat"), Expected(static_cast<int>(c.newsBytes / 1469))) << c.legacyBytes;
+    int exitCode;
+    int converted;    // -1: vs6.dat untouched
+    const char* out;  // a piece of the output; "" for none at all
+  } cases[] = {
+      {0, 4, -1, "vs5.dat holds no whole item (0 bytes, 1230 per item): vs6.dat left as it was.\n"},
+      {100, 4, -1, "vs5.dat holds no whole item (100 bytes, 1230 per item)"},
+      {1229, 4, -1, "(1229 bytes, 1230 per item)"},
+      {1230, 0, 1, ""},
+      {2 * 1230 + 10, 0, 2, "vs5.dat holds 2 items and 10 bytes more: all 2 were converted; the 10 bytes at its end, a partial item, were not.\n"},
+      {1230 + 1, 0, 1, "vs5.dat holds 1 item and 1 byte more: the item was converted; the 1 byte at its end"},
+      {30 * 1230, 0, 30, ""},
+  };
+  for (const bool targetPresent : {false, true}) {
+    for (const Case& c : cases) {
+      fs::remove(File("vs6.dat"));
+      if (targetPresent) Write("vs6.dat", "keep me");
+      Write("vs5.dat", (Legacy(30) + std::string(20, 'x')).substr(0, c.legacyBytes));
+      const auto r = Run("vs5to6", "", RunOptions().Input("O"));
+      const std::string what = std::to_string(c.legacyBytes) + (targetPresent ? " over vs6.dat" : "");
+      EXPECT_EQ(r.exitCode, c.exitCode) << what << "\n" << r.out;
+      if (std::string(c.out).empty()) {
+        EXPECT_EQ(r.out, targetPresent ? r.out : "") << what;
+      } else {
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << what << "\n" << r.out;
+        EXPECT_EQ(r.Count("VS6.DAT"), (c.converted >= 0 && targetPresent) ? 1 : 0) << "asked only when it converts";
+      }
+      if (c.converted < 0) {
+        EXPECT_EQ(Exists("vs6.dat"), targetPresent) << what;
+        if (targetPresent) {
+          EXPECT_EQ(Read("vs6.dat"), "keep me") << what;
+        }
+      } else {
+        EXPECT_EQ(Read("vs6.dat"), Expected(c.converted)) << what;
+      }
+    }
   }
 }
 

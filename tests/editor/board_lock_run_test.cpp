@@ -13,6 +13,7 @@
 #include "common/board_lock.h"
 #include "common/exit_codes.h"
 #include "common/config_file.h"
+#include "support/board_files.h"
 #include "common/news_file.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
@@ -33,14 +34,7 @@ class BoardLockRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory(board_);
-    common::ConfigRecord config;
-    config.LineChar = 0xC4;
-    config.Justification = 1;
-    config.Prompt = "Press ENTER";
-    config.AnsiFileName = "NEWS.ANS";
-    config.AvatarFileName = "NEWS.AVT";
-    config.AsciiFileName = "NEWS.ASC";
-    WriteFile(board_ / "config.dat", support::Bytes(config.Encode()));
+    WriteFile(board_ / "config.dat", support::Bytes(support::SampleConfig().Encode()));
     WriteFile(board_ / "vs6.hlp", "help\n");
     common::NewsTable table;
     table.ItemCount = 2;
@@ -73,7 +67,7 @@ class BoardLockRunTest : public ::testing::Test {
   std::string news_;
 };
 
-TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndAsksForALaterTry) {
+TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndEndsAsBusy) {
   // The first editor: a full-screen run without a terminal, waiting for keys on
   // a pipe that stays open until the test closes it.
   const std::string start = "cd '" + board_.string() + "' && VS6_KEYS_FROM_STDIN=1 exec '" VS_BIN_DIR "/vs6' > /dev/null 2>&1";
@@ -90,6 +84,13 @@ TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndAsksForALate
   EXPECT_EQ(second.code, common::kExitBoardBusy);
   EXPECT_EQ(second.err, "vs6: this board is in use by process " + std::to_string(firstPid) +
                             " (vs6); one editor at a time (vs6 /V shows the bulletins meanwhile).\n");
+
+  // Removing vs6.lck, or putting a folder in its place, lets no second editor in.
+  fs::remove(board_ / "vs6.lck");
+  EXPECT_EQ(Program("vs6", "").code, common::kExitBoardBusy) << "vs6.lck removed";
+  fs::create_directory(board_ / "vs6.lck");
+  EXPECT_EQ(Program("vs6", "").code, common::kExitBoardBusy) << "a folder at vs6.lck";
+  fs::remove(board_ / "vs6.lck");
 
   // /W reads without waiting for it.
   const Outcome write = Program("vs6", "/W");

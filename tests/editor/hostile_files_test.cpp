@@ -14,6 +14,7 @@
 
 #include "common/config_file.h"
 #include "common/news_file.h"
+#include "support/board_files.h"
 #include "support/file_bytes.h"
 #include "support/odd_files.h"
 #include "support/temp_dir.h"
@@ -25,33 +26,13 @@ using support::OddKind;
 using support::ReadFile;
 using support::WriteFile;
 
-std::string NewsRecords(int count, const std::string& prefix = "Item ") {
-  std::string s;
-  for (int i = 1; i <= count; ++i) {
-    common::NewsItem item;
-    item.HeaderColour = 14;
-    item.TextColour = 7;
-    item.Header = prefix + std::to_string(i);
-    item.Day = 1;
-    item.Month = 2;
-    item.Year = 1995;
-    item.Lines[0] = "Text of " + prefix + std::to_string(i);
-    const auto bytes = item.Encode();
-    s.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
-  return s;
-}
+using support::NewsRecords;
 
 class HostileFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory(board_);
-    config_.LineChar = 0xC4;
-    config_.Justification = 1;
-    config_.Prompt = "Press ENTER";
-    config_.AnsiFileName = "NEWS.ANS";
-    config_.AvatarFileName = "NEWS.AVT";
-    config_.AsciiFileName = "NEWS.ASC";
+    config_ = support::SampleConfig();
   }
   void Board(int items = 2) {
     fs::remove_all(board_);
@@ -244,17 +225,30 @@ TEST_F(HostileFiles, OversizedDatabaseIsKeptOnceBeforeTheFirstRewrite) {
   EXPECT_EQ(ReadFile(B("vs6.dat")), NewsRecords(31));
 }
 
-// Control bytes of a configured bulletin name never reach the output raw: in
-// line mode (here a file, as cron mail gets it) they show as caret escapes, so
-// the error line cannot be overwritten or send an escape sequence.
-TEST_F(HostileFiles, ControlBytesInAConfiguredNameAreShownEscaped) {
-  config_.AnsiFileName = std::string("x/\x1b[2J\r\b\x07z", 10);
-  Board(2);
-  const auto r = Vs6("/W");
-  EXPECT_NE(r.code, 0);
-  // The bell is not passed on at all (the console never rings it).
-  EXPECT_NE(r.out.find("(x/^[[2J^M^Hz)"), std::string::npos) << r.out;
-  for (const char c : {'\x1b', '\r', '\b', '\x07'}) EXPECT_EQ(r.out.find(c), std::string::npos) << int(c);
+// Outside bytes in a message (a configured bulletin name, the /L name) never
+// reach the output raw: C0 controls, ESC sequences, C1 controls sent as UTF-8
+// and bidi overrides show as escapes, so the line cannot be overwritten, set
+// the window title or write the clipboard.
+TEST_F(HostileFiles, ControlBytesInANameAreShownEscaped) {
+  struct Case {
+    std::string ansiName;  // configured
+    std::string args;
+    std::string shown;
+  } cases[] = {
+      {std::string("x/\x1b[2J\r\b\x07z", 10), "/W", "(x/\\x1B[2J\\x0D\\x08\\x07z)"},
+      // Bytes of 32 and below end a word of the command line, so a name holds
+      // none; DEL and C1 controls it may hold.
+      {"NEWS.ANS", "$'/Lnews\\x7f\\xe2\\x80\\xae\\xc2\\x9b\\x9b.dat' /D",
+       "The file news\\x7F\\u202E\\u009B\\x9B.dat does not exist"},
+  };
+  for (const Case& c : cases) {
+    config_.AnsiFileName = c.ansiName;
+    Board(2);
+    const auto r = Vs6(c.args, "y");
+    EXPECT_NE(r.out.find(c.shown), std::string::npos) << c.args << "\n" << r.out;
+    for (const std::string raw : {"\x1b", "\r", "\b", "\x07", "\x7f", "\xe2\x80\xae", "\xc2\x9b"})
+      EXPECT_EQ(r.out.find(raw), std::string::npos) << c.args << ": " << int(static_cast<unsigned char>(raw[0]));
+  }
 }
 
 }  // namespace

@@ -31,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& word = switches.words()[static_cast<size_t>(n - 1)];
     FUZZ_CHECK(word.size() >= 2 && (word[0] == '/' || word[0] == '-'));
     FUZZ_CHECK(std::toupper(static_cast<unsigned char>(word[1])) == letter);
-    // A value is the rest of the word, as far as a DOS string of 255 holds it.
+    // A value is the whole rest of the word; one longer than a DOS string of
+    // 255 holds is no number.
     const std::string value = switches.SwitchValue(letter);
-    FUZZ_CHECK(word.compare(2, value.size(), value) == 0);
-    FUZZ_CHECK(value.size() == std::min<size_t>(word.size() - 2, 255));
-    FUZZ_CHECK(switches.SwitchNumber(letter) == common::ParseSwitchNumber(word.substr(2)));
+    FUZZ_CHECK(value == word.substr(2));
+    FUZZ_CHECK(switches.SwitchValueFits(letter) == (value.size() <= 255));
+    FUZZ_CHECK(switches.SwitchNumber(letter) == (value.size() <= 255 ? common::ParseSwitchNumber(value) : 0));
   }
   return 0;
 }

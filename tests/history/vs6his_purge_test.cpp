@@ -245,14 +245,19 @@ TEST_F(Vs6hisPurge, KeepsPermissionsOfTheHistoryFile) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(Vs6hisPurge, ThroughASymlinkTheTargetIsReplaced) {
+// vs6his.dat is the programs' own name: a link there is never followed, not
+// even the operator's own, so one planted by a group member cannot aim root's
+// purge at another file.
+TEST_F(Vs6hisPurge, ALinkAtTheHistoryIsRefusedAndItsTargetLeftAlone) {
   fs::create_directory(dir() / "data");
-  const std::string young = HistoryRecord(10, 3, 1995, "young");
-  vstest::WriteFile(dir() / "data" / "real.dat", HistoryRecord(1, 1, 1995, "old") + young);
+  const std::string history = HistoryRecord(1, 1, 1995, "old") + HistoryRecord(10, 3, 1995, "young");
+  vstest::WriteFile(dir() / "data" / "real.dat", history);
   fs::create_symlink("data/real.dat", File("vs6his.dat"));
-  ASSERT_EQ(Run("vs6his", "/D30", k15March1995).exitCode, 0);
+  const auto r = Run("vs6his", "/D30", k15March1995);
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.out.find("symbolic link"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::is_symlink(File("vs6his.dat")));
-  EXPECT_EQ(vstest::ReadFile(dir() / "data" / "real.dat"), young);
+  EXPECT_EQ(vstest::ReadFile(dir() / "data" / "real.dat"), history);
 }
 
 TEST_F(Vs6hisPurge, FullDiskLeavesTheOldHistoryWhole) {

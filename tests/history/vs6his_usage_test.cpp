@@ -104,9 +104,12 @@ TEST_F(Vs6hisUsage, UsageThenTheJobs) {
 TEST_F(Vs6hisUsage, PurgeLimitRange) {
   const std::string history = HistoryRecord(1, 1, 1994, "old") + HistoryRecord(14, 3, 1995, "young");
   struct Case {
-    const char* args;
+    std::string args;
     int exitCode;
   } cases[] = {
+      // A value padded past the 255 characters of a DOS string is refused,
+      // never read as the first 255 of it (/D10 here).
+      {"/D" + std::string(253, '0') + "1000", 1}, {"/D" + std::string(252, '0') + "030", 0},
       {"/D9", 1},    {"/D10", 0},   {"/D360", 0}, {"/D361", 1},   {"/D", 1},     {"/Dabc", 1},
       {"/D3x", 1},   {"/D-5", 1},   {"/D0", 1},   {"'/D$1E'", 0},   {"/d30", 0},   {"-D30", 0},
       {"/D+10", 0},  {"/D999999999999", 1},
@@ -114,7 +117,7 @@ TEST_F(Vs6hisUsage, PurgeLimitRange) {
   for (const Case& c : cases) {
     Write("vs6his.dat", history);
     fs::remove(File("NEWSHIS.ASC"));
-    const auto r = Run("vs6his", std::string(c.args) + " /W", At1995());
+    const auto r = Run("vs6his", c.args + " /W", At1995());
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.out;
     if (c.exitCode == 1) {
       EXPECT_EQ(r.out, kBadDays) << c.args;

@@ -1,8 +1,8 @@
-#include "common/safe_text.h"
+#include "platform/safe_text.h"
 
 #include <cstdint>
 
-namespace common {
+namespace platform {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -82,4 +82,4 @@ std::string SafeText(std::string_view text) {
   return out;
 }
 
-}  // namespace common
+}  // namespace platform

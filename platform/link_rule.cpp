@@ -1,0 +1,114 @@
+// The one place where the programs decide whether a link at a name is
+// followed, and the one open that every reader and writer of a board file
+// goes through.
+#include <fcntl.h>
+#include <pwd.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+// DOS names: the case does not count.
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && strncasecmp(s.data() + s.size() - tail.size(), tail.data(), tail.size()) == 0;
+}
+
+// AtomicFile's temporaries: ".<name>.XXXXXX".
+bool IsHiddenTemporary(std::string_view base) {
+  if (base.size() < 9 || base[0] != '.' || base[base.size() - 7] != '.') return false;
+  for (const char c : base.substr(base.size() - 6)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+std::string UserName(uid_t uid) {
+  std::array<char, 4096> buf{};
+  struct passwd pw{};
+  struct passwd* found = nullptr;
+  std::string shown = "uid " + std::to_string(uid);
+  if (getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found != nullptr && found->pw_name != nullptr)
+    shown = std::string(found->pw_name) + " (" + shown + ")";
+  return shown;
+}
+
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool IsProgramsOwnName(std::string_view name) {
+  const std::string base = BaseOf(std::string(name));
+  for (const char* own : {"vs6.lck", "vs6his.dat", "vs6-unsaved.txt"}) {
+    if (strcasecmp(base.c_str(), own) == 0) return true;
+  }
+  if (EndsWith(base, ".bak")) return true;
+  if (base.size() > 5 && EndsWith(base.substr(0, base.size() - 1), ".bak") && base.back() >= '2' && base.back() <= '9')
+    return true;
+  return IsHiddenTemporary(base);
+}
+
+std::string FollowUnderLinkRule(std::string_view name) {
+  const std::string shown(name);
+  const bool own = IsProgramsOwnName(name);
+  std::string path = ResolveName(name);
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (own) throw IoError(dos::kAccessDenied, shown, "a symbolic link, which is never followed for this file");
+    struct stat folder{};
+    const bool byFolderOwner = stat(FolderOf(path).c_str(), &folder) == 0 && folder.st_uid == st.st_uid;
+    if (st.st_uid != geteuid() && !byFolderOwner)
+      throw IoError(dos::kAccessDenied, shown,
+                    "a symbolic link owned by " + UserName(st.st_uid) +
+                        ", who is neither the user running this nor the folder's owner: it is not followed");
+    std::array<char, PATH_MAX> buf{};
+    const ssize_t n = readlink(path.c_str(), buf.data(), buf.size() - 1);
+    if (n < 0) return path;
+    std::string next(buf.data(), static_cast<size_t>(n));
+    if (!next.empty() && next[0] != '/' && path.find('/') != std::string::npos) next = FolderOf(path) + "/" + next;
+    path = std::move(next);
+  }
+  throw IoError(dos::kPathNotFound, shown, "too many symbolic links");
+}
+
+int OpenUnderLinkRule(std::string_view name, int flags, mode_t mode) {
+  const std::string shown(name);
+  const std::string path = FollowUnderLinkRule(name);
+  const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) {
+    const int err = errno;
+    // ELOOP: a link put there after the look; never followed.
+    if (err == ELOOP) throw IoError(dos::kAccessDenied, shown, "a symbolic link, which is not followed");
+    const FileProbe probe = ProbeFile(name);
+    if (probe.kind != FileKind::Regular && probe.kind != FileKind::Missing) throw probe.AsIoError(shown);
+    throw IoError(DosErrorFromErrno(err, (flags & O_ACCMODE) != O_RDONLY), shown, std::strerror(err));
+  }
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    throw ProbeFile(name).AsIoError(shown);
+  }
+  return fd;
+}
+
+}  // namespace platform

@@ -137,6 +137,7 @@ class SharedFolder : public ::testing::Test {
     return RunCommand(who, ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args);
   }
   // A shell command in the board's folder as `who`, killed after 20 seconds.
+  // The editor's menus read their keys from the (empty) input, as a script's.
   support::ProgramOutcome RunCommand(const User& who, const std::string& line) const {
     const fs::path in = temp_.path() / "stdin.txt", out = temp_.path() / "out.txt";
     WriteFile(in, "");
@@ -148,7 +149,8 @@ class SharedFolder : public ::testing::Test {
                 (groups.empty() ? " --clear-groups " : " --groups=" + groups + " ") + command;
     }
     support::ProgramOutcome o;
-    o.code = support::RunBash("cd " + ShellQuote(board_.string()) + " || exit 99; export PATH=/usr/bin:/bin; " +
+    o.code = support::RunBash("cd " + ShellQuote(board_.string()) +
+                              " || exit 99; export PATH=/usr/bin:/bin VS6_KEYS_FROM_STDIN=1; " +
                               command + " < " + ShellQuote(in.string()) + " > " + ShellQuote(out.string()) + " 2>&1");
     o.out = ReadFile(out);
     return o;

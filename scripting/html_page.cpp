@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
-#include "common/item_store.h"
+#include "layout/item_rows.h"
 #include "platform/cp437.h"
 
 namespace scripting {
 namespace {
 
 constexpr size_t kColumns = 80;
-constexpr uint8_t kWhite = 15, kDarkGrey = 8;
 
 // The sixteen colours of the PC's text mode.
 constexpr const char* kPalette[16] = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa",
@@ -32,9 +31,6 @@ class Screen {
       if (col_ < kColumns) rows.back()[col_] = Cell{static_cast<uint8_t>(c), fg, bg};
       ++col_;
     }
-  }
-  void Run(uint8_t ch, int count) {
-    for (int i = 0; i < count; ++i) Put(std::string_view(reinterpret_cast<const char*>(&ch), 1));
   }
   void ClearToEol() {
     for (size_t x = col_; x < kColumns; ++x) rows.back()[x] = Cell{' ', fg, bg};
@@ -67,74 +63,23 @@ void EscapeText(std::string& out, std::string_view cp437) {
   for (const char c : cp437) Escape(out, static_cast<uint8_t>(c));
 }
 
-int LastTextLine(const common::NewsItem& item) {
-  int last = 1;
-  for (int i = 1; i <= common::NewsItem::kLineCount; ++i) {
-    if (!common::IsBlankLine(item.Lines[static_cast<size_t>(i - 1)].str())) last = i;
-  }
-  return last;
-}
-
 }  // namespace
 
 std::vector<ScreenRow> BulletinScreen(const common::NewsItem& item, const common::ConfigRecord& config) {
+  const layout::ItemRows rows(item, config, layout::Form::Coloured);
   Screen s;
-  const uint8_t lc = config.LineChar;
-  const uint8_t back = item.BackColour & 7;
-
-  s.NewRow();  // the page was cleared in black; the credit line in dark grey
-  s.fg = kDarkGrey;
-  s.bg = 0;
-  s.Put(kBulletinCredit);
-
-  s.NewRow();  // the header, in its colours; the row behind it stays as cleared
-  s.fg = item.HeaderColour & 15;
-  s.bg = back;
-  s.Put(item.Header.str());
-
-  s.NewRow();  // the date line
-  s.ClearToEol();
-  s.fg = kWhite;
-  s.Put(std::to_string(item.Day));
-  s.fg = item.LineColour & 15;
-  s.Put("/");
-  s.fg = kWhite;
-  s.Put(std::to_string(item.Month));
-  s.fg = item.LineColour & 15;
-  s.Put("/");
-  s.fg = kWhite;
-  s.Put(std::to_string(item.Year));
-  s.fg = item.LineColour & 15;
-  s.Put(" ");
-  s.Run(lc, 67 + (item.Day < 10 && item.Month < 10 ? 1 : 0));
-
-  s.NewRow();
-  s.ClearToEol();
-
-  s.fg = item.TextColour & 15;
-  const int last = LastTextLine(item);
-  for (int i = 1; i <= last; ++i) {
+  for (const layout::Row& row : rows.Rows()) {
     s.NewRow();
-    s.Put(" ");
-    s.Put(item.Lines[static_cast<size_t>(i - 1)].str());
-    s.ClearToEol();
+    // The page was cleared in black; the header's row stays as cleared behind
+    // its text, the rows after it take the item's background.
+    s.bg = row.kind == layout::RowKind::Credit ? 0 : item.BackColour & 7;
+    if (row.fill == layout::Fill::BeforeRuns) s.ClearToEol();
+    for (const layout::Run& run : row.Runs()) {
+      s.fg = layout::RoleColour(run.role, item) & 15;
+      s.Put(run.text);
+    }
+    if (row.fill == layout::Fill::AfterRuns) s.ClearToEol();
   }
-
-  s.NewRow();
-  s.fg = item.LineColour & 15;
-  s.ClearToEol();
-
-  s.NewRow();  // the prompt line
-  s.ClearToEol();
-  const std::string prompt = config.Prompt.str();
-  const int fill = (common::kLineWidth - static_cast<int>(prompt.size())) / 2;
-  s.Run(lc, fill);
-  s.Put("[");
-  s.fg = kWhite;
-  s.Put(prompt);
-  s.fg = item.LineColour & 15;
-  s.Put("]");
-  s.Run(lc, fill - 1 + (2 * fill + static_cast<int>(prompt.size()) < common::kLineWidth ? 1 : 0));
   return s.rows;
 }
 
@@ -145,7 +90,7 @@ std::string BulletinPage(const common::NewsTable& table, const std::vector<int>&
   // The page asks for nothing from anywhere: no script, font, picture or sheet.
   out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width\">\n<title>";
-  EscapeText(out, kBulletinCredit);
+  EscapeText(out, layout::kCreditText);
   out += "</title>\n<style>\n";
   out += "body{background:#000;color:#aaaaaa;margin:16px}\n";
   out += "pre.screen{font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Courier New\",monospace;"

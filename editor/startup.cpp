@@ -1,4 +1,5 @@
 #include "editor/startup.h"
+#include "platform/pc_colours.h"
 
 #include <signal.h>
 
@@ -37,7 +38,6 @@ namespace editor {
 
 namespace {
 
-constexpr uint8_t kLightRed = 12;
 constexpr uint8_t kLightGrey = 7;
 
 // Before the main sequence: the machine and the devices.
@@ -56,7 +56,7 @@ void ProgramStart() {
 void StartupError(std::initializer_list<std::string_view> lines) {
   auto& con = platform::Con();
   const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);  // the run ends on it
-  con.TextColor(kLightRed);
+  con.TextColor(platform::pc::kLightRed);
   con.WriteLn();
   con.Write("ERROR!");
   con.WriteLn();

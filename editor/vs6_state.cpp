@@ -1,4 +1,5 @@
 #include "editor/vs6_state.h"
+#include "platform/pc_colours.h"
 
 #include <algorithm>
 #include <array>
@@ -21,14 +22,13 @@ platform::FileResult SaveConfig(Vs6State& state) {
 }
 
 void ReportFileProblem(std::string_view message) {
-  constexpr uint8_t kLightRed = 12;
   auto& con = platform::Con();
 
   if (!con.IsFullScreen()) {
     // The run goes on, so the message stays on stdout, and a quiet run shows it.
     const platform::TextRouteScope shown(platform::TextRoute::Stdout);
     const uint8_t attr = con.TextAttr();
-    con.TextColor(kLightRed);
+    con.TextColor(platform::pc::kLightRed);
     con.Write(message);
     con.WriteLn();
     con.SetTextAttr(attr);
@@ -43,7 +43,7 @@ void ReportFileProblem(std::string_view message) {
   const int offset = platform::CellBuffer::Offset(1, kRow);
   std::copy_n(cells.bytes.begin() + offset, saved.size(), saved.begin());
 
-  const uint8_t attr = static_cast<uint8_t>(kLightRed);  // on black
+  const uint8_t attr = platform::pc::kLightRed;  // on black
   for (int x = 1; x <= platform::kScreenColumns; ++x) {
     const size_t i = static_cast<size_t>(x - 1);
     cells.Set(x, kRow, i < message.size() ? static_cast<uint8_t>(message[i]) : ' ', attr);

@@ -1,4 +1,5 @@
 #include "history/history_messages.h"
+#include "platform/pc_colours.h"
 
 #include "platform/console.h"
 #include "platform/printer.h"
@@ -9,7 +10,6 @@ namespace {
 constexpr uint8_t kLightGrey = 7;
 constexpr uint8_t kDarkGrey = 8;
 constexpr uint8_t kLightCyan = 11;
-constexpr uint8_t kLightRed = 12;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ int ShowHistoryError(int code) {
   const platform::TextRouteScope route(code == 1 || code == 2 ? platform::TextRoute::Stderr
                                                               : platform::TextRoute::Stdout);
   con.WriteLn(kLightGrey, "");
-  con.WriteLn(kLightRed, "ERROR!");
+  con.WriteLn(platform::pc::kLightRed, "ERROR!");
   con.WriteLn(kLightGrey, "");
   switch (code) {
     case 1:
@@ -58,7 +58,7 @@ void ShowSpoolerMissing() {
   auto& con = platform::Con();
   const platform::TextRouteScope shown(platform::TextRoute::Stdout);
   con.WriteLn(kLightGrey, "");
-  con.WriteLn(kLightRed, "ERROR!");
+  con.WriteLn(platform::pc::kLightRed, "ERROR!");
   con.WriteLn(kLightGrey, "");
   con.WriteLn(kLightGrey, platform::kNoSpoolerMessage);
   con.WriteLn(kLightGrey, "");

@@ -11,11 +11,12 @@
 
 #include "common/config_file.h"
 #include "common/news_file.h"
+#include "common/version.h"
 
 namespace layout {
 
 // The first row of every bulletin page.
-inline constexpr std::string_view kCreditText = "Vestamar 6.22 news bulletin";
+inline constexpr std::string_view kCreditText = "Vestamar " VESTAMAR_VERSION " news bulletin";
 
 // What a run of a row is coloured by.
 enum class Role : uint8_t {

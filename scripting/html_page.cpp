@@ -1,19 +1,25 @@
 #include "scripting/html_page.h"
 
+#include <array>
 #include <cstdio>
 
 #include "layout/item_rows.h"
 #include "platform/cp437.h"
+#include "platform/pc_colours.h"
 
 namespace scripting {
 namespace {
 
 constexpr size_t kColumns = 80;
 
-// The sixteen colours of the PC's text mode.
-constexpr const char* kPalette[16] = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa",
-                                      "#aa5500", "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff",
-                                      "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
+// A PC colour as CSS writes it: "#aa5500".
+std::string CssColour(int pc) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string css = "#";
+  const uint32_t rgb = platform::kPcRgb[static_cast<size_t>(pc & 15)];
+  for (int shift = 20; shift >= 0; shift -= 4) css += kHex[(rgb >> shift) & 15];
+  return css;
+}
 
 // Writes into the rows as a terminal does: at the cursor in the current
 // colours; clearing to the end of the row fills it with the background.
@@ -40,23 +46,32 @@ class Screen {
   size_t col_ = 0;
 };
 
-void Escape(std::string& out, uint8_t code) {
+// The markup of one code page 437 character: itself when it is plain ASCII,
+// else a character reference, so nothing is ever read as markup.
+std::string EscapeOf(uint8_t code) {
   const char32_t c = code == 0 ? U' ' : platform::Cp437ToUnicode(code);
   switch (c) {
-    case U'<': out += "&lt;"; return;
-    case U'>': out += "&gt;"; return;
-    case U'&': out += "&amp;"; return;
-    case U'"': out += "&quot;"; return;
-    case U'\'': out += "&#39;"; return;
+    case U'<': return "&lt;";
+    case U'>': return "&gt;";
+    case U'&': return "&amp;";
+    case U'"': return "&quot;";
+    case U'\'': return "&#39;";
     default: break;
   }
-  if (c >= 0x20 && c < 0x7F) {
-    out += static_cast<char>(c);
-    return;
-  }
+  if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
   char buf[16];
   std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(c));
-  out += buf;
+  return buf;
+}
+
+// All 256, made once for the run.
+void Escape(std::string& out, uint8_t code) {
+  static const std::array<std::string, 256> kMarkup = [] {
+    std::array<std::string, 256> markup;
+    for (int k = 0; k < 256; ++k) markup[static_cast<size_t>(k)] = EscapeOf(static_cast<uint8_t>(k));
+    return markup;
+  }();
+  out += kMarkup[code];
 }
 
 void EscapeText(std::string& out, std::string_view cp437) {
@@ -86,6 +101,7 @@ std::vector<ScreenRow> BulletinScreen(const common::NewsItem& item, const common
 std::string BulletinPage(const common::NewsTable& table, const std::vector<int>& items,
                          const common::ConfigRecord& config) {
   std::string out;
+  out.reserve(4096 + items.size() * 16384);  // an item's screen is some 10 KB of markup
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   // The page asks for nothing from anywhere: no script, font, picture or sheet.
   out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n";
@@ -97,18 +113,24 @@ std::string BulletinPage(const common::NewsTable& table, const std::vector<int>&
          "font-size:16px;line-height:1.25;margin:0 0 24px 0;display:block;width:max-content;background:#000}\n";
   // Each run of cells fills the whole height of its row, as on a screen.
   out += "pre.screen span{display:inline-block;height:1.25em;vertical-align:top}\n";
-  for (int c = 0; c < 16; ++c) out += ".f" + std::to_string(c) + "{color:" + kPalette[c] + "}\n";
-  for (int c = 0; c < 8; ++c) out += ".b" + std::to_string(c) + "{background:" + kPalette[c] + "}\n";
+  for (int c = 0; c < 16; ++c) out += ".f" + std::to_string(c) + "{color:" + CssColour(c) + "}\n";
+  for (int c = 0; c < 8; ++c) out += ".b" + std::to_string(c) + "{background:" + CssColour(c) + "}\n";
   out += "</style>\n</head>\n<body>\n";
 
   for (const int n : items) {
-    out += "<pre class=\"screen\" id=\"item-" + std::to_string(n) + "\">";
+    out += "<pre class=\"screen\" id=\"item-";
+    out += std::to_string(n);
+    out += "\">";
     for (const ScreenRow& row : BulletinScreen(table.Item(n), config)) {
       size_t x = 0;
       while (x < row.size()) {
         size_t end = x;
         while (end < row.size() && row[end].fg == row[x].fg && row[end].bg == row[x].bg) ++end;
-        out += "<span class=\"f" + std::to_string(row[x].fg) + " b" + std::to_string(row[x].bg) + "\">";
+        out += "<span class=\"f";
+        out += std::to_string(row[x].fg);
+        out += " b";
+        out += std::to_string(row[x].bg);
+        out += "\">";
         for (size_t k = x; k < end; ++k) Escape(out, row[k].ch);
         out += "</span>";
         x = end;

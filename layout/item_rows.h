@@ -45,7 +45,7 @@ struct Row {
   RowKind kind = RowKind::Credit;
   Fill fill = Fill::None;
   uint8_t runCount = 0;
-  std::array<Run, kMaxRuns> runs{};
+  std::array<Run, kMaxRuns> runs;  // the first runCount are set
   std::span<const Run> Runs() const { return {runs.data(), runCount}; }
 };
 
@@ -73,10 +73,10 @@ class ItemRows {
   std::string_view LineChars(int count) const;
 
   static constexpr size_t kMaxRows = 7 + common::NewsItem::kLineCount;
-  std::array<Row, kMaxRows> rows_{};
+  std::array<Row, kMaxRows> rows_;  // the first count_ are set
   size_t count_ = 0;
-  std::array<std::array<char, 6>, 3> numbers_{};  // day, month, year
-  std::array<char, 80> lineChars_{};
+  std::array<std::array<char, 6>, 3> numbers_;  // day, month, year
+  std::array<char, 80> lineChars_;
 };
 
 // The number of the last text line shown: the last non-blank one, or 1 when

@@ -81,17 +81,22 @@ struct RowText {
   explicit RowText(const common::HistoryEntry& entry)
       : dateSize(static_cast<size_t>(PutDatePart(date, entry.Day, entry.Month, entry.Year) - date)),
         eventSize(entry.Event.size()) {
-    for (size_t i = 0; i < eventSize; ++i) {
-      const uint8_t c = entry.Event.chars[i];
-      eventChars[i] = static_cast<char>(c < 32 || c == 127 ? ' ' : c);
+    // All the event's room is taken and blanked, a fixed count that the
+    // compiler does many bytes at a time; only eventSize of it is shown.
+    std::memcpy(eventChars, entry.Event.chars.data(), kEventCapacity);
+    std::memset(eventChars + kEventCapacity, ' ', sizeof eventChars - kEventCapacity);
+    for (char& ch : eventChars) {
+      const auto c = static_cast<uint8_t>(ch);
+      ch = static_cast<char>(c < 32 || c == 127 ? ' ' : c);
     }
     event = std::string_view(eventChars, eventSize);
   }
   RowText(const RowText&) = delete;  // `event` points into the object itself
   RowText& operator=(const RowText&) = delete;
-  char date[kLongestDatePart]{};
+  static constexpr size_t kEventCapacity = decltype(common::HistoryEntry::Event)::kCapacity;
+  char date[kLongestDatePart];  // dateSize of it set
   size_t dateSize;
-  char eventChars[decltype(common::HistoryEntry::Event)::kCapacity]{};
+  char eventChars[(kEventCapacity + 15) / 16 * 16];  // the event's room in whole blocks of 16
   size_t eventSize;
   std::string_view event;
 };
@@ -159,7 +164,7 @@ class ListingWriter {
       if (code.size() < kRoom) std::memcpy(bytes.data() + code.size(), gap.data(), std::min(gap.size(), kRoom - code.size()));
     }
   };
-  static constexpr size_t kEventRoom = decltype(common::HistoryEntry::Event)::kCapacity;
+  static constexpr size_t kEventRoom = sizeof(RowText::eventChars);
   static constexpr size_t kRowRoom = Code::kRoom + kLongestDatePart + Code::kRoom + kEventRoom + 2;
 
   template <size_t Room>

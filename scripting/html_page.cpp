@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "layout/item_rows.h"
 #include "platform/cp437.h"
@@ -64,14 +65,45 @@ std::string EscapeOf(uint8_t code) {
   return buf;
 }
 
-// All 256, made once for the run.
+// The markup of all 256 codes, made once for the run, each in a fixed room
+// ("&#x2591;" is the longest), so a run of characters is copied room by room.
+struct Markup {
+  static constexpr size_t kRoom = 8;
+  struct Code {
+    char bytes[kRoom];
+    uint8_t size;
+  };
+  std::array<Code, 256> of{};
+  Markup() {
+    for (size_t k = 0; k < of.size(); ++k) {
+      const std::string text = EscapeOf(static_cast<uint8_t>(k));
+      of[k].size = static_cast<uint8_t>(text.copy(of[k].bytes, kRoom));
+    }
+  }
+};
+
+const Markup& Markups() {
+  static const Markup markup;
+  return markup;
+}
+
+// The markup of a run of cells.
+void EscapeCells(std::string& out, const Cell* cells, size_t count) {
+  const Markup& markup = Markups();
+  const size_t at = out.size();
+  out.resize(at + count * Markup::kRoom);
+  char* p = out.data() + at;
+  for (size_t k = 0; k < count; ++k) {
+    const Markup::Code& code = markup.of[cells[k].ch];
+    std::memcpy(p, code.bytes, Markup::kRoom);
+    p += code.size;
+  }
+  out.resize(static_cast<size_t>(p - out.data()));
+}
+
 void Escape(std::string& out, uint8_t code) {
-  static const std::array<std::string, 256> kMarkup = [] {
-    std::array<std::string, 256> markup;
-    for (int k = 0; k < 256; ++k) markup[static_cast<size_t>(k)] = EscapeOf(static_cast<uint8_t>(k));
-    return markup;
-  }();
-  out += kMarkup[code];
+  const Markup::Code& c = Markups().of[code];
+  out.append(c.bytes, c.size);
 }
 
 void EscapeText(std::string& out, std::string_view cp437) {
@@ -131,7 +163,7 @@ std::string BulletinPage(const common::NewsTable& table, const std::vector<int>&
         out += " b";
         out += std::to_string(row[x].bg);
         out += "\">";
-        for (size_t k = x; k < end; ++k) Escape(out, row[k].ch);
+        EscapeCells(out, row.data() + x, end - x);
         out += "</span>";
         x = end;
       }

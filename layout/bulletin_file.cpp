@@ -1,5 +1,7 @@
 #include "layout/bulletin_file.h"
 
+#include <cstring>
+
 #include "layout/item_rows.h"
 
 namespace layout {
@@ -13,16 +15,55 @@ using platform::ByteSink;
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-void PutRuns(ByteSink& out, const Row& row) {
-  for (const Run& run : row.Runs())
-    if (!run.text.empty()) out.Put(run.text);
+// One page's bytes gathered before they go on to the file's sink: a page is a
+// few hundred small pieces, and the sink is called once for it. A page that
+// would not fit goes on in parts.
+class PageBytes final : public ByteSink {
+ public:
+  explicit PageBytes(ByteSink& target) : target_(target) {}
+  PageBytes(const PageBytes&) = delete;
+  PageBytes& operator=(const PageBytes&) = delete;
+  ~PageBytes() override = default;
+
+  void Put(std::string_view bytes) override { Append(bytes); }
+  using ByteSink::Put;
+  void Append(std::string_view bytes) {
+    if (bytes.size() > sizeof bytes_ - size_) {
+      Flush();
+      if (bytes.size() > sizeof bytes_) {
+        target_.Put(bytes);
+        return;
+      }
+    }
+    if (bytes.empty()) return;
+    std::memcpy(bytes_ + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+  void Append(char c) {
+    if (size_ == sizeof bytes_) Flush();
+    bytes_[size_++] = c;
+  }
+  void Flush() {
+    if (size_ == 0) return;
+    target_.Put(std::string_view(bytes_, size_));
+    size_ = 0;
+  }
+
+ private:
+  ByteSink& target_;
+  char bytes_[4096];
+  size_t size_ = 0;
+};
+
+void PutRuns(PageBytes& out, const Row& row) {
+  for (const Run& run : row.Runs()) out.Append(run.text);
 }
 
 // The coloured rows below the credit line, alike in ANSI and AVATAR but for
 // the codes: a colour goes out where the role changes, the clears where the
 // row has them. The header's colours are the page's first.
 template <typename Codes>
-void PutColouredRows(ByteSink& out, Codes& codes, const ItemRows& rows, const NewsItem& item) {
+void PutColouredRows(PageBytes& out, Codes& codes, const ItemRows& rows, const NewsItem& item) {
   Role last = Role::Credit;
   for (const Row& row : rows.Rows()) {
     if (row.kind == RowKind::Credit) continue;
@@ -30,15 +71,15 @@ void PutColouredRows(ByteSink& out, Codes& codes, const ItemRows& rows, const Ne
     for (const Run& run : row.Runs()) {
       if (run.role != last) codes.Colour(run.role, RoleColour(run.role, item));
       last = run.role;
-      if (!run.text.empty()) out.Put(run.text);
+      out.Append(run.text);
     }
     if (row.fill == Fill::AfterRuns) codes.ClearToEol();
-    out.Put(kLineEnd);
+    out.Append(kLineEnd);
   }
 }
 
 struct AnsiCodes {
-  ByteSink& out;
+  PageBytes& out;
   AnsiState& ansi;
   uint8_t back;
   void Colour(Role role, uint8_t colour) {
@@ -49,7 +90,7 @@ struct AnsiCodes {
 };
 
 struct AvatarCodes {
-  ByteSink& out;
+  PageBytes& out;
   uint8_t back;
   // Every colour change sends the whole attribute, the item's background with it.
   void Colour(Role, uint8_t colour) { common::AvtSetAttribute(out, common::MakeAttribute(colour, back)); }
@@ -91,14 +132,15 @@ void WriteEzycomStart(ByteSink& out, const ConfigRecord& config) {
   out.Put(kLineEnd);
 }
 
-void WriteAnsiItem(ByteSink& out, AnsiState& ansi, const NewsItem& item, const ConfigRecord& config) {
+void WriteAnsiItem(ByteSink& file, AnsiState& ansi, const NewsItem& item, const ConfigRecord& config) {
   using namespace common;
   const ItemRows rows(item, config, Form::Coloured);
+  PageBytes out(file);
   AnsiBackground(out, ansi, 0);
   AnsiForeground(out, ansi, RoleColour(Role::Credit, item));
   AnsiClearScreen(out);
   PutRuns(out, rows.Rows().front());
-  out.Put(kLineEnd);
+  out.Append(kLineEnd);
 
   // A damaged record may hold a background above 7; only the low bits choose the
   // ANSI digits.
@@ -106,8 +148,9 @@ void WriteAnsiItem(ByteSink& out, AnsiState& ansi, const NewsItem& item, const C
   PutColouredRows(out, codes, rows, item);
 
   AnsiForeground(out, ansi, 7);
-  out.Put(kItemEnd);
-  out.Put(kLineEnd);
+  out.Append(kItemEnd);
+  out.Append(kLineEnd);
+  out.Flush();
 }
 
 void WriteAnsiEnding(ByteSink& out, AnsiState& ansi, const ConfigRecord& config) {
@@ -117,21 +160,23 @@ void WriteAnsiEnding(ByteSink& out, AnsiState& ansi, const ConfigRecord& config)
   PutEzycomEnd(out, config);
 }
 
-void WriteAvatarItem(ByteSink& out, const NewsItem& item, const ConfigRecord& config) {
+void WriteAvatarItem(ByteSink& file, const NewsItem& item, const ConfigRecord& config) {
   using namespace common;
   const ItemRows rows(item, config, Form::Coloured);
+  PageBytes out(file);
   // ^L resets the attribute to 3 (cyan): the credit's colour goes after it.
   AvtClearScreen(out);
   AvtSetAttribute(out, MakeAttribute(RoleColour(Role::Credit, item), 0));
   PutRuns(out, rows.Rows().front());
-  out.Put(kLineEnd);
+  out.Append(kLineEnd);
 
   AvatarCodes codes{out, item.BackColour};
   PutColouredRows(out, codes, rows, item);
 
   AvtSetAttribute(out, MakeAttribute(7, 0));
-  out.Put(kItemEnd);
-  out.Put(kLineEnd);
+  out.Append(kItemEnd);
+  out.Append(kLineEnd);
+  out.Flush();
 }
 
 void WriteAvatarEnding(ByteSink& out, const ConfigRecord& config) {
@@ -140,14 +185,16 @@ void WriteAvatarEnding(ByteSink& out, const ConfigRecord& config) {
   PutEzycomEnd(out, config);
 }
 
-void WriteAsciiItem(ByteSink& out, const NewsItem& item, const ConfigRecord& config, bool withItemEnd) {
+void WriteAsciiItem(ByteSink& file, const NewsItem& item, const ConfigRecord& config, bool withItemEnd) {
   const ItemRows rows(item, config, Form::Plain);
+  PageBytes out(file);
   for (const Row& row : rows.Rows()) {
     PutRuns(out, row);
-    out.Put(kLineEnd);
+    out.Append(kLineEnd);
   }
-  if (withItemEnd) out.Put(kItemEnd);
-  out.Put(kLineEnd);
+  if (withItemEnd) out.Append(kItemEnd);
+  out.Append(kLineEnd);
+  out.Flush();
 }
 
 void WriteAsciiEnding(ByteSink& out, const ConfigRecord& config) { PutEzycomEnd(out, config); }

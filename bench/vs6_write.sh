@@ -75,13 +75,17 @@ measure() {
     time_us "$floor" ready NEWS.ANS NEWS.AVT NEWS.ASC >> "$board/floor.us"
     time_us "$vs6" /W >> "$board/vs6.us"
   done
-  local f v
+  local f v r
   f=$(median < "$board/floor.us")
   v=$(median < "$board/vs6.us")
+  # Each run of vs6 against the floor's run just before it, so that a change
+  # in the machine's load between pairs does not move the figure.
+  r=$(paste "$board/floor.us" "$board/vs6.us" | awk '{ printf "%.4f\n", $2 / $1 }' | sort -n |
+      awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
   echo "board on $where ($2), $runs runs each:"
   echo "  floor median:      ${f} us"
   echo "  vs6 /W median:     ${v} us"
-  awk -v v="$v" -v f="$f" 'BEGIN { r = v / f; printf "  vs6 /W / floor:    %.2f (target: at most 1.15, %s)\n", r, r <= 1.15 ? "within target" : "OVER TARGET" }'
+  awk -v r="$r" 'BEGIN { printf "  vs6 /W / floor:    %.2f, median of the pairs (target: at most 1.15, %s)\n", r, r <= 1.15 ? "within target" : "OVER TARGET" }'
 }
 
 boards=()

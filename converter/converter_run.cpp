@@ -1,5 +1,4 @@
 #include "converter/converter_run.h"
-#include "platform/pc_colours.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/io_error_report.h"
+#include "platform/pc_colours.h"
 
 namespace converter {
 namespace {

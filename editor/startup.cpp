@@ -1,5 +1,4 @@
 #include "editor/startup.h"
-#include "platform/pc_colours.h"
 
 #include <signal.h>
 
@@ -27,6 +26,7 @@
 #include "platform/end_of_run_hook.h"
 #include "platform/files.h"
 #include "platform/io_error_report.h"
+#include "platform/pc_colours.h"
 #include "platform/printer.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse_services.h"

@@ -1,11 +1,11 @@
 #include "editor/vs6_state.h"
-#include "platform/pc_colours.h"
 
 #include <algorithm>
 #include <array>
 
 #include "platform/cells.h"
 #include "platform/console.h"
+#include "platform/pc_colours.h"
 
 namespace editor {
 

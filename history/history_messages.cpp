@@ -1,7 +1,7 @@
 #include "history/history_messages.h"
-#include "platform/pc_colours.h"
 
 #include "platform/console.h"
+#include "platform/pc_colours.h"
 #include "platform/printer.h"
 
 namespace history {

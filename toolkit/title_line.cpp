@@ -2,8 +2,8 @@
 // program's name, and the instruction of the current screen below it.
 
 #include "toolkit/title_line.h"
-#include "common/version.h"
 
+#include "common/version.h"
 #include "platform/cells.h"
 #include "toolkit/screen_parts.h"
 

@@ -1,8 +1,8 @@
 // The toolkit's steps at start-up and shutdown, and the title screen.
 
 #include "toolkit/toolkit_lifecycle.h"
-#include "common/version.h"
 
+#include "common/version.h"
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "toolkit/screen_parts.h"

@@ -1,8 +1,8 @@
 // The editor's summary of its switches, printed on the console so that it also
 // shows in a batch run.
 #include "toolkit/usage.h"
-#include "common/version.h"
 
+#include "common/version.h"
 #include "platform/console.h"
 
 namespace toolkit {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The history processor on a history of a million records (77 MB):
-#   - `vs6his /W` (the three listing files) against `cat` writing the history
-#     three times over (cat f f f > out), target: at most 2 times as long;
+#   - `vs6his /W` (the three listing files) against its floor, three
+#     `dd conv=fsync` putting the same three files' bytes on the disk the same
+#     durable way, target: at most 1.2 times as long;
 #   - `vs6his /D30` on that history, half of it old, against `cp` of it,
 #     target: at most 3 times as long;
 #   - peak memory of both, on a tenth of the history and on the whole: flat.
@@ -44,12 +45,22 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 cd "$work/board"
 cp "$work/history.dat" vs6his.dat
 h="$work/history.dat"
-listing=() cat3=() purge=() copy=()
+# The floor's input: the listings of this history, made once.
+"$vs6his" /W < /dev/null > /dev/null
+mkdir "$work/ready"
+cp NEWSHIS.ANS NEWSHIS.AVT NEWSHIS.ASC "$work/ready/"
+floor() {
+  local f
+  for f in NEWSHIS.ANS NEWSHIS.AVT NEWSHIS.ASC; do
+    dd if="$work/ready/$f" of="$work/floor.$f" bs=1M conv=fsync status=none
+  done
+}
+listing=() floor_w=() purge=() copy=()
 for _ in $(seq 1 "$runs"); do
   t0=$(now_us); "$vs6his" /W < /dev/null > /dev/null; t1=$(now_us)
   listing+=($((t1 - t0)))
-  t0=$(now_us); cat "$h" "$h" "$h" > "$work/cat.out"; t1=$(now_us)
-  cat3+=($((t1 - t0)))
+  t0=$(now_us); floor; t1=$(now_us)
+  floor_w+=($((t1 - t0)))
   cp "$h" vs6his.dat
   t0=$(now_us); "$vs6his" /D30 < /dev/null > "$work/ages.txt"; t1=$(now_us)
   purge+=($((t1 - t0)))
@@ -61,12 +72,12 @@ for _ in $(seq 1 "$runs"); do
 done
 # The same again with each side run back to back, where neither finds the
 # other's writes still going to disk.
-listing_b=() cat3_b=() purge_b=() copy_b=()
+listing_b=() floor_b=() purge_b=() copy_b=()
 for _ in $(seq 1 "$runs"); do
   t0=$(now_us); "$vs6his" /W < /dev/null > /dev/null; t1=$(now_us); listing_b+=($((t1 - t0)))
 done
 for _ in $(seq 1 "$runs"); do
-  t0=$(now_us); cat "$h" "$h" "$h" > "$work/cat.out"; t1=$(now_us); cat3_b+=($((t1 - t0)))
+  t0=$(now_us); floor; t1=$(now_us); floor_b+=($((t1 - t0)))
 done
 for _ in $(seq 1 "$runs"); do
   cp "$h" vs6his.dat
@@ -85,8 +96,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "within target" : "OVER TARGET") }'; }
 
 med() { printf '%s\n' "$@" | median; }
-lm=$(med "${listing[@]}"); cm=$(med "${cat3[@]}"); pm=$(med "${purge[@]}"); km=$(med "${copy[@]}")
-lb=$(med "${listing_b[@]}"); cb=$(med "${cat3_b[@]}"); pb=$(med "${purge_b[@]}"); kb=$(med "${copy_b[@]}")
+lm=$(med "${listing[@]}"); cm=$(med "${floor_w[@]}"); pm=$(med "${purge[@]}"); km=$(med "${copy[@]}")
+lb=$(med "${listing_b[@]}"); cb=$(med "${floor_b[@]}"); pb=$(med "${purge_b[@]}"); kb=$(med "${copy_b[@]}")
 lr=$(ratio "$lm" "$cm"); pr=$(ratio "$pm" "$km"); lrb=$(ratio "$lb" "$cb"); prb=$(ratio "$pb" "$kb")
 
 # Peak memory, on a tenth of the history and on the whole.
@@ -104,8 +115,8 @@ d_small=$(rss "$work/small/history.dat" /D30); d_big=$(rss "$h" /D30)
 
 echo "history of 1,000,000 records ($size bytes), medians of $runs runs: interleaved | back to back"
 echo "listings  vs6his /W   $(ms "$lm") | $(ms "$lb")  ($listing_bytes bytes in 3 files, each flushed to disk)"
-echo "          cat x3      $(ms "$cm") | $(ms "$cb")  ($((3 * size)) bytes)"
-echo "          ratio $lr | $lrb, target 2: $(verdict "$lr" 2) | $(verdict "$lrb" 2)"
+echo "          dd floor    $(ms "$cm") | $(ms "$cb")  (the same bytes, three dd conv=fsync)"
+echo "          ratio $lr | $lrb, target 1.2: $(verdict "$lr" 1.2) | $(verdict "$lrb" 1.2)"
 echo "purge     vs6his /D30 $(ms "$pm") | $(ms "$pb")  (500,000 kept and flushed to disk, 1,000,001 lines shown)"
 echo "          cp          $(ms "$km") | $(ms "$kb")"
 echo "          ratio $pr | $prb, target 3: $(verdict "$pr" 3) | $(verdict "$prb" 3)"

@@ -7,7 +7,8 @@ build=$(cd "$build" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
 for b in "$here"/*.sh; do
-  [ "$(basename "$b")" = run_all.sh ] && continue
+  # Itself and the helper the benches source are not benches.
+  case $(basename "$b") in run_all.sh | timing.sh) continue ;; esac
   echo "== $(basename "$b")"
   bash "$b" "$build" || status=1
   echo

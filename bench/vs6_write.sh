@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times `vs6 /W` on a board of 30 full items (every header and text line at its
-# full length) against /bin/true, run the same number of times in the same
-# session, and prints both medians and their ratio. The target: a ratio of at
-# most 3, i.e. the bulletin work costs no more than twice a bare process start.
+# full length) against its floor, a C program (vs6_floor.c) that makes the same
+# three durable writes of the same bytes and loads the same shared libraries as
+# the vs6 under test, run the same number of times in the same session, and
+# prints both medians and their ratio. The target: at most 1.15 times the floor,
+# on a disk and in memory.
 #
 #   bench/vs6_write.sh [build-folder] [runs]
 set -euo pipefail
@@ -41,6 +43,22 @@ make_board() {
   [ "$(stat -c %s config.dat)" = 116 ] || { echo "bad config.dat" >&2; exit 1; }
   "$vs6" /W < /dev/null > /dev/null
   [ "$(tr -cd '\001' < NEWS.ASC | wc -c)" = 30 ] || { echo "vs6 /W did not write 30 pages" >&2; exit 1; }
+  mkdir ready
+  cp NEWS.ANS NEWS.AVT NEWS.ASC ready/
+  "$floor" ready NEWS.ANS NEWS.AVT NEWS.ASC
+  cmp -s NEWS.ANS ready/NEWS.ANS || { echo "the floor did not write the same bytes" >&2; exit 1; }
+}
+
+# The floor loads what vs6 loads: every shared library vs6 names, called or not.
+build_floor() {
+  local libs=() lib
+  for lib in $(readelf -d "$vs6" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    case $lib in libc.so.*|ld-linux*) ;; *) libs+=("-l:$lib") ;; esac
+  done
+  local pie=()
+  readelf -h "$vs6" | grep -q 'DYN' && pie=(-fPIE -pie)
+  cc -O2 "${pie[@]}" -D_FORTIFY_SOURCE=2 -Wl,-z,relro -Wl,-z,now -o "$1" "$(dirname "${BASH_SOURCE[0]}")/vs6_floor.c" \
+    -Wl,--no-as-needed "${libs[@]}"
 }
 
 . "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
@@ -51,23 +69,30 @@ measure() {
   board=$(mktemp -d -p "$2")
   boards+=("$board")
   make_board "$board"
-  : > "$board/true.us"
+  : > "$board/floor.us"
   : > "$board/vs6.us"
   for _ in $(seq 1 "$runs"); do
-    time_us /bin/true >> "$board/true.us"
+    time_us "$floor" ready NEWS.ANS NEWS.AVT NEWS.ASC >> "$board/floor.us"
     time_us "$vs6" /W >> "$board/vs6.us"
   done
-  local t v
-  t=$(median < "$board/true.us")
+  local f v r
+  f=$(median < "$board/floor.us")
   v=$(median < "$board/vs6.us")
+  # Each run of vs6 against the floor's run just before it, so that a change
+  # in the machine's load between pairs does not move the figure.
+  r=$(paste "$board/floor.us" "$board/vs6.us" | awk '{ printf "%.4f\n", $2 / $1 }' | sort -n |
+      awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
   echo "board on $where ($2), $runs runs each:"
-  echo "  /bin/true median:  ${t} us"
+  echo "  floor median:      ${f} us"
   echo "  vs6 /W median:     ${v} us"
-  awk -v v="$v" -v t="$t" 'BEGIN { printf "  ratio:             %.2f (target: at most 3)\n", v / t }'
+  awk -v r="$r" 'BEGIN { printf "  vs6 /W / floor:    %.2f, median of the pairs (target: at most 1.15, %s)\n", r, r <= 1.15 ? "within target" : "OVER TARGET" }'
 }
 
 boards=()
-trap 'rm -rf "${boards[@]}"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "${boards[@]}" "$scratch"' EXIT
+floor=$scratch/vs6_floor
+build_floor "$floor"
 # On a disk every bulletin is flushed to it before it replaces the old one, so
 # the disk's flush time is part of the figure; in memory only the program's
 # own work is.

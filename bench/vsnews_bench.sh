@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Times `vsnews add` (the 30th item, on a table of 29) and `vsnews export` (a
-# full table of 30) against `vs6 /W` on the same full board, every item and
-# line at its full length, and prints the three medians and the ratios. The
-# target: each vsnews command costs no more than twice `vs6 /W`.
+# Times `vsnews html` and `vsnews export` (a full table of 30) and `vsnews add`
+# (the 30th item, on a table of 29) against `vs6 /W` on the same full board,
+# every item and line at its full length, and prints the medians and the
+# ratios beside their targets: html and export at most 1.2 times `vs6 /W`,
+# add (which saves the table and appends to the history) at most twice.
 #
 #   bench/vsnews_bench.sh [build-folder] [runs]
 set -euo pipefail
@@ -46,6 +47,7 @@ make_board() {
   [ "$(stat -c %s vs6.dat)" = $((30 * 1469)) ] || { echo "vsnews add did not store the 30th item" >&2; exit 1; }
   cp full.dat vs6.dat
   [ "$("$bin/vsnews" export | grep -c '"number"')" = 30 ] || { echo "vsnews export did not give 30 items" >&2; exit 1; }
+  [ "$("$bin/vsnews" html | grep -c '<pre class="screen"')" = 30 ] || { echo "vsnews html did not give 30 items" >&2; exit 1; }
 }
 
 . "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
@@ -55,26 +57,32 @@ measure() {
   board=$(mktemp -d -p "$2")
   boards+=("$board")
   make_board "$board"
-  : > w.us; : > add.us; : > export.us
+  : > w.us; : > add.us; : > export.us; : > html.us
   for _ in $(seq 1 "$runs"); do
     cp full.dat vs6.dat
     time_us "$bin/vs6" /W >> w.us
     time_us "$bin/vsnews" export >> export.us
+    time_us "$bin/vsnews" html >> html.us
     cp short.dat vs6.dat
     : > vs6his.dat
     time_us "$bin/vsnews" add item.txt >> add.us
   done
-  local w a e
+  local w a e h
   w=$(median < w.us)
   a=$(median < add.us)
   e=$(median < export.us)
+  h=$(median < html.us)
   echo "board on $where ($2), $runs runs each:"
-  echo "  vs6 /W median:         ${w} us"
-  echo "  vsnews add median:     ${a} us"
+  echo "  vs6 /W median:         ${w} us (the floor of the three below)"
+  echo "  vsnews html median:    ${h} us"
   echo "  vsnews export median:  ${e} us"
-  awk -v w="$w" -v a="$a" -v e="$e" 'BEGIN {
-    printf "  add / (vs6 /W):       %.2f (target: at most 2)\n", a / w
-    printf "  export / (vs6 /W):    %.2f (target: at most 2)\n", e / w }'
+  echo "  vsnews add median:     ${a} us"
+  awk -v w="$w" -v a="$a" -v e="$e" -v h="$h" '
+    function line(name, r, t) { printf "  %-21s %.2f (target: at most %s, %s)\n", name, r, t, r <= t ? "within target" : "OVER TARGET" }
+    BEGIN {
+    line("html / (vs6 /W):", h / w, 1.2)
+    line("export / (vs6 /W):", e / w, 1.2)
+    line("add / (vs6 /W):", a / w, 2) }'
 }
 
 boards=()

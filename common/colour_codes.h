@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/files.h"
+#include "platform/pc_colours.h"
 
 namespace common {
 
@@ -26,6 +27,6 @@ void AvtSetAttribute(platform::ByteSink& out, uint8_t attribute);
 void AvtClearToEol(platform::ByteSink& out);
 void AvtClearScreen(platform::ByteSink& out);  // also resets the attribute to 3: colours go after it
 
-constexpr uint8_t MakeAttribute(uint8_t fg, uint8_t bg) { return static_cast<uint8_t>(fg + 16 * bg); }
+using platform::MakeAttribute;
 
 }  // namespace common

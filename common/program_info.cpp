@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-// The build sets both; the defaults serve a build by hand.
-#ifndef VESTAMAR_VERSION
-#define VESTAMAR_VERSION "6.22"
-#endif
+#include "common/version.h"
+
+// The build sets it; the default serves a build by hand.
 #ifndef VESTAMAR_SHIPPED_DIR
 #define VESTAMAR_SHIPPED_DIR "/usr/local/share/vestamar"
 #endif

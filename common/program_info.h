@@ -27,7 +27,7 @@ struct CommandLine {
 // ("help", "version", "quiet"), any other one lands in `unknown`.
 CommandLine ReadCommandLine(int argc, char** argv, std::initializer_list<std::string_view> known);
 
-// The project's version, "6.22".
+// The project's version (common/version.h).
 std::string_view ProjectVersion();
 // The folder of the installed config.dat and vs6.hlp, with a trailing "/".
 std::string_view ShippedFilesDir();

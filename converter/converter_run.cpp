@@ -12,21 +12,21 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/io_error_report.h"
+#include "platform/pc_colours.h"
 
 namespace converter {
 namespace {
 
 constexpr uint8_t kLightGrey = 7;
 constexpr uint8_t kDarkGrey = 8;
-constexpr uint8_t kLightRed = 12;
 
 void ShowBanner() {
   auto& con = platform::Con();
   con.WriteLn(kDarkGrey, "VS5TO6 - converts Vestamar 0.520 news to Vestamar 6.0 beta - Vestamar for Unix");
   con.WriteLn(kDarkGrey, "Reads vs5.dat and writes vs6.dat in the current directory.");
   con.WriteLn(kDarkGrey, "");
-  con.WriteLn(kLightRed, "ERROR!!!");
-  con.WriteLn(kLightRed, "");
+  con.WriteLn(platform::pc::kLightRed, "ERROR!!!");
+  con.WriteLn(platform::pc::kLightRed, "");
 }
 
 void ShowMissingFileReport() {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/item_store.h"
 #include "common/news_file.h"
 #include "data/source_file.h"
 
@@ -16,7 +17,7 @@ namespace {
 using data::BadInput;
 using data::Trim;
 
-constexpr size_t kLineWidth = 76;
+constexpr size_t kLineWidth = common::kLineWidth;
 
 // A text line as it stands on the editor's screen: `mark` is "|" (as typed),
 // "^" (centred) or ">" (right-aligned).

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "editor/bulletin_layouts.h"
+#include "layout/bulletin_file.h"
+#include "platform/chunk_sink.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -14,22 +15,24 @@ namespace editor {
 namespace {
 
 using common::ConfigRecord;
-using common::NewsTable;
+
+// A whole bulletin file fits one chunk, so it goes to the disk in one write.
+constexpr size_t kBulletinChunk = 64 * 1024;
 
 // Each file is built beside the old one and takes its place only when whole, so
 // a board node showing the bulletin meanwhile sees the old one or the new one. A
 // file that cannot be made or written stops the run (IoError), the old file
 // untouched.
-template <class WriteBody>
-void WriteOneFile(const common::PString<12>& name, const ConfigRecord& config, WriteBody&& body) {
+void WriteOneFile(const common::PString<12>& name, layout::BulletinKind kind, Vs6State& state) {
   // A damaged config.dat can hold a length above the 12 characters: cut to 12
   // the name would be another file's, so it is refused instead.
   if (name.length > 12)
     throw platform::IoError(platform::dos::kPathNotFound, name.str(),
                             "the name's stored length (" + std::to_string(name.length) + ") is over 12, too long to use");
   platform::AtomicFile file(name.str());
-  WriteEzycomStart(file, config);
-  body(file);
+  platform::ChunkSink out(file, kBulletinChunk);
+  layout::WriteBulletin(out, kind, state.Table, state.Config, state.Ansi);
+  out.Flush();
   file.Commit(platform::AtomicFile::FolderSync::Skip);
 }
 
@@ -97,25 +100,15 @@ void ShowPrintFailure(platform::PrintProblem problem) {
 void WriteBulletinFiles(Vs6State& state, WriteMode mode) {
   auto& con = platform::Con();
   const ConfigRecord& config = state.Config;
-  const NewsTable& table = state.Table;
 
   con.Window(1, 3, 80, 24);
   toolkit::SetBackground(0);
   toolkit::SetForeground(15);
   con.ClrScr();
 
-  WriteOneFile(config.AnsiFileName, config, [&](platform::ByteSink& out) {
-    for (int n = 1; n <= table.ItemCount; ++n) WriteAnsiItem(out, state.Ansi, table.Item(n), config);
-    WriteAnsiEnding(out, state.Ansi, config);
-  });
-  WriteOneFile(config.AvatarFileName, config, [&](platform::ByteSink& out) {
-    for (int n = 1; n <= table.ItemCount; ++n) WriteAvatarItem(out, table.Item(n), config);
-    WriteAvatarEnding(out, config);
-  });
-  WriteOneFile(config.AsciiFileName, config, [&](platform::ByteSink& out) {
-    for (int n = 1; n <= table.ItemCount; ++n) WriteAsciiItem(out, table.Item(n), config);
-    WriteAsciiEnding(out, config);
-  });
+  WriteOneFile(config.AnsiFileName, layout::BulletinKind::Ansi, state);
+  WriteOneFile(config.AvatarFileName, layout::BulletinKind::Avatar, state);
+  WriteOneFile(config.AsciiFileName, layout::BulletinKind::Ascii, state);
 
   con.Window(1, 1, 80, 25);
   if (mode == WriteMode::Interactive) ShowConfirmation();
@@ -129,7 +122,7 @@ void PrintBulletin(Vs6State& state) {
     // One item's printed text is gathered first, so that the printer gets it in one write.
     platform::StringSink page;
     if (n > 1) page.Put('\f');
-    WriteAsciiItem(page, state.Table.Item(n), state.Config, /*withItemEnd=*/false);
+    layout::WriteAsciiItem(page, state.Table.Item(n), state.Config, /*withItemEnd=*/false);
     ok = printer.Write(page.text);
   }
   // The job ends even after a failed write, so that the next printout starts a

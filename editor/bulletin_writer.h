@@ -1,5 +1,5 @@
 // The bulletin writer: the news table written out as the ANSI, AVATAR and ASCII
-// bulletin files the board shows its callers (layouts in bulletin_layouts.h),
+// bulletin files the board shows its callers (their bytes: layout/bulletin_file.h),
 // and printed on the printer.
 #pragma once
 #include <cstdint>

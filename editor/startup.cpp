@@ -27,6 +27,7 @@
 #include "platform/end_of_run_hook.h"
 #include "platform/files.h"
 #include "platform/io_error_report.h"
+#include "platform/pc_colours.h"
 #include "platform/printer.h"
 #include "platform/safe_text.h"
 #include "toolkit/help_viewer.h"
@@ -39,7 +40,6 @@ namespace editor {
 
 namespace {
 
-constexpr uint8_t kLightRed = 12;
 constexpr uint8_t kLightGrey = 7;
 
 // Before the main sequence: the machine and the devices.
@@ -58,7 +58,7 @@ void ProgramStart() {
 void StartupError(std::initializer_list<std::string_view> lines) {
   auto& con = platform::Con();
   const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);  // the run ends on it
-  con.TextColor(kLightRed);
+  con.TextColor(platform::pc::kLightRed);
   con.WriteLn();
   con.Write("ERROR!");
   con.WriteLn();

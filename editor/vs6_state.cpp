@@ -5,6 +5,7 @@
 
 #include "platform/cells.h"
 #include "platform/console.h"
+#include "platform/pc_colours.h"
 
 namespace editor {
 
@@ -21,7 +22,6 @@ platform::FileResult SaveConfig(Vs6State& state) {
 }
 
 void ReportFileProblem(std::string_view message, platform::TextRoute lineRoute) {
-  constexpr uint8_t kLightRed = 12;
   auto& con = platform::Con();
 
   if (!con.IsFullScreen()) {
@@ -29,7 +29,7 @@ void ReportFileProblem(std::string_view message, platform::TextRoute lineRoute) 
     // otherwise, and a quiet run shows it.
     const platform::TextRouteScope shown(lineRoute);
     const uint8_t attr = con.TextAttr();
-    con.TextColor(kLightRed);
+    con.TextColor(platform::pc::kLightRed);
     con.Write(message);
     con.WriteLn();
     con.SetTextAttr(attr);
@@ -44,7 +44,7 @@ void ReportFileProblem(std::string_view message, platform::TextRoute lineRoute) 
   const int offset = platform::CellBuffer::Offset(1, kRow);
   std::copy_n(cells.bytes.begin() + offset, saved.size(), saved.begin());
 
-  const uint8_t attr = static_cast<uint8_t>(kLightRed);  // on black
+  const uint8_t attr = platform::pc::kLightRed;  // on black
   for (int x = 1; x <= platform::kScreenColumns; ++x) {
     const size_t i = static_cast<size_t>(x - 1);
     cells.Set(x, kRow, i < message.size() ? static_cast<uint8_t>(message[i]) : ' ', attr);

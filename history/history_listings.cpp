@@ -1,11 +1,14 @@
 #include "history/history_listings.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <type_traits>
 #include <string>
 #include <vector>
 
 #include "common/history_file.h"
-#include "history/chunk_sink.h"
+#include "platform/chunk_sink.h"
 #include "history/listing_text.h"
 #include "platform/files.h"
 
@@ -78,17 +81,22 @@ struct RowText {
   explicit RowText(const common::HistoryEntry& entry)
       : dateSize(static_cast<size_t>(PutDatePart(date, entry.Day, entry.Month, entry.Year) - date)),
         eventSize(entry.Event.size()) {
-    for (size_t i = 0; i < eventSize; ++i) {
-      const uint8_t c = entry.Event.chars[i];
-      eventChars[i] = static_cast<char>(c < 32 || c == 127 ? ' ' : c);
+    // All the event's room is taken and blanked, a fixed count that the
+    // compiler does many bytes at a time; only eventSize of it is shown.
+    std::memcpy(eventChars, entry.Event.chars.data(), kEventCapacity);
+    std::memset(eventChars + kEventCapacity, ' ', sizeof eventChars - kEventCapacity);
+    for (char& ch : eventChars) {
+      const auto c = static_cast<uint8_t>(ch);
+      ch = static_cast<char>(c < 32 || c == 127 ? ' ' : c);
     }
     event = std::string_view(eventChars, eventSize);
   }
   RowText(const RowText&) = delete;  // `event` points into the object itself
   RowText& operator=(const RowText&) = delete;
-  char date[kLongestDatePart];
+  static constexpr size_t kEventCapacity = decltype(common::HistoryEntry::Event)::kCapacity;
+  char date[kLongestDatePart];  // dateSize of it set
   size_t dateSize;
-  char eventChars[decltype(common::HistoryEntry::Event)::kCapacity];
+  char eventChars[(kEventCapacity + 15) / 16 * 16];  // the event's room in whole blocks of 16
   size_t eventSize;
   std::string_view event;
 };
@@ -113,20 +121,21 @@ class ListingWriter {
     common::AnsiState& state = codes_.state();
     if (!haveRowCodes_ || !ColourCodes::Same(state, rowBefore_)) {
       rowBefore_ = state;
-      dateCode_ = codes_.For(kDateColour);
-      eventCode_ = codes_.For(kEventColour);
-      eventCode_.append(kDateGap);
+      dateCode_.Set(codes_.For(kDateColour), {});
+      eventCode_.Set(codes_.For(kEventColour), kDateGap);
       rowAfter_ = state;
       haveRowCodes_ = true;
     } else {
       state = rowAfter_;
     }
-    char* p = out_.Reserve(dateCode_.size() + row.dateSize + eventCode_.size() + row.event.size() + kLineEnd.size());
-    p = Copy(p, dateCode_);
-    p = Copy(p, std::string_view(row.date, row.dateSize));
-    p = Copy(p, eventCode_);
-    p = Copy(p, row.event);
-    p = Copy(p, kLineEnd);
+    // Every piece is copied at its largest size, a copy the compiler makes in a
+    // few moves, and the next piece starts where this one really ends.
+    char* p = out_.Reserve(kRowRoom);
+    p = CopyFixed(p, dateCode_);
+    p = CopyFixed(p, row.date, row.dateSize);
+    p = CopyFixed(p, eventCode_);
+    p = CopyFixed(p, row.eventChars, row.eventSize);
+    p = CopyFixed(p, kLineEnd.data(), kLineEnd.size(), std::integral_constant<size_t, 2>{});
     out_.Advance(p);
   }
   void Ending() {
@@ -143,18 +152,41 @@ class ListingWriter {
     out_.Put(text);
     out_.Put(kLineEnd);
   }
-  static char* Copy(char* p, std::string_view s) {
-    std::memcpy(p, s.data(), s.size());
-    return p + s.size();
+  // A colour code (at most "ESC[0;5;40;37m") and the gap that may follow it.
+  struct Code {
+    static constexpr size_t kRoom = 16;
+    std::array<char, kRoom> bytes{};
+    size_t size = 0;
+    void Set(std::string_view code, std::string_view gap) {
+      bytes.fill(0);
+      size = std::min(code.size() + gap.size(), kRoom);
+      std::memcpy(bytes.data(), code.data(), std::min(code.size(), kRoom));
+      if (code.size() < kRoom) std::memcpy(bytes.data() + code.size(), gap.data(), std::min(gap.size(), kRoom - code.size()));
+    }
+  };
+  static constexpr size_t kEventRoom = sizeof(RowText::eventChars);
+  static constexpr size_t kRowRoom = Code::kRoom + kLongestDatePart + Code::kRoom + kEventRoom + 2;
+
+  template <size_t Room>
+  static char* CopyFixed(char* p, const char* from, size_t size, std::integral_constant<size_t, Room>) {
+    std::memcpy(p, from, Room);
+    return p + size;
+  }
+  static char* CopyFixed(char* p, const Code& code) {
+    return CopyFixed(p, code.bytes.data(), code.size, std::integral_constant<size_t, Code::kRoom>{});
+  }
+  template <size_t N>
+  static char* CopyFixed(char* p, const char (&from)[N], size_t size) {
+    return CopyFixed(p, from, size, std::integral_constant<size_t, N>{});
   }
 
-  ChunkSink out_;
+  platform::ChunkSink out_;
   ListingKind kind_;
   common::AnsiState unused_;
   ColourCodes codes_;
   bool haveRowCodes_ = false;
   common::AnsiState rowBefore_, rowAfter_;
-  std::string dateCode_, eventCode_;  // the event's code includes the gap before it
+  Code dateCode_, eventCode_;  // the event's code includes the gap before it
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "history/history_messages.h"
 
 #include "platform/console.h"
+#include "platform/pc_colours.h"
 #include "platform/printer.h"
 
 namespace history {
@@ -9,7 +10,6 @@ namespace {
 constexpr uint8_t kLightGrey = 7;
 constexpr uint8_t kDarkGrey = 8;
 constexpr uint8_t kLightCyan = 11;
-constexpr uint8_t kLightRed = 12;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ int ShowHistoryError(int code) {
   // stdout; error 3 (the printer) lets the run go on, quiet or not.
   const platform::TextRouteScope route(platform::TextRoute::Stderr);
   con.WriteLn(kLightGrey, "");
-  con.WriteLn(kLightRed, "ERROR!");
+  con.WriteLn(platform::pc::kLightRed, "ERROR!");
   con.WriteLn(kLightGrey, "");
   switch (code) {
     case 1:
@@ -57,7 +57,7 @@ void ShowSpoolerMissing() {
   auto& con = platform::Con();
   const platform::TextRouteScope shown(platform::TextRoute::Stderr);
   con.WriteLn(kLightGrey, "");
-  con.WriteLn(kLightRed, "ERROR!");
+  con.WriteLn(platform::pc::kLightRed, "ERROR!");
   con.WriteLn(kLightGrey, "");
   con.WriteLn(kLightGrey, platform::kNoSpoolerMessage);
   con.WriteLn(kLightGrey, "");

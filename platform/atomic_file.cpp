@@ -145,7 +145,6 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
   if (exists) KeepOwnership(st, mode);
   else if (fchmod(fd_, mode) != 0) Abandon(errno);
   RemoveLeftTemporaries(target_);
-  buffer_.reserve(bufferSize_);
 }
 
 void AtomicFile::Abandon(int err) {
@@ -206,12 +205,16 @@ void AtomicFile::FlushBuffer() {
 void AtomicFile::Put(std::string_view bytes) {
   if (fd_ < 0) throw IoError(dos::kInvalidHandle, name_);
   if (buffer_.size() + bytes.size() > bufferSize_) FlushBuffer();
-  if (bytes.size() >= bufferSize_) {
-    buffer_.assign(bytes);
-    FlushBuffer();
-  } else {
-    buffer_.append(bytes);
+  // A large piece (a chunk a writer gathered itself) goes to the file as it is:
+  // copying it into the buffer first would only cost a second pass over it.
+  if (buffer_.empty() && bytes.size() >= bufferSize_ / 4) {
+    const int err = WriteFully(fd_, bytes.data(), bytes.size());
+    if (err != 0) throw IoError(DosErrorFromErrno(err, true), name_);
+    return;
   }
+  // The buffer is taken only by a writer of small pieces.
+  if (buffer_.capacity() < bufferSize_) buffer_.reserve(bufferSize_);
+  buffer_.append(bytes);
 }
 
 void AtomicFile::Commit(FolderSync folder) {

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/key_parser.h"
+#include "platform/pc_colours.h"
 #include "platform/keys.h"
 #include "platform/terminal_mode.h"
 
@@ -27,8 +28,7 @@ constexpr int kEscapesAtEnd = 1000;
 // An empty poll sleeps this long, so a polling menu costs no CPU.
 constexpr int kIdlePollMs = 5;
 
-// PC colours count blue, green, red from bit 0; ANSI counts red, green, blue.
-int AnsiColour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+int AnsiColour(int pc) { return kAnsiOfPc[pc & 7]; }
 
 std::string Sgr(uint8_t attr) {
   if (attr == 0x07) return "\x1b[0m";

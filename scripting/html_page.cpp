@@ -1,21 +1,27 @@
 #include "scripting/html_page.h"
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 
-#include "common/item_store.h"
+#include "layout/item_rows.h"
 #include "platform/cp437.h"
+#include "platform/pc_colours.h"
 #include "scripting/atom_feed.h"
 
 namespace scripting {
 namespace {
 
 constexpr size_t kColumns = 80;
-constexpr uint8_t kWhite = 15, kDarkGrey = 8;
 
-// The sixteen colours of the PC's text mode.
-constexpr const char* kPalette[16] = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa",
-                                      "#aa5500", "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff",
-                                      "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
+// A PC colour as CSS writes it: "#aa5500".
+std::string CssColour(int pc) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string css = "#";
+  const uint32_t rgb = platform::kPcRgb[static_cast<size_t>(pc & 15)];
+  for (int shift = 20; shift >= 0; shift -= 4) css += kHex[(rgb >> shift) & 15];
+  return css;
+}
 
 // Writes into the rows as a terminal does: at the cursor in the current
 // colours; clearing to the end of the row fills it with the background.
@@ -34,9 +40,6 @@ class Screen {
       ++col_;
     }
   }
-  void Run(uint8_t ch, int count) {
-    for (int i = 0; i < count; ++i) Put(std::string_view(reinterpret_cast<const char*>(&ch), 1));
-  }
   void ClearToEol() {
     for (size_t x = col_; x < kColumns; ++x) rows.back()[x] = Cell{' ', fg, bg};
   }
@@ -45,108 +48,98 @@ class Screen {
   size_t col_ = 0;
 };
 
-void Escape(std::string& out, uint8_t code) {
+// The markup of one code page 437 character: itself when it is plain ASCII,
+// else a character reference, so nothing is ever read as markup.
+std::string EscapeOf(uint8_t code) {
   const char32_t c = code == 0 ? U' ' : platform::Cp437ToUnicode(code);
   switch (c) {
-    case U'<': out += "&lt;"; return;
-    case U'>': out += "&gt;"; return;
-    case U'&': out += "&amp;"; return;
-    case U'"': out += "&quot;"; return;
-    case U'\'': out += "&#39;"; return;
+    case U'<': return "&lt;";
+    case U'>': return "&gt;";
+    case U'&': return "&amp;";
+    case U'"': return "&quot;";
+    case U'\'': return "&#39;";
     default: break;
   }
-  if (c >= 0x20 && c < 0x7F) {
-    out += static_cast<char>(c);
-    return;
-  }
+  if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
   char buf[16];
   std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(c));
-  out += buf;
+  return buf;
+}
+
+// The markup of all 256 codes, made once for the run, each in a fixed room
+// ("&#x2591;" is the longest), so a run of characters is copied room by room.
+struct Markup {
+  static constexpr size_t kRoom = 8;
+  struct Code {
+    char bytes[kRoom];
+    uint8_t size;
+  };
+  std::array<Code, 256> of{};
+  Markup() {
+    for (size_t k = 0; k < of.size(); ++k) {
+      const std::string text = EscapeOf(static_cast<uint8_t>(k));
+      of[k].size = static_cast<uint8_t>(text.copy(of[k].bytes, kRoom));
+    }
+  }
+};
+
+const Markup& Markups() {
+  static const Markup markup;
+  return markup;
+}
+
+// The markup of a run of cells.
+void EscapeCells(std::string& out, const Cell* cells, size_t count) {
+  const Markup& markup = Markups();
+  const size_t at = out.size();
+  out.resize(at + count * Markup::kRoom);
+  char* p = out.data() + at;
+  for (size_t k = 0; k < count; ++k) {
+    const Markup::Code& code = markup.of[cells[k].ch];
+    std::memcpy(p, code.bytes, Markup::kRoom);
+    p += code.size;
+  }
+  out.resize(static_cast<size_t>(p - out.data()));
+}
+
+void Escape(std::string& out, uint8_t code) {
+  const Markup::Code& c = Markups().of[code];
+  out.append(c.bytes, c.size);
 }
 
 void EscapeText(std::string& out, std::string_view cp437) {
   for (const char c : cp437) Escape(out, static_cast<uint8_t>(c));
 }
 
-int LastTextLine(const common::NewsItem& item) {
-  int last = 1;
-  for (int i = 1; i <= common::NewsItem::kLineCount; ++i) {
-    if (!common::IsBlankLine(item.Lines[static_cast<size_t>(i - 1)].str())) last = i;
-  }
-  return last;
-}
-
 }  // namespace
 
 std::vector<ScreenRow> BulletinScreen(const common::NewsItem& item, const common::ConfigRecord& config) {
+  const layout::ItemRows rows(item, config, layout::Form::Coloured);
   Screen s;
-  const uint8_t lc = config.LineChar;
-  const uint8_t back = item.BackColour & 7;
-
-  s.NewRow();  // the page was cleared in black; the credit line in dark grey
-  s.fg = kDarkGrey;
-  s.bg = 0;
-  s.Put(kBulletinCredit);
-
-  s.NewRow();  // the header, in its colours; the row behind it stays as cleared
-  s.fg = item.HeaderColour & 15;
-  s.bg = back;
-  s.Put(item.Header.str());
-
-  s.NewRow();  // the date line
-  s.ClearToEol();
-  s.fg = kWhite;
-  s.Put(std::to_string(item.Day));
-  s.fg = item.LineColour & 15;
-  s.Put("/");
-  s.fg = kWhite;
-  s.Put(std::to_string(item.Month));
-  s.fg = item.LineColour & 15;
-  s.Put("/");
-  s.fg = kWhite;
-  s.Put(std::to_string(item.Year));
-  s.fg = item.LineColour & 15;
-  s.Put(" ");
-  s.Run(lc, 67 + (item.Day < 10 && item.Month < 10 ? 1 : 0));
-
-  s.NewRow();
-  s.ClearToEol();
-
-  s.fg = item.TextColour & 15;
-  const int last = LastTextLine(item);
-  for (int i = 1; i <= last; ++i) {
+  for (const layout::Row& row : rows.Rows()) {
     s.NewRow();
-    s.Put(" ");
-    s.Put(item.Lines[static_cast<size_t>(i - 1)].str());
-    s.ClearToEol();
+    // The page was cleared in black; the header's row stays as cleared behind
+    // its text, the rows after it take the item's background.
+    s.bg = row.kind == layout::RowKind::Credit ? 0 : item.BackColour & 7;
+    if (row.fill == layout::Fill::BeforeRuns) s.ClearToEol();
+    for (const layout::Run& run : row.Runs()) {
+      s.fg = layout::RoleColour(run.role, item) & 15;
+      s.Put(run.text);
+    }
+    if (row.fill == layout::Fill::AfterRuns) s.ClearToEol();
   }
-
-  s.NewRow();
-  s.fg = item.LineColour & 15;
-  s.ClearToEol();
-
-  s.NewRow();  // the prompt line
-  s.ClearToEol();
-  const std::string prompt = config.Prompt.str();
-  const int fill = (common::kLineWidth - static_cast<int>(prompt.size())) / 2;
-  s.Run(lc, fill);
-  s.Put("[");
-  s.fg = kWhite;
-  s.Put(prompt);
-  s.fg = item.LineColour & 15;
-  s.Put("]");
-  s.Run(lc, fill - 1 + (2 * fill + static_cast<int>(prompt.size()) < common::kLineWidth ? 1 : 0));
   return s.rows;
 }
 
 std::string BulletinPage(const common::NewsTable& table, const std::vector<int>& items,
                          const common::ConfigRecord& config, std::string_view feedUrl) {
   std::string out;
+  out.reserve(4096 + items.size() * 16384);  // an item's screen is some 10 KB of markup
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   // The page asks for nothing from anywhere: no script, font, picture or sheet.
   out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width\">\n<title>";
-  EscapeText(out, kBulletinCredit);
+  EscapeText(out, layout::kCreditText);
   out += "</title>\n";
   if (!feedUrl.empty()) {
     out += "<link rel=\"alternate\" type=\"application/atom+xml\" href=\"" + XmlEscape(feedUrl) + "\">\n";
@@ -157,19 +150,25 @@ std::string BulletinPage(const common::NewsTable& table, const std::vector<int>&
          "font-size:16px;line-height:1.25;margin:0 0 24px 0;display:block;width:max-content;background:#000}\n";
   // Each run of cells fills the whole height of its row, as on a screen.
   out += "pre.screen span{display:inline-block;height:1.25em;vertical-align:top}\n";
-  for (int c = 0; c < 16; ++c) out += ".f" + std::to_string(c) + "{color:" + kPalette[c] + "}\n";
-  for (int c = 0; c < 8; ++c) out += ".b" + std::to_string(c) + "{background:" + kPalette[c] + "}\n";
+  for (int c = 0; c < 16; ++c) out += ".f" + std::to_string(c) + "{color:" + CssColour(c) + "}\n";
+  for (int c = 0; c < 8; ++c) out += ".b" + std::to_string(c) + "{background:" + CssColour(c) + "}\n";
   out += "</style>\n</head>\n<body>\n";
 
   for (const int n : items) {
-    out += "<pre class=\"screen\" id=\"item-" + std::to_string(n) + "\">";
+    out += "<pre class=\"screen\" id=\"item-";
+    out += std::to_string(n);
+    out += "\">";
     for (const ScreenRow& row : BulletinScreen(table.Item(n), config)) {
       size_t x = 0;
       while (x < row.size()) {
         size_t end = x;
         while (end < row.size() && row[end].fg == row[x].fg && row[end].bg == row[x].bg) ++end;
-        out += "<span class=\"f" + std::to_string(row[x].fg) + " b" + std::to_string(row[x].bg) + "\">";
-        for (size_t k = x; k < end; ++k) Escape(out, row[k].ch);
+        out += "<span class=\"f";
+        out += std::to_string(row[x].fg);
+        out += " b";
+        out += std::to_string(row[x].bg);
+        out += "\">";
+        EscapeCells(out, row.data() + x, end - x);
         out += "</span>";
         x = end;
       }

@@ -14,9 +14,6 @@
 
 namespace scripting {
 
-// The credit line of every bulletin page (the bulletin writer's own).
-inline constexpr std::string_view kBulletinCredit = "Vestamar 6.22 news bulletin";
-
 // One screen cell: a code page 437 character and its colours.
 struct Cell {
   uint8_t ch = ' ';

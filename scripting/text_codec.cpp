@@ -74,18 +74,19 @@ Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, bool al
   while (i < utf8.size()) {
     ++column;
     const std::optional<char32_t> c = NextChar(utf8, i);
-    const std::string at = std::string(where) + ", column " + std::to_string(column) + ": ";
+    // The position is spelt out only for a character that is refused.
+    const auto at = [&] { return std::string(where) + ", column " + std::to_string(column) + ": "; };
     if (!c) {
-      out.error = at + "not valid UTF-8";
+      out.error = at() + "not valid UTF-8";
       return out;
     }
     if (*c == '\t') {
-      out.error = at + "a tab (U+0009); an item holds no tabs, use spaces";
+      out.error = at() + "a tab (U+0009); an item holds no tabs, use spaces";
       return out;
     }
     if (*c < 0x20 || *c == 0x7F) {
       if (!(allowControl && *c == 0)) {
-        out.error = at + "the control character " + CodePoint(*c) + " cannot be stored";
+        out.error = at() + "the control character " + CodePoint(*c) + " cannot be stored";
         return out;
       }
     }
@@ -93,13 +94,13 @@ Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, bool al
     if (!code) {
       std::string glyph;
       platform::AppendUtf8(glyph, *c);
-      out.error = at + "\"" + glyph + "\" (" + CodePoint(*c) + ") is not a character of code page 437";
+      out.error = at() + "\"" + glyph + "\" (" + CodePoint(*c) + ") is not a character of code page 437";
       return out;
     }
     if (*code < 31 && !allowControl) {
       std::string glyph;
       platform::AppendUtf8(glyph, *c);
-      out.error = at + "\"" + glyph + "\" (" + CodePoint(*c) + ") stands for code " + std::to_string(*code) +
+      out.error = at() + "\"" + glyph + "\" (" + CodePoint(*c) + ") stands for code " + std::to_string(*code) +
                   " of code page 437, a control code that a board or terminal would act on";
       return out;
     }
@@ -108,17 +109,50 @@ Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, bool al
   return out;
 }
 
+namespace {
+
+// The UTF-8 bytes of each code page 437 glyph (at most three), made once.
+struct Utf8Glyphs {
+  struct Glyph {
+    char bytes[3];
+    uint8_t size;
+  };
+  Glyph of[256];
+  Utf8Glyphs() {
+    for (int code = 0; code < 256; ++code) {
+      std::string utf8;
+      platform::AppendUtf8(utf8, platform::Cp437ToUnicode(static_cast<uint8_t>(code)));
+      Glyph& g = of[code];
+      g.size = static_cast<uint8_t>(utf8.copy(g.bytes, sizeof g.bytes));
+    }
+  }
+};
+
+const Utf8Glyphs& Glyphs() {
+  static const Utf8Glyphs glyphs;
+  return glyphs;
+}
+
+}  // namespace
+
 std::string Cp437ToUtf8Text(std::string_view cp437, bool keepNul) {
-  std::string out;
-  out.reserve(cp437.size() * 2);
+  const Utf8Glyphs& glyphs = Glyphs();
+  // Written in place at the largest size, then cut to what was written.
+  std::string out(cp437.size() * 3, '\0');
+  char* p = out.data();
   for (const char ch : cp437) {
     const auto code = static_cast<uint8_t>(ch);
     if (code == 0) {
-      out += keepNul ? '\0' : ' ';
-    } else {
-      platform::AppendUtf8(out, platform::Cp437ToUnicode(code));
+      *p++ = keepNul ? '\0' : ' ';
+      continue;
     }
+    const Utf8Glyphs::Glyph& g = glyphs.of[code];
+    p[0] = g.bytes[0];
+    p[1] = g.bytes[1];
+    p[2] = g.bytes[2];
+    p += g.size;
   }
+  out.resize(static_cast<size_t>(p - out.data()));
   return out;
 }
 

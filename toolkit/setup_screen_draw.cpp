@@ -9,7 +9,6 @@
 #include "platform/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_parts.h"
-#include "toolkit/text_services.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit {

@@ -3,6 +3,7 @@
 
 #include "toolkit/title_line.h"
 
+#include "common/version.h"
 #include "platform/cells.h"
 #include "toolkit/screen_parts.h"
 
@@ -14,7 +15,7 @@ void ShowTitleLine(std::string_view text) {
   Put(1, 1, kStatusAttr, "[");
   Put(2, 1, 0x72, std::string(1, kCloseMark));
   Put(3, 1, kStatusAttr, "]");
-  PutCentred(1, platform::kScreenColumns, 1, kStatusAttr, "Vestamar News Editor 6.22");
+  PutCentred(1, platform::kScreenColumns, 1, kStatusAttr, "Vestamar News Editor " VESTAMAR_VERSION);
   FillRows(2, 2, kInstructionAttr);
   PutCentred(1, platform::kScreenColumns, 2, kInstructionAttr, text);
 }

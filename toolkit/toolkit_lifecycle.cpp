@@ -2,6 +2,7 @@
 
 #include "toolkit/toolkit_lifecycle.h"
 
+#include "common/version.h"
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "toolkit/screen_parts.h"
@@ -34,7 +35,7 @@ void StartupScreen() {
   DrawBox(20, 7, 61, 17, 11, 1, 2);
   PutCentred(21, 60, 9, CellAttr(14, 1), "V E S T A M A R");
   PutCentred(21, 60, 11, CellAttr(15, 1), "News Bulletin Editor");
-  PutCentred(21, 60, 12, CellAttr(7, 1), "Version 6.22");
+  PutCentred(21, 60, 12, CellAttr(7, 1), "Version " VESTAMAR_VERSION);
   PutCentred(21, 60, 15, CellAttr(3, 1), "Press any key");
   Con().Present();
   // Gone after a short look, or at once when a key is pressed; the key is

@@ -2,6 +2,7 @@
 // shows in a batch run.
 #include "toolkit/usage.h"
 
+#include "common/version.h"
 #include "platform/console.h"
 
 namespace toolkit {
@@ -10,7 +11,7 @@ void ShowUsage() {
   platform::Console& con = platform::Con();
   // Asked for, so shown even in a quiet run.
   const platform::TextRouteScope shown(platform::TextRoute::Stdout);
-  con.WriteLn("Vestamar 6.22 - news bulletin editor");
+  con.WriteLn("Vestamar " VESTAMAR_VERSION " - news bulletin editor");
   con.WriteLn();
   con.WriteLn("Usage: VS6 [switches]     (a switch may also start with -)");
   con.WriteLn();

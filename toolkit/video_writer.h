@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pc_colours.h"
+
 namespace toolkit {
 
 // Where WriteAt and everything built on it store: the screen's cells, unless a
@@ -24,7 +26,8 @@ void FastAttr(uint8_t* target, uint8_t columns, uint8_t x, uint8_t y, uint8_t at
 // Screen routines on ScreenTarget, 80 cells per row, screen cells.
 void WriteAt(uint8_t x, uint8_t y, uint8_t attr, std::string_view text);  // at most 80 characters
 void WriteAtColours(uint8_t x, uint8_t y, uint8_t fg, uint8_t bg, std::string_view text);
-constexpr uint8_t CellAttr(uint8_t fg, uint8_t bg) { return static_cast<uint8_t>(fg | (bg << 4)); }
+// The toolkit's short name for the one attribute helper.
+inline constexpr auto CellAttr = platform::MakeAttribute;
 std::string RepeatChar(uint8_t count, char ch);  // a count above 80 gives one copy
 void ClearArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fg, uint8_t bg);
 void DrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fg, uint8_t bg, uint8_t style);

@@ -2,18 +2,11 @@
 
 #include <array>
 
+#include "platform/pc_colours.h"
+
 namespace platform::terminal {
 
 namespace {
-
-// PC order: black, blue, green, cyan, red, magenta, brown, light grey.
-constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The VGA's text palette; brown is the dark yellow with half its green.
-constexpr std::array<int, 16> kRgb = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 // Entries 16-231 of the xterm palette are a 6 x 6 x 6 cube with the levels 0,
 // 95, 135, 175, 215, 255, and 232-255 a grey ramp (8, 18, ... 238). The PC's
@@ -40,14 +33,14 @@ ColourDepth DepthForColours(int colours) {
   return ColourDepth::None;
 }
 
-int AnsiColour(int pc) { return kAnsiOfPc[pc & 7] + (pc & 8); }
+int AnsiColour(int pc) { return platform::kAnsiOfPc[pc & 7] + (pc & 8); }
 
 int PaletteColour(int pc) { return kPalette[pc & 15]; }
 
 int RgbColour(int pc) {
   // Direct-colour terminal descriptions take numbers below 8 as the ANSI
   // colours of the theme; black is given as a black above that.
-  const int rgb = kRgb[pc & 15];
+  const int rgb = static_cast<int>(platform::kPcRgb[pc & 15]);
   return rgb == 0 ? 0x010101 : rgb;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "temp_dir.h"
@@ -209,6 +210,36 @@ TEST_F(Atomic, LargeOutputPassesTheBuffer) {
   for (size_t i = 70010; i < big.size(); ++i) f.Put(big[i]);
   f.Commit();
   EXPECT_EQ(ReadFile("big.dat"), big);
+}
+
+// Small pieces are gathered, large ones go to the file as they are: whatever
+// the mix, the bytes arrive whole and in order, with a buffer of any size.
+TEST_F(Atomic, PiecesOfEverySizeArriveInOrder) {
+  struct Case {
+    size_t buffer;
+    std::vector<size_t> pieces;
+  };
+  const Case cases[] = {
+      {64 * 1024, {16 * 1024 - 1, 16 * 1024, 1, 20 * 1024, 50 * 1024, 64 * 1024, 3}},
+      {64 * 1024, {100, 64 * 1024 - 100, 1, 200 * 1024}},
+      {64 * 1024, {0, 70 * 1024, 0, 5}},
+      {8, {1, 2, 3, 4, 16, 7}},
+      {1, {1, 0, 5, 1}},
+  };
+  for (const Case& c : cases) {
+    std::string want;
+    {
+      AtomicFile f("mixed.dat", AtomicFile::ReadOnly::Refuse, c.buffer);
+      for (const size_t size : c.pieces) {
+        std::string piece;
+        for (size_t i = 0; i < size; ++i) piece += static_cast<char>('a' + (want.size() + i) % 23);
+        f.Put(piece);
+        want += piece;
+      }
+      f.Commit();
+    }
+    EXPECT_TRUE(ReadFile("mixed.dat") == want) << c.buffer << " " << c.pieces.size();
+  }
 }
 
 TEST_F(Atomic, CaseFoldedNameRewritesTheFileThere) {

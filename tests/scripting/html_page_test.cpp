@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/cp437.h"
 #include "support/shell.h"
 #include "vsnews_fixture.h"
 
@@ -71,6 +72,38 @@ TEST(BulletinScreen, AnItemWithoutTextStillShowsItsFirstLine) {
   for (auto& line : item.Lines) line.Set("");
   common::ConfigRecord config;
   EXPECT_EQ(BulletinScreen(item, config).size(), 7u);
+}
+
+// Every one of the 255 codes an item can hold comes back from the page's
+// markup as its own glyph, whatever the length of its reference.
+TEST(BulletinPage, TheMarkupOfEveryCodeReadsBackAsItsGlyph) {
+  common::NewsTable table;
+  table.ItemCount = 1;
+  common::NewsItem& item = table.Item(1);
+  item.Day = item.Month = 1;
+  item.Year = 1995;
+  std::string codes;
+  for (int code = 1; code < 256; ++code) codes += static_cast<char>(code);
+  for (size_t line = 0; line * 64 < codes.size(); ++line) item.Lines[line].Set(codes.substr(line * 64, 64));
+  common::ConfigRecord config;
+  config.LineChar = '-';
+  const std::string page = BulletinPage(table, {1}, config);
+  const size_t first = page.find("<pre");
+  ASSERT_NE(first, std::string::npos);
+  std::u32string shown;
+  const std::regex piece("&#x([0-9A-F]+);|&(lt|gt|amp|quot|#39);|<[^>]*>|([^&<])");
+  for (auto it = std::sregex_iterator(page.begin() + static_cast<long>(first), page.end(), piece);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    if (m[1].matched) shown += static_cast<char32_t>(std::stoul(m[1].str(), nullptr, 16));
+    else if (m[2].matched) shown += m[2] == "lt" ? U'<' : m[2] == "gt" ? U'>' : m[2] == "amp" ? U'&' : m[2] == "quot" ? U'"' : U'\'';
+    else if (m[3].matched) shown += static_cast<char32_t>(static_cast<unsigned char>(m[3].str()[0]));
+  }
+  for (size_t line = 0; line * 64 < codes.size(); ++line) {
+    std::u32string want = U" ";
+    for (const char c : codes.substr(line * 64, 64)) want += platform::Cp437ToUnicode(static_cast<uint8_t>(c));
+    EXPECT_NE(shown.find(want), std::u32string::npos) << "line " << line + 1;
+  }
 }
 
 class HtmlPageTest : public VsnewsTest {

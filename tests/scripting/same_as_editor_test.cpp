@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "common/board_lock.h"
-#include "editor/bulletin_layouts.h"
 #include "editor/item_editor.h"
 #include "editor/item_test_support.h"
 #include "scripting/html_page.h"
@@ -68,10 +67,6 @@ TEST_F(SameAsEditorTest, AnAddedItemAndTheEditorsSaveOfTheSameTextAreTheSameByte
     ASSERT_EQ(history.size(), common::HistoryEntry::kSize);
     EXPECT_TRUE(support::ReadFile("script/vs6his.dat") == history);
   }
-}
-
-TEST(CreditLine, ThePageCarriesTheBulletinsCreditText) {
-  EXPECT_EQ(kBulletinCredit, editor::kCreditText);
 }
 
 using RunningEditorTest = VsnewsTest;

@@ -1,5 +1,7 @@
 // Collects small pieces into large writes, so that writing a listing of a
-// million records costs a few hundred writes to the file, not millions.
+// million records costs a few hundred writes to the file, not millions, and a
+// bulletin file goes out in one. The one byte sink in front of a file that the
+// programs write piece by piece.
 #pragma once
 
 #include <cstring>
@@ -8,20 +10,21 @@
 
 #include "platform/files.h"
 
-namespace history {
+namespace platform {
 
-class ChunkSink : public platform::ByteSink {
+class ChunkSink : public ByteSink {
  public:
-  static constexpr size_t kChunk = 256 * 1024;
-  explicit ChunkSink(platform::ByteSink& target) : target_(target), buffer_(new char[kChunk]) {}
+  static constexpr size_t kLargeChunk = 256 * 1024;
+  explicit ChunkSink(ByteSink& target, size_t chunk = kLargeChunk)
+      : target_(target), chunk_(chunk), buffer_(new char[chunk]) {}
 
   void Put(std::string_view bytes) override {
     // An empty piece (the ASCII listing's colour codes) may come with no data
     // pointer at all, which memcpy must not be given.
     if (bytes.empty()) return;
-    if (bytes.size() > kChunk - used_) {
+    if (bytes.size() > chunk_ - used_) {
       Flush();
-      if (bytes.size() > kChunk) {
+      if (bytes.size() > chunk_) {
         target_.Put(bytes);
         return;
       }
@@ -31,10 +34,10 @@ class ChunkSink : public platform::ByteSink {
   }
   using ByteSink::Put;
 
-  // Room for `size` bytes (at most kChunk) to be written straight into the
+  // Room for `size` bytes (at most the chunk) to be written straight into the
   // buffer; Advance() then counts what was written.
   char* Reserve(size_t size) {
-    if (size > kChunk - used_) Flush();
+    if (size > chunk_ - used_) Flush();
     return buffer_.get() + used_;
   }
   void Advance(char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
@@ -47,9 +50,10 @@ class ChunkSink : public platform::ByteSink {
   }
 
  private:
-  platform::ByteSink& target_;
+  ByteSink& target_;
+  size_t chunk_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
 };
 
-}  // namespace history
+}  // namespace platform

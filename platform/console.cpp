@@ -173,6 +173,11 @@ bool Console::KeyPressed() {
   return backend_->KeyWaiting();
 }
 
+void Console::WaitForInput() {
+  Present();
+  backend_->WaitForInput();
+}
+
 uint8_t Console::ReadKey() {
   Present();
   // The scan code after a 0 is part of the same key, not a new wait.

@@ -108,7 +108,10 @@ uint8_t PickColourFrom(uint8_t kind, uint8_t start) {
         break;
       }
     }
-    if (!Con().KeyPressed()) continue;
+    if (!Con().KeyPressed()) {
+      if (buttons == 0) Con().WaitForInput();
+      continue;
+    }
     const uint8_t key = Con().ReadKey();
     if (key == keys::kEnter || key == keys::kEsc) break;
     if (key != keys::kExtended) continue;

@@ -30,11 +30,14 @@ class MouseTracker {
   // After a stretch in which nobody polled: a click that came and went is
   // dropped instead of being shown to the next poll. Not a poll itself.
   MouseState Settle();
+  // Something a poll has not shown yet: a press, a release or a move.
+  bool HasNews() const;
 
  private:
   void Place(int column, int row);
 
   MouseState state_;
+  MouseState shown_;  // what the last poll (or settle) handed on
   uint16_t unseenPresses_ = 0;    // held buttons no poll has reported yet
   uint16_t pendingReleases_ = 0;  // released, but to be shown held once more
 };

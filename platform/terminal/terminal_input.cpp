@@ -7,7 +7,6 @@
 
 #include <langinfo.h>
 
-#include <ctime>
 #include <string_view>
 #include <variant>
 
@@ -61,18 +60,7 @@ void ApplyCursesMouse(const MEVENT& event, MouseTracker& mouse) {
   if (!any) mouse.Move(column, row);
 }
 
-long long NowMilliseconds() {
-  struct timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
-
 }  // namespace
-
-long long TerminalInput::QuietMilliseconds() const {
-  if (mouse_.Peek().buttons != 0) return 0;
-  return NowMilliseconds() - lastInput_;
-}
 
 TerminalInput::TerminalInput(std::function<void()> resized, std::function<bool()> discard)
     : resized_(std::move(resized)),
@@ -153,7 +141,6 @@ void TerminalInput::Pump(int timeoutMs) {
   const int taken = Drain();
   if (taken > 0) {
     emptyReads_ = 0;
-    lastInput_ = NowMilliseconds();
   } else if (ready > 0 && ++emptyReads_ >= kEmptyReadsForEnd) {
     ended_ = true;
   }

@@ -38,11 +38,9 @@ class TerminalInput {
   uint8_t TakeKey(bool characters = false) { return codes_.Take(characters); }
   MouseState PollMouse() { return mouse_.Poll(); }
   MouseState SettleMouse() { return mouse_.Settle(); }
+  bool MouseNews() const { return mouse_.HasNews(); }
   // True once the terminal has gone away (its input reads as ended).
   bool Ended() const { return ended_; }
-  // How long nothing has come in: neither a key nor a mouse report. A button
-  // held down counts as coming in all the time.
-  long long QuietMilliseconds() const;
 
  private:
   // One item from curses: the get_wch result and its value; false when
@@ -58,7 +56,6 @@ class TerminalInput {
   bool mousePresent_ = false;
   bool ended_ = false;
   int emptyReads_ = 0;
-  long long lastInput_ = 0;  // monotonic milliseconds
   // Alt may send the eighth bit instead of ESC on this terminal (its
   // description says it has a Meta key, and the locale has no 8-bit
   // characters that the bit could belong to).

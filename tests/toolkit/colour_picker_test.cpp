@@ -34,6 +34,12 @@ class ColourPickerTest : public ToolkitTest {
   }
 };
 
+TEST_F(ColourPickerTest, AnIdlePickerSleepsUntilInputComes) {
+  script().Pause(3).Key(keys::kEnter);
+  ASSERT_TRUE(Run([] { PickColourFrom(1, 0); }));
+  EXPECT_EQ(script().WaitCount(), 3);
+}
+
 TEST_F(ColourPickerTest, ArrowKeysAndEnterPick) {
   struct Case {
     const char* name;

@@ -20,10 +20,7 @@ std::string Face(int width, std::string_view caption) {
   return face;
 }
 
-}  // namespace
-
-namespace parts {
-
+// A button of the given width at screen cell (sx, sy), raised.
 void ButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
               uint8_t shadowColour, std::string_view caption) {
   if (width <= 0) return;
@@ -34,6 +31,7 @@ void ButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColou
   parts::Put(sx + 1, sy + 1, shadow, std::string(static_cast<size_t>(width), parts::kUpperHalf));
 }
 
+// The same button pressed in.
 void PressedButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
                      std::string_view caption) {
   if (width <= 0) return;
@@ -42,25 +40,6 @@ void PressedButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t butt
   parts::Put(sx + 1, sy, CellAttr(textColour, buttonColour), Face(width, caption));
   parts::Put(sx, sy + 1, surface, std::string(static_cast<size_t>(width) + 1, ' '));
 }
-
-}  // namespace parts
-
-void DrawButton(uint8_t x, uint8_t y, uint8_t width, uint8_t textColour, uint8_t buttonColour,
-                uint8_t surfaceColour, uint8_t shadowColour, std::string_view caption) {
-  parts::ButtonAt(parts::ScreenX(x), parts::ScreenY(y), width, textColour, buttonColour, surfaceColour,
-                  shadowColour, caption);
-}
-
-void DrawButtonPressed(uint8_t x, uint8_t y, uint8_t width, uint8_t textColour, uint8_t buttonColour,
-                       uint8_t surfaceColour, std::string_view caption) {
-  parts::PressedButtonAt(parts::ScreenX(x), parts::ScreenY(y), width, textColour, buttonColour, surfaceColour,
-                         caption);
-}
-
-}  // namespace toolkit
-
-namespace toolkit {
-namespace {
 
 constexpr Button kMainButtons[] = {
     {"Add News Bulletin", 'A', 4, 3, 22, false, static_cast<uint8_t>(MainAction::Add)},
@@ -101,14 +80,14 @@ constexpr Button kViewerButtons[] = {
 void DrawButtonRow(const ButtonRow& row) {
   const ButtonStyle& s = row.style;
   for (const Button& b : row.buttons)
-    parts::ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
+    ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
 }
 
 void AnimateButton(const ButtonRow& row, const Button& b) {
   const ButtonStyle& s = row.style;
-  parts::PressedButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, b.caption);
+  PressedButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, b.caption);
   if (b.slowPress) platform::Con().Delay(40);
-  parts::ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
+  ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
   platform::Con().Delay(40);
 }
 

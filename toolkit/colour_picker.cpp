@@ -81,7 +81,6 @@ int Moved(const PickerLayout& layout, int selected, uint8_t scan) {
 
 }  // namespace
 
-uint8_t PickColour(uint8_t kind) { return PickColourFrom(kind, 0); }
 
 uint8_t PickColourFrom(uint8_t kind, uint8_t start) {
   using namespace parts;

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "platform/end_of_run_hook.h"
+#include "platform/signals.h"
 #include "platform/terminal_mode.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_screen.h"
-#include "platform/terminal/terminal_signals.h"
 
 namespace platform {
 
@@ -112,16 +112,16 @@ bool TerminalBackend::Start() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string previousLocale = current != nullptr ? current : "C";
   if (std::setlocale(LC_CTYPE, "") == nullptr && EnvironmentAsksForUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
-  terminal::InstallTerminalSignals();
+  InstallEndSignals();
   // newterm, not initscr: initscr ends the program when the terminal
   // description is missing, and this run must fall back instead.
   term_ = newterm(nullptr, stdout, stdin);
   if (term_ == nullptr) {
-    terminal::RemoveTerminalSignals();
+    RemoveEndSignals();
     std::setlocale(LC_CTYPE, previousLocale.c_str());
     return false;
   }
-  terminal::WatchResize();
+  WatchResize();
   running_ = true;
   active = this;
   HookExitPaths();
@@ -141,7 +141,7 @@ bool TerminalBackend::Start() {
   input_.Start();
   wrefresh(stdscr);
   input_.ReportMouseFully();
-  terminal::SetRestoreSequence(screen_.RestoreSequence());
+  SetRestoreSequence(screen_.RestoreSequence());
   return true;
 }
 
@@ -155,23 +155,23 @@ void TerminalBackend::Shutdown() {
   std::fflush(stdout);
   delscreen(term_);
   term_ = nullptr;
-  terminal::RemoveTerminalSignals();
+  RemoveEndSignals();
 }
 
 void TerminalBackend::ActOnSignals() {
-  if (const int sig = terminal::PendingEndSignal(); sig != 0) {
-    terminal::HoldEndSignals();
-    terminal::AllowLastWork();
+  if (const int sig = PendingEndSignal(); sig != 0) {
+    HoldEndSignals();
+    AllowLastWork();
     const std::string note = RunEndOfRunHook();
     // Acted on now: giving the terminal back must not deliver it again before
     // the note is out.
-    terminal::ClearPendingEndSignal();
+    ClearPendingEndSignal();
     Shutdown();
     if (!note.empty()) {
       const std::string line = note + "\n";
       [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, line.data(), line.size());
     }
-    terminal::EndBySignal(sig);
+    EndBySignal(sig);
   }
 }
 

@@ -11,8 +11,8 @@
 #include <variant>
 
 #include "platform/keys.h"
+#include "platform/signals.h"
 #include "platform/terminal/terminal_output.h"
-#include "platform/terminal/terminal_signals.h"
 
 namespace platform::terminal {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/main_menu.h"
-#include "platform/clock.h"
+#include "support/test_clock.h"
 #include "platform/keys.h"
 #include "tests/editor/screen_recorder.h"
 #include "toolkit/help_viewer.h"

@@ -10,7 +10,7 @@
 #include "child_run.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace platform::testing {
 namespace {

@@ -30,35 +30,13 @@ constexpr int kEmptyReadsForEnd = 3;
 // Press and release reports of each button, and whether the terminal reports
 // where the pointer goes while a button is held (1002) in the SGR form (1006),
 // which has no limit on the column and tells which button was released.
+// curses switches the reports on and off (at the start, the end and around a
+// suspension), but reads none of them: every report, in this form or the
+// older X10 one, goes through the key parser, so there is one way in for the
+// mouse.
 constexpr mmask_t kMouseEvents = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
 constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
-
-void ApplyCursesMouse(const MEVENT& event, MouseTracker& mouse) {
-  const int column = event.x + 1;
-  const int row = event.y + 1;
-  struct ButtonMasks {
-    uint16_t button;
-    mmask_t pressed, released, clicked;
-  };
-  static constexpr ButtonMasks kButtons[] = {
-      {kLeftButton, BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED},
-      {kMiddleButton, BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED | BUTTON2_DOUBLE_CLICKED},
-      {kRightButton, BUTTON3_PRESSED, BUTTON3_RELEASED, BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED},
-  };
-  bool any = false;
-  for (const ButtonMasks& b : kButtons) {
-    if (event.bstate & (b.pressed | b.clicked)) {
-      mouse.Press(b.button, column, row);
-      any = true;
-    }
-    if (event.bstate & (b.released | b.clicked)) {
-      mouse.Release(b.button, column, row);
-      any = true;
-    }
-  }
-  if (!any) mouse.Move(column, row);
-}
 
 }  // namespace
 
@@ -79,9 +57,9 @@ void TerminalInput::Start() {
   metaSetsBit8_ = ascii && tigetflag(const_cast<char*>("km")) > 0;
   if (metaSetsBit8_) meta(stdscr, TRUE);
   mousePresent_ = mousemask(kMouseEvents, nullptr) != 0;
-  // A press and its release are reported as they happen; curses would
-  // otherwise hold a press back to see whether it becomes a click.
-  if (mousePresent_) mouseinterval(0);
+  // The report's first bytes are no key of curses' (set once curses knows its
+  // mouse, which adds them): they reach the parser as characters.
+  if (mousePresent_) keyok(KEY_MOUSE, FALSE);
 }
 
 void TerminalInput::ReportMouseFully() {
@@ -169,9 +147,6 @@ void TerminalInput::Handle(int kind, char32_t value) {
     TakeParsed();
     if (value == static_cast<char32_t>(KEY_RESIZE)) {
       resized_();
-    } else if (value == static_cast<char32_t>(KEY_MOUSE)) {
-      MEVENT event;
-      if (getmouse(&event) == OK && !discard_()) ApplyCursesMouse(event, mouse_);
     } else if (const std::optional<DosKey> key = DecodeCursesKey(static_cast<int>(value))) {
       Push(*key);
     }

@@ -1,7 +1,8 @@
 // The input side of the terminal backend: keys, mouse reports and size
 // changes read through curses, turned into PC key codes and the driver's mouse
-// state. A wait that finds nothing sleeps in poll(), so a polling menu costs
-// no processor time.
+// state. curses hands over decoded characters and its own codes for the keys
+// it knows; characters, escape sequences and every mouse report go through the
+// one key parser. A wait that finds nothing sleeps in poll().
 #pragma once
 
 #include <cstdint>

@@ -52,15 +52,6 @@ constexpr Button kMainButtons[] = {
     {"Quit to OS", 'Q', 33, 12, 22, false, static_cast<uint8_t>(MainAction::Quit)},
 };
 
-// Buttons 1 to 9, then Quit. Button 6 is the ASCII file, 7 the AVATAR file;
-// 8 and 9 show their press a little longer.
-constexpr Button kSetupButtons[] = {
-    {"1", '1', 4, 3, 3, false, 1},   {"2", '2', 4, 5, 3, false, 2},   {"3", '3', 4, 7, 3, false, 3},
-    {"4", '4', 4, 9, 3, false, 4},   {"5", '5', 4, 11, 3, false, 5},  {"6", '6', 4, 13, 3, false, 6},
-    {"7", '7', 4, 15, 3, false, 7},  {"8", '8', 45, 12, 3, true, 8},  {"9", '9', 45, 14, 3, true, 9},
-    {"Quit", 'Q', 4, 18, 6, false, kSetupQuit},
-};
-
 constexpr Button kColourButtons[] = {
     {"Foreground Colour", 'F', 4, 3, 22, false, static_cast<uint8_t>(ColourKind::Text)},
     {"Background Colour", 'B', 4, 6, 22, false, static_cast<uint8_t>(ColourKind::Back)},
@@ -93,10 +84,6 @@ void AnimateButton(const ButtonRow& row, const Button& b) {
 
 const ButtonRow& MainMenuButtons() {
   static const ButtonRow row{10, 6, {0, 7, 9, 0}, kMainButtons};
-  return row;
-}
-const ButtonRow& SetupButtons() {
-  static const ButtonRow row{1, 3, {0, 7, 0, 8}, kSetupButtons};
   return row;
 }
 const ButtonRow& ColourButtons() {

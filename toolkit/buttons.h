@@ -1,8 +1,9 @@
 // The editor's buttons, raised and pressed in, and the menus' tables of them.
 // Each button of a menu screen is one entry of its screen's table, and that
 // entry both draws the button and answers whether a click hits it, so the two
-// can never drift apart. The tables of the four menu screens live here because
-// their screens are drawn here; the editor runs them (editor/button_menu.h).
+// can never drift apart. The tables of the menu screens live here because
+// their screens are drawn here (the setup screen's with its settings, in
+// setup_settings.cpp); the editor runs them (editor/button_menu.h).
 // The look is ours.
 #pragma once
 
@@ -48,7 +49,8 @@ void AnimateButton(const ButtonRow& row, const Button& b);
 enum class MainAction : uint8_t { Add, Delete, Edit, View, Colours, Write, Setup, Quit };
 const ButtonRow& MainMenuButtons();
 
-// The setup screen: action k edits setting k (1 to 9); 0 is Quit.
+// The setup screen: action k edits setting k (1 to 9); 0 is Quit. The row is
+// built from the settings' table (toolkit/setup_settings.h).
 inline constexpr uint8_t kSetupQuit = 0;
 const ButtonRow& SetupButtons();
 

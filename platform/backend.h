@@ -47,8 +47,7 @@ class Backend {
   virtual ~Backend() = default;
 
   // True when a key code is waiting. A poll that finds nothing may sleep a few
-  // milliseconds, so a polling menu costs no CPU; it brings the screen up to date
-  // first.
+  // milliseconds, which paces a loop that polls on while a button is held.
   virtual bool KeyWaiting() = 0;
   // Sleeps until a key or a mouse report comes that no poll has seen yet (or a
   // signal or a size change wants a pass of the loop); returns at once when one

@@ -17,16 +17,11 @@ constexpr uint16_t kMiddleButton = 4;
 class MouseTracker {
  public:
   void Apply(const MouseReport& report);
-  void Press(uint16_t button, int column, int row);
-  void Release(uint16_t button, int column, int row);  // 0 lets go of every button
-  void Move(int column, int row);
 
   // The state as a poll sees it. A button pressed and let go again before any
   // poll looked (a quick click, or both reports arriving in one read) still
   // shows as held to this one poll, so that no click is lost.
   MouseState Poll();
-  // The state without counting as a poll.
-  MouseState Peek() const { return state_; }
   // After a stretch in which nobody polled: a click that came and went is
   // dropped instead of being shown to the next poll. Not a poll itself.
   MouseState Settle();
@@ -34,6 +29,9 @@ class MouseTracker {
   bool HasNews() const;
 
  private:
+  void Press(uint16_t button, int column, int row);
+  void Release(uint16_t button, int column, int row);  // 0 lets go of every button
+  void Move(int column, int row);
   void Place(int column, int row);
 
   MouseState state_;

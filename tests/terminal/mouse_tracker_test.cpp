@@ -21,8 +21,9 @@ TEST(MouseTracker, HeldFromPressUntilRelease) {
     EXPECT_EQ(s.row, 8);
   }
   m.Apply(Sgr(32, 20, 9));  // dragged
-  EXPECT_EQ(m.Poll().buttons, kLeftButton);
-  EXPECT_EQ(m.Peek().column, 20);
+  const MouseState dragged = m.Poll();
+  EXPECT_EQ(dragged.buttons, kLeftButton);
+  EXPECT_EQ(dragged.column, 20);
   m.Apply(Sgr(0, 20, 9, true));
   EXPECT_EQ(m.Poll().buttons, 0);
   EXPECT_EQ(m.Poll().column, 20);
@@ -32,7 +33,6 @@ TEST(MouseTracker, AClickBetweenTwoPollsIsSeenByOnePoll) {
   MouseTracker m;
   m.Apply(Sgr(0, 13, 8));
   m.Apply(Sgr(0, 13, 8, true));
-  EXPECT_EQ(m.Peek().buttons, kLeftButton);
   const MouseState first = m.Poll();
   EXPECT_EQ(first.buttons, kLeftButton);
   EXPECT_EQ(first.column, 13);
@@ -63,8 +63,9 @@ TEST(MouseTracker, SettlingDropsAnUnseenClickButKeepsAHeldButton) {
   m.Apply(Sgr(0, 13, 8));
   m.Apply(Sgr(0, 13, 8, true));
   EXPECT_EQ(m.Settle().buttons, 0);
-  EXPECT_EQ(m.Poll().buttons, 0) << "the click was kept for the next poll";
-  EXPECT_EQ(m.Peek().column, 13);
+  const MouseState after = m.Poll();
+  EXPECT_EQ(after.buttons, 0) << "the click was kept for the next poll";
+  EXPECT_EQ(after.column, 13);
 
   m.Apply(Sgr(0, 20, 9));
   EXPECT_EQ(m.Settle().buttons, kLeftButton);
@@ -86,11 +87,13 @@ TEST(MouseTracker, WheelAndPlainMotionHoldNothing) {
 TEST(MouseTracker, ThePointerStaysOnTheScreen) {
   MouseTracker m;
   m.Apply(Sgr(0, 200, 60));
-  EXPECT_EQ(m.Poll().column, 80);
-  EXPECT_EQ(m.Peek().row, 25);
+  const MouseState beyond = m.Poll();
+  EXPECT_EQ(beyond.column, 80);
+  EXPECT_EQ(beyond.row, 25);
   m.Apply(Sgr(0, 0, 0, true));
-  EXPECT_EQ(m.Peek().column, 1);
-  EXPECT_EQ(m.Peek().row, 1);
+  const MouseState before = m.Poll();
+  EXPECT_EQ(before.column, 1);
+  EXPECT_EQ(before.row, 1);
 }
 
 // An idle screen sleeps until the tracker has news for its next poll: every

@@ -57,9 +57,6 @@ void TerminalInput::Start() {
   metaSetsBit8_ = ascii && tigetflag(const_cast<char*>("km")) > 0;
   if (metaSetsBit8_) meta(stdscr, TRUE);
   mousePresent_ = mousemask(kMouseEvents, nullptr) != 0;
-  // The report's first bytes are no key of curses' (set once curses knows its
-  // mouse, which adds them): they reach the parser as characters.
-  if (mousePresent_) keyok(KEY_MOUSE, FALSE);
 }
 
 void TerminalInput::ReportMouseFully() {
@@ -83,6 +80,9 @@ bool TerminalInput::Next(int timeoutMs, int& kind, char32_t& value) {
 }
 
 int TerminalInput::Drain() {
+  // curses takes the reports back as its own whenever it switches them on
+  // again (after a suspension, say); before each read they are the parser's.
+  if (mousePresent_) keyok(KEY_MOUSE, FALSE);
   int taken = 0;
   int kind = 0;
   char32_t value = 0;

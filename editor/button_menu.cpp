@@ -24,9 +24,10 @@ void ShowMenuHelp(const ButtonMenu& menu) {
   toolkit::ShowMouse();
 }
 
-void ReadMenuKey(InputState& in, const ButtonMenu& menu) {
+// True when a key was read.
+bool ReadMenuKey(InputState& in, const ButtonMenu& menu) {
   auto& con = platform::Con();
-  if (!con.KeyPressed()) return;
+  if (!con.KeyPressed()) return false;
   in.LastKey = con.ReadKey();
   uint8_t extended = 0;
   if (in.LastKey == keys::kExtended) extended = con.ReadKey();
@@ -36,6 +37,7 @@ void ReadMenuKey(InputState& in, const ButtonMenu& menu) {
   // take it as leaving rather than poll on.
   if (con.InputAtEnd()) in.LastKey = 'Q';
   if (menu.onKey) menu.onKey(in.LastKey, extended);
+  return true;
 }
 
 bool OnCloseMark(const InputState& in) { return in.MouseButtons > 0 && in.MouseColumn == 2 && in.MouseRow == 1; }
@@ -77,18 +79,21 @@ void RunButtonMenu(Vs6State& state, const ButtonMenu& menu) {
   };
   for (;;) {
     if (menu.showMouseEachPass) toolkit::ShowMouse();
-    if (menu.mouseAfterKeys) ReadMenuKey(in, menu);
+    bool keyRead = false;
+    if (menu.mouseAfterKeys) keyRead = ReadMenuKey(in, menu);
     poll();
-    if (!menu.mouseAfterKeys) ReadMenuKey(in, menu);
+    if (!menu.mouseAfterKeys) keyRead = ReadMenuKey(in, menu);
     if (menu.closeMark == ButtonMenu::CloseMark::PressesQuit && OnCloseMark(in)) in.LastKey = 'Q';
 
     bool heldOverOne = false;
+    bool fired = false;
     for (const toolkit::Button& b : row.buttons) {
       const bool over = in.MouseButtons > 0 && row.Hits(b, in.MouseColumn, in.MouseRow);
       heldOverOne = heldOverOne || over;
       const bool byMouse = over && MouseFires(hold, b, con.Milliseconds());
       const bool byKey = b.key != 0 && in.LastKey == b.key;
       if (!byMouse && !byKey) continue;
+      fired = true;
       toolkit::HideMouse();
       toolkit::AnimateButton(row, b);
       const ButtonOutcome outcome = menu.act(b);
@@ -103,6 +108,8 @@ void RunButtonMenu(Vs6State& state, const ButtonMenu& menu) {
       in.LastKey = 'Q';
     }
     if (in.LastKey == 'Q') return;
+    // Nothing came and nothing is held down to repeat: sleep until something comes.
+    if (!keyRead && !fired && in.MouseButtons == 0) con.WaitForInput();
   }
 }
 

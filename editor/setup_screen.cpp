@@ -3,7 +3,6 @@
 // the run ends.
 #include "editor/setup_screen.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,7 @@
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/setup_screen_draw.h"
+#include "toolkit/setup_settings.h"
 #include "toolkit/title_line.h"
 
 namespace editor {
@@ -25,36 +25,23 @@ namespace {
 
 namespace keys = platform::keys;
 
-constexpr std::array<std::string_view, 9> kInstructions{
-    "Enter the character to be used to make the lines",
-    "Enter the prompt to use at the bottom of each news item",
-    "Enter justification type : 1 = Left, 2 = Center, 3 = Right",
-    "Enter Y if you are running Ezycom BBS, N for No",
-    "Enter the output ANSI filename (max 12 characters)",
-    "Enter the output ASCII filename (max 12 characters)",
-    "Enter the output AVATAR filename (max 12 characters)",
-    "Press Y if you want the history file option turned on, N for No",
-    "Press Y if you want to output to the printer when writing .A?? files.",
-};
-
 void PlainColours() {
   toolkit::SetForeground(7);
   toolkit::SetBackground(0);
 }
 
-// Settings 2, 5, 6, 7: a line; an empty one keeps what was there.
-template <size_t N>
-void ReadText(common::PString<N>& field, int y) {
+// A line; an empty one keeps what was there.
+void ReadText(common::ConfigRecord& config, const toolkit::SetupSetting& s) {
   auto& con = platform::Con();
-  const auto old = field;
+  const std::string old = s.text(config);
   PlainColours();
-  toolkit::GotoCell(30, y);
+  toolkit::GotoCell(s.fieldX, s.button.y);
   con.ClrEol();
-  field.Set(con.ReadLine(N));
-  if (field.empty()) field = old;
+  s.setText(config, con.ReadLine(s.capacity));
+  if (s.text(config).empty()) s.setText(config, old);
 }
 
-// Settings 4 and 9: Y or Enter 1, N 0; other keys are read again.
+// Y or Enter 1, N 0; other keys are read again.
 void ReadYesNo(uint8_t& field, int x, int y) {
   auto& con = platform::Con();
   for (;;) {
@@ -74,9 +61,9 @@ void ReadYesNo(uint8_t& field, int x, int y) {
   }
 }
 
-void EditLineChar(Vs6State& state) {
+void EditLineChar(Vs6State& state, int x, int y) {
   auto& con = platform::Con();
-  toolkit::GotoCell(30, 3);
+  toolkit::GotoCell(x, y);
   // A typed glyph of a low code (☺ is 1) gives that code here: it is the
   // character wanted.
   const uint8_t key = con.ReadChar();
@@ -95,16 +82,16 @@ void EditLineChar(Vs6State& state) {
   }
 }
 
-void EditJustification(Vs6State& state) {
+void EditJustification(Vs6State& state, int x, int y) {
   auto& con = platform::Con();
   PlainColours();
   toolkit::ShowCursor();
   toolkit::CursorPromptShape();
   for (;;) {
-    toolkit::GotoCell(30, 7);
+    toolkit::GotoCell(x, y);
     con.ClrEol();
     const auto value = con.ReadNumber();
-    if (toolkit::CursorRow() != 7) toolkit::GotoCell(30, 7);
+    if (toolkit::CursorRow() != y) toolkit::GotoCell(x, y);
     if (value && *value >= 1 && *value <= 3) {
       state.Config.Justification = static_cast<uint8_t>(*value);
       return;
@@ -112,11 +99,11 @@ void EditJustification(Vs6State& state) {
   }
 }
 
-void EditHistoryOption(Vs6State& state) {
+void EditHistoryOption(Vs6State& state, int x, int y) {
   auto& con = platform::Con();
   for (;;) {
     PlainColours();
-    toolkit::GotoCell(66, 12);
+    toolkit::GotoCell(x, y);
     con.ClrEol();
     const uint8_t key = detail::UpCase(con.ReadKey());
     if (con.InputAtEnd()) return;
@@ -164,41 +151,32 @@ void SetupMenu(Vs6State& state) {
 }
 
 void EditSetting(Vs6State& state, int k) {
-  if (k < 1 || k > 9) return;
+  const auto settings = toolkit::SetupSettings();
+  if (k < 1 || k > static_cast<int>(settings.size())) return;
+  const toolkit::SetupSetting& s = settings[static_cast<size_t>(k - 1)];
   auto& config = state.Config;
   toolkit::CursorNormalShape();
   toolkit::ShowCursor();
   toolkit::CursorPromptShape();
   detail::UseWholeScreen();
-  toolkit::ShowTitleLine(kInstructions[static_cast<size_t>(k - 1)]);
+  toolkit::ShowTitleLine(s.instruction);
   detail::UseEditingWindow();
-  switch (k) {
-    case 1:
-      EditLineChar(state);
+  const int x = s.fieldX, y = s.button.y;
+  switch (s.edit) {
+    case toolkit::SettingEdit::LineChar:
+      EditLineChar(state, x, y);
       break;
-    case 2:
-      ReadText(config.Prompt, 5);
+    case toolkit::SettingEdit::Text:
+      ReadText(config, s);
       break;
-    case 3:
-      EditJustification(state);
+    case toolkit::SettingEdit::Justification:
+      EditJustification(state, x, y);
       break;
-    case 4:
-      ReadYesNo(config.EzycomMode, 30, 9);
+    case toolkit::SettingEdit::YesNo:
+      ReadYesNo(config.*s.flag, x, y);
       break;
-    case 5:
-      ReadText(config.AnsiFileName, 11);
-      break;
-    case 6:
-      ReadText(config.AsciiFileName, 13);
-      break;
-    case 7:
-      ReadText(config.AvatarFileName, 15);
-      break;
-    case 8:
-      EditHistoryOption(state);
-      break;
-    case 9:
-      ReadYesNo(config.PrinterOutput, 66, 14);
+    case toolkit::SettingEdit::HistoryOption:
+      EditHistoryOption(state, x, y);
       break;
   }
   toolkit::HideCursor();

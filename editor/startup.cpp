@@ -15,7 +15,6 @@
 #include "common/file_save.h"
 #include "common/news_file.h"
 #include "common/program_info.h"
-#include "editor/break_key.h"
 #include "editor/bulletin_writer.h"
 #include "editor/deletion.h"
 #include "editor/history_log.h"
@@ -30,6 +29,7 @@
 #include "platform/pc_colours.h"
 #include "platform/printer.h"
 #include "platform/safe_text.h"
+#include "platform/signals.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
@@ -175,7 +175,6 @@ std::optional<int> GoFullScreen() {
 
 // The exit code when the run cannot go on.
 std::optional<int> LoadStartupFiles(Vs6State& state) {
-  toolkit::VideoInit();
   state.Ansi = common::AnsiState{};
 
   if (RunNeedsScreen(state.Switches) && !toolkit::VgaPresent()) return NoScreen();
@@ -320,7 +319,6 @@ void Shutdown() {
   auto& con = platform::Con();
   toolkit::ClosingStep();
   toolkit::HideMouse();
-  toolkit::ToolkitDone();
   con.Window(1, 1, 80, 25);
   toolkit::SetBackground(0);
   con.ClrScr();
@@ -332,9 +330,8 @@ void Shutdown() {
   con.TextBackground(0);
   toolkit::SetForeground(kLightGrey);
   // The terminal keeps its own text mode; there is no video mode to set back.
-  toolkit::VideoDone();
   con.ClrScr();
-  RemoveBreakHandler();
+  platform::ReleaseBreakKey();
 }
 
 }  // namespace
@@ -343,8 +340,7 @@ int RunVs6(int argc, char** argv) {
   // The state is large (thirty items); it lives on the heap, fresh for each run.
   auto state = std::make_unique<Vs6State>();
   state->Switches = common::Switches::FromArgs(argc, argv);
-  BreakPressed = 0;
-  BreakHandlerScope breakScope;  // the old handler comes back on every way out
+  platform::BreakKeyScope breakScope;  // the old handler comes back on every way out
   bool interactive = false;
   auto& con = platform::Con();
 
@@ -356,8 +352,8 @@ int RunVs6(int argc, char** argv) {
 
     con.ClrScr();
     toolkit::HideCursor();
-    InstallBreakHandler();
-    toolkit::ToolkitStart();
+    platform::CatchBreakKey();
+    toolkit::ResetScreenServices();  // a run in-process after another starts with no saved screens
     // A run that writes the table holds the board from before it reads
     // vs6.dat and config.dat to its end: a script's write landing between the
     // read and the lock would be saved over unseen. A second editor would save

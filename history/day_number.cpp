@@ -10,8 +10,4 @@ int64_t DayNumber(int64_t month, int64_t day, int64_t year) {
   return p + q - r + day - 32075;
 }
 
-int64_t AgeInDays(const platform::Date& today, uint16_t day, uint16_t month, uint16_t year) {
-  return DayNumber(today.month, today.day, today.year) - DayNumber(month, day, year);
-}
-
 }  // namespace history

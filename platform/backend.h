@@ -47,9 +47,14 @@ class Backend {
   virtual ~Backend() = default;
 
   // True when a key code is waiting. A poll that finds nothing may sleep a few
-  // milliseconds, so a polling menu costs no CPU; it brings the screen up to date
-  // first.
+  // milliseconds, which paces a loop that polls on while a button is held.
   virtual bool KeyWaiting() = 0;
+  // Sleeps until a key or a mouse report comes that no poll has seen yet (or a
+  // signal or a size change wants a pass of the loop); returns at once when one
+  // is already waiting. A polling loop with nothing to animate calls it rather
+  // than poll on, so that an idle screen does not wake at all. Where no time
+  // passes (the tests' script) it returns at once.
+  virtual void WaitForInput() {}
   // The next key code, waiting for one (screen brought up to date first). A
   // two-code key arrives as 0, then its scan code on the next call. At the end of
   // input the line backend gives Esc (27) in line mode (and InputAtEnd() turns

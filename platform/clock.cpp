@@ -5,11 +5,11 @@
 namespace platform {
 
 namespace {
-std::optional<Date> fixedDate;
+DateSource source = nullptr;
 }
 
 Date Today() {
-  if (fixedDate) return *fixedDate;
+  if (source != nullptr) return source();
   tzset();  // a run that lasts over a change of the zone rules still gets the local date
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -17,6 +17,6 @@ Date Today() {
   return Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
-void SetTodayForTests(std::optional<Date> date) { fixedDate = date; }
+void SetDateSource(DateSource replacement) { source = replacement; }
 
 }  // namespace platform

@@ -1,8 +1,6 @@
 // The system date, as the local calendar date.
 #pragma once
 
-#include <optional>
-
 namespace platform {
 
 struct Date {
@@ -13,7 +11,9 @@ struct Date {
 };
 
 Date Today();
-// Tests fix the date in-process; nullopt goes back to the clock.
-void SetTodayForTests(std::optional<Date> date);
+// Where Today() takes the date from instead of the system clock (nullptr: the
+// clock again). Only the tests' fixed date sets one.
+using DateSource = Date (*)();
+void SetDateSource(DateSource source);
 
 }  // namespace platform

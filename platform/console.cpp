@@ -173,6 +173,11 @@ bool Console::KeyPressed() {
   return backend_->KeyWaiting();
 }
 
+void Console::WaitForInput() {
+  Present();
+  backend_->WaitForInput();
+}
+
 uint8_t Console::ReadKey() { return TakeKey(false); }
 uint8_t Console::ReadKeyBeforeMouse() { return TakeKey(true); }
 

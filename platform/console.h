@@ -72,6 +72,9 @@ class Console {
 
   // Keys (platform/keys.h for the codes).
   bool KeyPressed();
+  // A polling loop's pass found nothing to do: the screen is brought up to
+  // date, then the process sleeps until a key or a mouse report comes.
+  void WaitForInput();
   // A read made while the mouse was not polled since the last one (a line
   // input, a key wait) leaves the clicks made meanwhile behind: see Mouse().
   uint8_t ReadKey();

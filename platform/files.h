@@ -234,7 +234,6 @@ class RecordReader {
   const uint8_t* Next();
   // The same, copied into out (recordSize bytes); false after the last.
   bool Next(uint8_t* out);
-  void Rewind();
 
  private:
   bool Fill();

@@ -252,8 +252,22 @@ EscapeParse ParseEscape(std::string_view after) {
 }
 
 void KeyParser::Feed(uint8_t byte) {
-  held_ += static_cast<char>(byte);
-  Process(false);
+  if (!partial_.empty()) {
+    if (IsContinuation(static_cast<char>(byte))) {
+      partial_ += static_cast<char>(byte);
+      if (partial_.size() < Utf8Length(static_cast<uint8_t>(partial_[0]))) return;
+      const char32_t ch = Utf8Value(partial_);
+      partial_.clear();
+      FeedChar(ch);
+      return;
+    }
+    partial_.clear();  // no character: a broken one is dropped
+  }
+  if (byte < 0x80) {
+    FeedChar(byte);
+  } else if (Utf8Length(byte) != 0) {
+    partial_ = static_cast<char>(byte);
+  }  // else a stray byte, which begins no character: dropped
 }
 
 void KeyParser::Feed(std::string_view bytes) {
@@ -261,34 +275,20 @@ void KeyParser::Feed(std::string_view bytes) {
 }
 
 void KeyParser::FeedChar(char32_t ch) {
-  char bytes[4];
-  size_t n = 0;
-  if (ch < 0x80) {
-    bytes[n++] = static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    bytes[n++] = static_cast<char>(0xC0 | (ch >> 6));
-    bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    bytes[n++] = static_cast<char>(0xE0 | (ch >> 12));
-    bytes[n++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x110000) {
-    bytes[n++] = static_cast<char>(0xF0 | (ch >> 18));
-    bytes[n++] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    bytes[n++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    return;  // no character
-  }
-  Feed(std::string_view(bytes, n));
+  if (ch >= 0x110000) return;  // no character
+  held_ += ch;
+  Process(false);
 }
 
 int KeyParser::WaitMs() const {
-  if (held_.empty()) return -1;
-  return held_ == "\x1b" ? timing_.escWaitMs : timing_.gapWaitMs;
+  if (held_.empty() && partial_.empty()) return -1;
+  return held_ == U"\x1b" && partial_.empty() ? timing_.escWaitMs : timing_.gapWaitMs;
 }
 
-void KeyParser::TimeOut() { Process(true); }
+void KeyParser::TimeOut() {
+  partial_.clear();  // the rest of the character never came
+  Process(true);
+}
 
 KeyParser::Event KeyParser::TakeEvent() {
   Event e = events_.front();
@@ -300,58 +300,59 @@ void KeyParser::Emit(const std::optional<DosKey>& key) {
   if (key) events_.emplace_back(*key);
 }
 
+namespace {
+
+// What followed an ESC, as the sequence parser reads it: the characters of a
+// sequence are ASCII, and one beyond it ends the sequence (a character up to
+// FFh keeps its value, so that an X10 report's coordinates above 95 stay).
+std::string EscapeTail(std::u32string_view after) {
+  std::string tail;
+  tail.reserve(after.size());
+  for (const char32_t c : after) tail += static_cast<char>(c <= 0xFF ? c : 0xFF);
+  return tail;
+}
+
+}  // namespace
+
 void KeyParser::Process(bool timedOut) {
   while (!held_.empty()) {
-    const uint8_t first = static_cast<uint8_t>(held_[0]);
-    if (first == 0x1B) {
-      const std::string_view after = std::string_view(held_).substr(1);
-      const EscapeParse parse = ParseEscape(after);
-      switch (parse.kind) {
-        case EscapeParse::Kind::Incomplete:
-          if (!timedOut) return;
-          // Alt+[ and Alt+O look like the start of a sequence until the wait
-          // is over; anything longer that stopped half-way was typed keys.
-          if (after.size() == 1) {
-            Emit(AltKey(after[0]));
-            held_.erase(0, 2);
-          } else {
-            Emit(DosKey::Plain(keys::kEsc));
-            held_.erase(0, 1);
-          }
-          break;
-        case EscapeParse::Kind::Key:
-          Emit(parse.key);
-          held_.erase(0, 1 + parse.length);
-          break;
-        case EscapeParse::Kind::Mouse:
-          events_.emplace_back(parse.mouse);
-          held_.erase(0, 1 + parse.length);
-          break;
-        case EscapeParse::Kind::Ignored:
-          held_.erase(0, 1 + parse.length);
-          break;
-        case EscapeParse::Kind::LoneEsc:
-          // The Esc key; what followed is read next, in the order typed.
-          Emit(DosKey::Plain(keys::kEsc));
-          held_.erase(0, 1);
-          break;
-      }
-    } else if (first >= 0x80) {
-      const size_t length = Utf8Length(first);
-      size_t valid = 1;
-      while (valid < length && valid < held_.size() && IsContinuation(held_[valid])) ++valid;
-      if (length == 0 || (valid < length && valid < held_.size())) {
-        held_.erase(0, valid);  // no character: a stray or broken byte is dropped
-      } else if (valid < length) {
-        if (!timedOut) return;
-        held_.erase(0, valid);  // the rest of the character never came
-      } else {
-        Emit(DecodeChar(Utf8Value(std::string_view(held_).substr(0, length))));
-        held_.erase(0, length);
-      }
-    } else {
+    const char32_t first = held_[0];
+    if (first != 0x1B) {
       Emit(DecodeChar(first));
       held_.erase(0, 1);
+      continue;
+    }
+    const std::string after = EscapeTail(std::u32string_view(held_).substr(1));
+    const EscapeParse parse = ParseEscape(after);
+    switch (parse.kind) {
+      case EscapeParse::Kind::Incomplete:
+        if (!timedOut) return;
+        // Alt+[ and Alt+O look like the start of a sequence until the wait
+        // is over; anything longer that stopped half-way was typed keys.
+        if (after.size() == 1) {
+          Emit(AltKey(after[0]));
+          held_.erase(0, 2);
+        } else {
+          Emit(DosKey::Plain(keys::kEsc));
+          held_.erase(0, 1);
+        }
+        break;
+      case EscapeParse::Kind::Key:
+        Emit(parse.key);
+        held_.erase(0, 1 + parse.length);
+        break;
+      case EscapeParse::Kind::Mouse:
+        events_.emplace_back(parse.mouse);
+        held_.erase(0, 1 + parse.length);
+        break;
+      case EscapeParse::Kind::Ignored:
+        held_.erase(0, 1 + parse.length);
+        break;
+      case EscapeParse::Kind::LoneEsc:
+        // The Esc key; what followed is read next, in the order typed.
+        Emit(DosKey::Plain(keys::kEsc));
+        held_.erase(0, 1);
+        break;
     }
   }
 }

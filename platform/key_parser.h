@@ -84,12 +84,13 @@ EscapeParse ParseEscape(std::string_view after);
 // Longest escape sequence worth waiting for; a longer one is dropped.
 constexpr size_t kMaxEscapeLength = 32;
 
-// Bytes in, keys and mouse reports out, in the order they were typed. A byte
-// that may begin something longer (ESC, the first bytes of a sequence or of a
-// UTF-8 character) is held until the rest comes or the caller says that the
-// wait for it is over: an ESC with nothing after it within `escWaitMs` is the
-// Esc key, and a sequence that stops for more than `gapWaitMs` is taken as the
-// keys typed (Esc, then its bytes).
+// Characters in (or bytes, which it makes into characters first), keys and
+// mouse reports out, in the order they were typed. What may begin something
+// longer (ESC, the first characters of a sequence, the first bytes of a UTF-8
+// character) is held until the rest comes or the caller says that the wait for
+// it is over: an ESC with nothing after it within `escWaitMs` is the Esc key,
+// and a sequence that stops for more than `gapWaitMs` is taken as the keys
+// typed (Esc, then its characters).
 class KeyParser {
  public:
   using Event = std::variant<DosKey, MouseReport>;
@@ -101,6 +102,7 @@ class KeyParser {
   KeyParser() = default;
   explicit KeyParser(Timing timing) : timing_(timing) {}
 
+  // Bytes as they come (stdin's): UTF-8 made into characters here.
   void Feed(uint8_t byte);
   void Feed(std::string_view bytes);
   // A character that the caller has decoded already (curses' get_wch).
@@ -119,7 +121,8 @@ class KeyParser {
   void Emit(const std::optional<DosKey>& key);
 
   Timing timing_;
-  std::string held_;  // bytes not yet made into events
+  std::string partial_;  // the bytes of a UTF-8 character so far
+  std::u32string held_;  // characters not yet made into events
   std::deque<Event> events_;
 };
 

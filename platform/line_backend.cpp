@@ -61,6 +61,11 @@ class LineBackend : public Backend {
     return eof_;  // at the end of input the next read gives Esc at once
   }
 
+  void WaitForInput() override {
+    Flush();
+    if (!pending_.Waiting() && !eof_) Fill(-1);
+  }
+
   uint8_t ReadKeyCode() override { return Read(false); }
   uint8_t ReadCharCode() override { return Read(true); }
 

@@ -82,10 +82,4 @@ bool RecordReader::Next(uint8_t* out) {
   return true;
 }
 
-void RecordReader::Rewind() {
-  if (lseek(fd_, 0, SEEK_SET) != 0) throw IoError(DosErrorFromErrno(errno), name_);
-  handed_ = 0;
-  begin_ = end_ = 0;
-}
-
 }  // namespace platform

@@ -4,8 +4,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
+
+#include "platform/signals.h"
 
 namespace platform {
 
@@ -14,11 +15,6 @@ namespace {
 termios savedMode;
 volatile sig_atomic_t keyModeOn = 0;  // the terminal is in key mode now
 volatile sig_atomic_t reading = 0;    // a key read is under way (key mode wanted)
-
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
-struct sigaction previous[NSIG];
-bool installed = false;
-volatile sig_atomic_t stopLent = 0;  // SIGTSTP went to its default action to stop us
 
 void ApplyKeyMode() {
   termios keyMode = savedMode;
@@ -36,56 +32,9 @@ void RestoreMode() {
   }
 }
 
-void OnSignal(int sig, siginfo_t* info, void* context);
-
-void Install(int sig) {
-  struct sigaction ours {};
-  ours.sa_sigaction = OnSignal;
-  ours.sa_flags = SA_SIGINFO | SA_RESTART;
-  sigemptyset(&ours.sa_mask);
-  sigaction(sig, &ours, nullptr);
-}
-
-// The terminal gets its own mode back before anything else happens; then the
-// signal takes the course it would have taken without us, and a read that goes
-// on afterwards gets key mode again.
-void OnSignal(int sig, siginfo_t* info, void* context) {
-  const int savedErrno = errno;
-  RestoreMode();
-  const struct sigaction& before = previous[sig];
-  if (sig == SIGCONT && stopLent) {
-    stopLent = 0;
-    Install(SIGTSTP);
-  }
-  if (before.sa_flags & SA_SIGINFO) {
-    if (before.sa_sigaction != nullptr) before.sa_sigaction(sig, info, context);
-  } else if (before.sa_handler == SIG_DFL) {
-    if (sig != SIGCONT) {
-      // Runs once this handler returns (the signal is blocked until then); a
-      // stopped process comes back through SIGCONT, which reinstalls us.
-      if (sig == SIGTSTP) stopLent = 1;
-      signal(sig, SIG_DFL);
-      raise(sig);
-      errno = savedErrno;
-      return;
-    }
-  } else if (before.sa_handler != SIG_IGN) {
-    before.sa_handler(sig);
-  }
+// What a signal does around its own course (platform/signals.h).
+void ResumeKeyMode() {
   if (reading) ApplyKeyMode();
-  errno = savedErrno;
-}
-
-void InstallHandlers() {
-  if (installed) return;
-  installed = true;
-  for (const int sig : kSignals) {
-    sigaction(sig, nullptr, &previous[sig]);
-    // A signal the process ignores stays ignored (nohup, background jobs).
-    if (!(previous[sig].sa_flags & SA_SIGINFO) && previous[sig].sa_handler == SIG_IGN) continue;
-    Install(sig);
-  }
-  std::atexit(RestoreMode);
 }
 
 }  // namespace
@@ -105,7 +54,12 @@ void MakeEveryKeyAKey(termios& mode) {
 KeyModeScope::KeyModeScope(bool stdinIsTerminal) {
   if (!stdinIsTerminal || keyModeOn) return;
   if (tcgetattr(STDIN_FILENO, &savedMode) != 0) return;
-  InstallHandlers();
+  static const bool watched = [] {
+    WatchKeyModeSignals(&RestoreMode, &ResumeKeyMode);
+    std::atexit(RestoreMode);
+    return true;
+  }();
+  (void)watched;
   reading = 1;
   ApplyKeyMode();
   entered_ = true;

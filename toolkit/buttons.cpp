@@ -20,10 +20,7 @@ std::string Face(int width, std::string_view caption) {
   return face;
 }
 
-}  // namespace
-
-namespace parts {
-
+// A button of the given width at screen cell (sx, sy), raised.
 void ButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
               uint8_t shadowColour, std::string_view caption) {
   if (width <= 0) return;
@@ -34,6 +31,7 @@ void ButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColou
   parts::Put(sx + 1, sy + 1, shadow, std::string(static_cast<size_t>(width), parts::kUpperHalf));
 }
 
+// The same button pressed in.
 void PressedButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
                      std::string_view caption) {
   if (width <= 0) return;
@@ -42,25 +40,6 @@ void PressedButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t butt
   parts::Put(sx + 1, sy, CellAttr(textColour, buttonColour), Face(width, caption));
   parts::Put(sx, sy + 1, surface, std::string(static_cast<size_t>(width) + 1, ' '));
 }
-
-}  // namespace parts
-
-void DrawButton(uint8_t x, uint8_t y, uint8_t width, uint8_t textColour, uint8_t buttonColour,
-                uint8_t surfaceColour, uint8_t shadowColour, std::string_view caption) {
-  parts::ButtonAt(parts::ScreenX(x), parts::ScreenY(y), width, textColour, buttonColour, surfaceColour,
-                  shadowColour, caption);
-}
-
-void DrawButtonPressed(uint8_t x, uint8_t y, uint8_t width, uint8_t textColour, uint8_t buttonColour,
-                       uint8_t surfaceColour, std::string_view caption) {
-  parts::PressedButtonAt(parts::ScreenX(x), parts::ScreenY(y), width, textColour, buttonColour, surfaceColour,
-                         caption);
-}
-
-}  // namespace toolkit
-
-namespace toolkit {
-namespace {
 
 constexpr Button kMainButtons[] = {
     {"Add News Bulletin", 'A', 4, 3, 22, false, static_cast<uint8_t>(MainAction::Add)},
@@ -71,15 +50,6 @@ constexpr Button kMainButtons[] = {
     {"Write Ansi/Ascii", 'W', 33, 6, 22, false, static_cast<uint8_t>(MainAction::Write)},
     {"Setup", 'S', 33, 9, 22, false, static_cast<uint8_t>(MainAction::Setup)},
     {"Quit to OS", 'Q', 33, 12, 22, false, static_cast<uint8_t>(MainAction::Quit)},
-};
-
-// Buttons 1 to 9, then Quit. Button 6 is the ASCII file, 7 the AVATAR file;
-// 8 and 9 show their press a little longer.
-constexpr Button kSetupButtons[] = {
-    {"1", '1', 4, 3, 3, false, 1},   {"2", '2', 4, 5, 3, false, 2},   {"3", '3', 4, 7, 3, false, 3},
-    {"4", '4', 4, 9, 3, false, 4},   {"5", '5', 4, 11, 3, false, 5},  {"6", '6', 4, 13, 3, false, 6},
-    {"7", '7', 4, 15, 3, false, 7},  {"8", '8', 45, 12, 3, true, 8},  {"9", '9', 45, 14, 3, true, 9},
-    {"Quit", 'Q', 4, 18, 6, false, kSetupQuit},
 };
 
 constexpr Button kColourButtons[] = {
@@ -101,23 +71,19 @@ constexpr Button kViewerButtons[] = {
 void DrawButtonRow(const ButtonRow& row) {
   const ButtonStyle& s = row.style;
   for (const Button& b : row.buttons)
-    parts::ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
+    ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
 }
 
 void AnimateButton(const ButtonRow& row, const Button& b) {
   const ButtonStyle& s = row.style;
-  parts::PressedButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, b.caption);
+  PressedButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, b.caption);
   if (b.slowPress) platform::Con().PaceAnimation(40);
-  parts::ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
+  ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
   platform::Con().PaceAnimation(40);
 }
 
 const ButtonRow& MainMenuButtons() {
   static const ButtonRow row{10, 6, {0, 7, 9, 0}, kMainButtons};
-  return row;
-}
-const ButtonRow& SetupButtons() {
-  static const ButtonRow row{1, 3, {0, 7, 0, 8}, kSetupButtons};
   return row;
 }
 const ButtonRow& ColourButtons() {

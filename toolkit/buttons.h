@@ -1,8 +1,9 @@
 // The editor's buttons, raised and pressed in, and the menus' tables of them.
 // Each button of a menu screen is one entry of its screen's table, and that
 // entry both draws the button and answers whether a click hits it, so the two
-// can never drift apart. The tables of the four menu screens live here because
-// their screens are drawn here; the editor runs them (editor/button_menu.h).
+// can never drift apart. The tables of the menu screens live here because
+// their screens are drawn here (the setup screen's with its settings, in
+// setup_settings.cpp); the editor runs them (editor/button_menu.h).
 // The look is ours.
 #pragma once
 
@@ -11,21 +12,6 @@
 #include <string_view>
 
 namespace toolkit {
-
-// A button over columns x to x + width - 1 of window row y.
-void DrawButton(uint8_t x, uint8_t y, uint8_t width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
-                uint8_t shadowColour, std::string_view caption);
-// The same button pressed in; callers draw it, then DrawButton, wait 40 ms and act.
-void DrawButtonPressed(uint8_t x, uint8_t y, uint8_t width, uint8_t textColour, uint8_t buttonColour,
-                       uint8_t surfaceColour, std::string_view caption);
-
-namespace parts {
-// The same two at screen cells, for the toolkit's own screens.
-void ButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
-              uint8_t shadowColour, std::string_view caption);
-void PressedButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
-                     std::string_view caption);
-}  // namespace parts
 
 struct ButtonStyle {
   uint8_t text, button, surface, shadow;
@@ -63,7 +49,8 @@ void AnimateButton(const ButtonRow& row, const Button& b);
 enum class MainAction : uint8_t { Add, Delete, Edit, View, Colours, Write, Setup, Quit };
 const ButtonRow& MainMenuButtons();
 
-// The setup screen: action k edits setting k (1 to 9); 0 is Quit.
+// The setup screen: action k edits setting k (1 to 9); 0 is Quit. The row is
+// built from the settings' table (toolkit/setup_settings.h).
 inline constexpr uint8_t kSetupQuit = 0;
 const ButtonRow& SetupButtons();
 

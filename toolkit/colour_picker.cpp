@@ -81,7 +81,6 @@ int Moved(const PickerLayout& layout, int selected, uint8_t scan) {
 
 }  // namespace
 
-uint8_t PickColour(uint8_t kind) { return PickColourFrom(kind, 0); }
 
 uint8_t PickColourFrom(uint8_t kind, uint8_t start) {
   using namespace parts;
@@ -108,7 +107,10 @@ uint8_t PickColourFrom(uint8_t kind, uint8_t start) {
         break;
       }
     }
-    if (!Con().KeyPressed()) continue;
+    if (!Con().KeyPressed()) {
+      if (buttons == 0) Con().WaitForInput();
+      continue;
+    }
     const uint8_t key = Con().ReadKey();
     if (key == keys::kEnter || key == keys::kEsc) break;
     if (key != keys::kExtended) continue;

@@ -234,7 +234,10 @@ void ShowHelp(HelpTopic which) {
       while (buttons > 0 && !Con().KeyPressed()) MouseStatus(0, buttons, column, row);
       break;
     }
-    if (!Con().KeyPressed()) continue;
+    if (!Con().KeyPressed()) {
+      if (buttons == 0) Con().WaitForInput();
+      continue;
+    }
     const uint8_t key = Con().ReadKey();
     if (key == keys::kEsc || key == keys::kEnter) break;
     if (key != keys::kExtended) continue;

@@ -32,7 +32,7 @@ void DrawBox(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t fg, uint8_t
 void CloseInfoBox();
 bool VgaPresent();  // a terminal of at least 80 x 25 with colour; true without a terminal
 
-// Forgets every saved screen and box (ToolkitStart and ToolkitDone do it).
+// Forgets every saved screen and box (each run of the editor starts so).
 void ResetScreenServices();
 
 }  // namespace toolkit

@@ -9,25 +9,13 @@
 #include "platform/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_parts.h"
+#include "toolkit/setup_settings.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit {
 namespace {
 
 constexpr uint8_t kValueAttr = 0x07;  // the editors type their values in light grey on black
-
-// Setting k's label and the column where its value is shown and typed, on its
-// button's row.
-struct SettingRow {
-  uint8_t fieldX;
-  std::string_view label;
-};
-
-constexpr SettingRow kSettings[] = {
-    {30, "Line character"}, {30, "Prompt"},           {30, "Justification"},
-    {30, "Ezycom BBS"},     {30, "ANSI file name"},   {30, "ASCII file name"},
-    {30, "AVATAR file name"}, {66, "History file"},   {66, "Printer output"},
-};
 
 std::string YesNo(uint8_t v) { return v == 1 ? "Yes" : v == 0 ? "No" : parts::Decimal(v); }
 std::string OnOff(uint8_t v) { return v == 1 ? "On" : v == 0 ? "Off" : parts::Decimal(v); }
@@ -41,17 +29,13 @@ std::string JustificationText(uint8_t v) {
   return parts::Decimal(v);
 }
 
-std::string ValueText(int k, const common::ConfigRecord& c) {
-  switch (k) {
-    case 1: return std::string(1, static_cast<char>(c.LineChar));
-    case 2: return c.Prompt.str();
-    case 3: return JustificationText(c.Justification);
-    case 4: return YesNo(c.EzycomMode);
-    case 5: return c.AnsiFileName.str();
-    case 6: return c.AsciiFileName.str();
-    case 7: return c.AvatarFileName.str();
-    case 8: return OnOff(c.HistoryOn);
-    case 9: return YesNo(c.PrinterOutput);
+std::string ValueText(const SetupSetting& s, const common::ConfigRecord& c) {
+  switch (s.edit) {
+    case SettingEdit::LineChar: return std::string(1, static_cast<char>(c.*s.flag));
+    case SettingEdit::Text: return s.text(c);
+    case SettingEdit::Justification: return JustificationText(c.*s.flag);
+    case SettingEdit::YesNo: return YesNo(c.*s.flag);
+    case SettingEdit::HistoryOption: return OnOff(c.*s.flag);
   }
   return {};
 }
@@ -67,15 +51,12 @@ void DrawSetupScreen(const common::ConfigRecord& config) {
   platform::Con().Window(1, 3, 80, 24);
   const ButtonRow& buttons = SetupButtons();
   DrawButtonRow(buttons);
-  for (const Button& b : buttons.buttons) {
-    if (b.action == kSetupQuit) continue;
-    const int k = b.action;
-    const SettingRow& s = kSettings[k - 1];
-    const int labelX = buttons.Column(b) + 5;
-    const int row = buttons.Row(b);
+  for (const SetupSetting& s : SetupSettings()) {
+    const int labelX = buttons.Column(s.button) + 5;
+    const int row = buttons.Row(s.button);
     Put(labelX, row, kLabelAttr, Join({s.label, ":"}));
-    Put(ScreenX(s.fieldX), row, kValueAttr, ValueText(k, config));
-    if (k == 1) {
+    Put(ScreenX(s.fieldX), row, kValueAttr, ValueText(s, config));
+    if (s.edit == SettingEdit::LineChar) {
       // A sample run of the character, as it will draw the bulletin's lines.
       Put(ScreenX(s.fieldX + 3), row, kDimAttr,
           Join({"code ", Decimal(config.LineChar), "  ", std::string(10, static_cast<char>(config.LineChar))}));

@@ -1,4 +1,4 @@
-// The toolkit's steps at start-up and shutdown, and the title screen.
+// The title screen and the closing greeting.
 
 #include "toolkit/toolkit_lifecycle.h"
 
@@ -19,16 +19,6 @@ constexpr int kTitlePollMs = 100;
 constexpr int kClosingMs = 250;
 
 }  // namespace
-
-// The writer already stores into the screen's cells; at start-up and shutdown it
-// is only pointed back there, in case a caller left it on a buffer of its own.
-void VideoInit() { ScreenTarget() = platform::VideoMemory().data(); }
-
-void VideoDone() { ScreenTarget() = platform::VideoMemory().data(); }
-
-void ToolkitStart() { ResetScreenServices(); }
-
-void ToolkitDone() { ResetScreenServices(); }
 
 void StartupScreen() {
   using namespace parts;

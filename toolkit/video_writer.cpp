@@ -62,15 +62,6 @@ void FastWrite(uint8_t* target, uint8_t columns, uint8_t x, uint8_t y, uint8_t a
   });
 }
 
-void FastWriteChars(uint8_t* target, uint8_t columns, uint8_t x, uint8_t y, std::string_view text) {
-  ForEachCell(target, columns, x, y, text.size(),
-              [&](uint8_t* cell, size_t i) { cell[0] = static_cast<uint8_t>(text[i]); });
-}
-
-void FastAttr(uint8_t* target, uint8_t columns, uint8_t x, uint8_t y, uint8_t attr, uint16_t count) {
-  ForEachCell(target, columns, x, y, count, [&](uint8_t* cell, size_t) { cell[1] = attr; });
-}
-
 void WriteAt(uint8_t x, uint8_t y, uint8_t attr, std::string_view text) {
   const std::string copy(text.substr(0, 80));
   FastWrite(ScreenTarget(), 80, x, y, attr, copy);

@@ -15,13 +15,11 @@ namespace toolkit {
 
 // Where WriteAt and everything built on it store: the screen's cells, unless a
 // caller points it at another buffer of the same layout (80 x 25 character and
-// attribute pairs). VideoInit and VideoDone point it back at the screen.
+// attribute pairs).
 uint8_t*& ScreenTarget();
 
-// Low-level stores; x, y from 1, columns cells per row, no clipping.
+// The low-level store; x, y from 1, columns cells per row, no clipping.
 void FastWrite(uint8_t* target, uint8_t columns, uint8_t x, uint8_t y, uint8_t attr, std::string_view text);
-void FastWriteChars(uint8_t* target, uint8_t columns, uint8_t x, uint8_t y, std::string_view text);
-void FastAttr(uint8_t* target, uint8_t columns, uint8_t x, uint8_t y, uint8_t attr, uint16_t count);
 
 // Screen routines on ScreenTarget, 80 cells per row, screen cells.
 void WriteAt(uint8_t x, uint8_t y, uint8_t attr, std::string_view text);  // at most 80 characters

@@ -65,18 +65,24 @@ void MouseTracker::Apply(const MouseReport& report) {
 }
 
 MouseState MouseTracker::Poll() {
-  const MouseState seen = state_;
+  shown_ = state_;
   unseenPresses_ = 0;
   state_.buttons &= static_cast<uint16_t>(~pendingReleases_);
   pendingReleases_ = 0;
-  return seen;
+  return shown_;
 }
 
 MouseState MouseTracker::Settle() {
   unseenPresses_ = 0;
   state_.buttons &= static_cast<uint16_t>(~pendingReleases_);
   pendingReleases_ = 0;
+  shown_ = state_;
   return state_;
+}
+
+bool MouseTracker::HasNews() const {
+  return unseenPresses_ != 0 || pendingReleases_ != 0 || state_.buttons != shown_.buttons ||
+         state_.column != shown_.column || state_.row != shown_.row;
 }
 
 }  // namespace platform::terminal

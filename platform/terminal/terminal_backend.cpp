@@ -12,10 +12,10 @@
 #include <string>
 
 #include "platform/end_of_run_hook.h"
+#include "platform/signals.h"
 #include "platform/terminal_mode.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_screen.h"
-#include "platform/terminal/terminal_signals.h"
 
 namespace platform {
 
@@ -25,13 +25,10 @@ using terminal::TerminalInput;
 using terminal::TerminalScreen;
 
 // How long a poll that finds no key sleeps. Input ends the sleep at once, so
-// this is no delay for a key; it is how often a polling menu's loop runs while
-// nothing happens (and each wake-up costs a little). After a second without
-// input the loop runs more slowly still; a held mouse button keeps it quick, as
-// the menus repeat a held button ten times a second.
+// this is no delay for a key; it paces a loop that polls on while something
+// moves (a held mouse button, which the menus repeat ten times a second). A
+// loop with nothing to animate sleeps in WaitForInput instead.
 constexpr int kIdlePollMs = 10;
-constexpr int kDrowsyPollMs = 50;
-constexpr long long kDrowsyAfterMs = 1000;
 // A Mouse() call straight after another that found nothing waits this long,
 // for the loops that poll the mouse alone.
 constexpr int kIdleMousePollMs = 5;
@@ -50,6 +47,7 @@ class TerminalBackend final : public Backend {
   void Shutdown();
 
   bool KeyWaiting() override;
+  void WaitForInput() override;
   uint8_t ReadKeyCode() override { return Read(false); }
   uint8_t ReadCharCode() override { return Read(true); }
   MouseState Mouse() override;
@@ -114,16 +112,16 @@ bool TerminalBackend::Start() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string previousLocale = current != nullptr ? current : "C";
   if (std::setlocale(LC_CTYPE, "") == nullptr && EnvironmentAsksForUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
-  terminal::InstallTerminalSignals();
+  InstallEndSignals();
   // newterm, not initscr: initscr ends the program when the terminal
   // description is missing, and this run must fall back instead.
   term_ = newterm(nullptr, stdout, stdin);
   if (term_ == nullptr) {
-    terminal::RemoveTerminalSignals();
+    RemoveEndSignals();
     std::setlocale(LC_CTYPE, previousLocale.c_str());
     return false;
   }
-  terminal::WatchResize();
+  WatchResize();
   running_ = true;
   active = this;
   HookExitPaths();
@@ -143,7 +141,7 @@ bool TerminalBackend::Start() {
   input_.Start();
   wrefresh(stdscr);
   input_.ReportMouseFully();
-  terminal::SetRestoreSequence(screen_.RestoreSequence());
+  SetRestoreSequence(screen_.RestoreSequence());
   return true;
 }
 
@@ -157,23 +155,23 @@ void TerminalBackend::Shutdown() {
   std::fflush(stdout);
   delscreen(term_);
   term_ = nullptr;
-  terminal::RemoveTerminalSignals();
+  RemoveEndSignals();
 }
 
 void TerminalBackend::ActOnSignals() {
-  if (const int sig = terminal::PendingEndSignal(); sig != 0) {
-    terminal::HoldEndSignals();
-    terminal::AllowLastWork();
+  if (const int sig = PendingEndSignal(); sig != 0) {
+    HoldEndSignals();
+    AllowLastWork();
     const std::string note = RunEndOfRunHook();
     // Acted on now: giving the terminal back must not deliver it again before
     // the note is out.
-    terminal::ClearPendingEndSignal();
+    ClearPendingEndSignal();
     Shutdown();
     if (!note.empty()) {
       const std::string line = note + "\n";
       [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, line.data(), line.size());
     }
-    terminal::EndBySignal(sig);
+    EndBySignal(sig);
   }
 }
 
@@ -194,10 +192,18 @@ void TerminalBackend::Pump(int timeoutMs) {
 
 bool TerminalBackend::KeyWaiting() {
   idleMousePolls_ = 0;
-  if (!input_.KeyWaiting()) Pump(input_.QuietMilliseconds() > kDrowsyAfterMs ? kDrowsyPollMs : kIdlePollMs);
+  if (!input_.KeyWaiting()) Pump(kIdlePollMs);
   if (input_.KeyWaiting()) return true;
   if (input_.Ended()) TerminalGone();
   return false;
+}
+
+// One blocking wait: whatever ends it (input, a signal, a size change), the
+// caller's loop makes a pass before it waits again, so a resized screen is
+// drawn and a signal is acted on.
+void TerminalBackend::WaitForInput() {
+  if (input_.KeyWaiting() || input_.MouseNews() || input_.Ended()) return;
+  Pump(-1);
 }
 
 uint8_t TerminalBackend::Read(bool characters) {

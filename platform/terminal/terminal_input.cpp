@@ -7,13 +7,12 @@
 
 #include <langinfo.h>
 
-#include <ctime>
 #include <string_view>
 #include <variant>
 
 #include "platform/keys.h"
+#include "platform/signals.h"
 #include "platform/terminal/terminal_output.h"
-#include "platform/terminal/terminal_signals.h"
 
 namespace platform::terminal {
 
@@ -31,48 +30,15 @@ constexpr int kEmptyReadsForEnd = 3;
 // Press and release reports of each button, and whether the terminal reports
 // where the pointer goes while a button is held (1002) in the SGR form (1006),
 // which has no limit on the column and tells which button was released.
+// curses switches the reports on and off (at the start, the end and around a
+// suspension), but reads none of them: every report, in this form or the
+// older X10 one, goes through the key parser, so there is one way in for the
+// mouse.
 constexpr mmask_t kMouseEvents = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
 constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
 
-void ApplyCursesMouse(const MEVENT& event, MouseTracker& mouse) {
-  const int column = event.x + 1;
-  const int row = event.y + 1;
-  struct ButtonMasks {
-    uint16_t button;
-    mmask_t pressed, released, clicked;
-  };
-  static constexpr ButtonMasks kButtons[] = {
-      {kLeftButton, BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED},
-      {kMiddleButton, BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED | BUTTON2_DOUBLE_CLICKED},
-      {kRightButton, BUTTON3_PRESSED, BUTTON3_RELEASED, BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED},
-  };
-  bool any = false;
-  for (const ButtonMasks& b : kButtons) {
-    if (event.bstate & (b.pressed | b.clicked)) {
-      mouse.Press(b.button, column, row);
-      any = true;
-    }
-    if (event.bstate & (b.released | b.clicked)) {
-      mouse.Release(b.button, column, row);
-      any = true;
-    }
-  }
-  if (!any) mouse.Move(column, row);
-}
-
-long long NowMilliseconds() {
-  struct timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
-
 }  // namespace
-
-long long TerminalInput::QuietMilliseconds() const {
-  if (mouse_.Peek().buttons != 0) return 0;
-  return NowMilliseconds() - lastInput_;
-}
 
 TerminalInput::TerminalInput(std::function<void()> resized, std::function<bool()> discard)
     : resized_(std::move(resized)),
@@ -91,9 +57,6 @@ void TerminalInput::Start() {
   metaSetsBit8_ = ascii && tigetflag(const_cast<char*>("km")) > 0;
   if (metaSetsBit8_) meta(stdscr, TRUE);
   mousePresent_ = mousemask(kMouseEvents, nullptr) != 0;
-  // A press and its release are reported as they happen; curses would
-  // otherwise hold a press back to see whether it becomes a click.
-  if (mousePresent_) mouseinterval(0);
 }
 
 void TerminalInput::ReportMouseFully() {
@@ -117,6 +80,9 @@ bool TerminalInput::Next(int timeoutMs, int& kind, char32_t& value) {
 }
 
 int TerminalInput::Drain() {
+  // curses takes the reports back as its own whenever it switches them on
+  // again (after a suspension, say); before each read they are the parser's.
+  if (mousePresent_) keyok(KEY_MOUSE, FALSE);
   int taken = 0;
   int kind = 0;
   char32_t value = 0;
@@ -153,7 +119,6 @@ void TerminalInput::Pump(int timeoutMs) {
   const int taken = Drain();
   if (taken > 0) {
     emptyReads_ = 0;
-    lastInput_ = NowMilliseconds();
   } else if (ready > 0 && ++emptyReads_ >= kEmptyReadsForEnd) {
     ended_ = true;
   }
@@ -182,9 +147,6 @@ void TerminalInput::Handle(int kind, char32_t value) {
     TakeParsed();
     if (value == static_cast<char32_t>(KEY_RESIZE)) {
       resized_();
-    } else if (value == static_cast<char32_t>(KEY_MOUSE)) {
-      MEVENT event;
-      if (getmouse(&event) == OK && !discard_()) ApplyCursesMouse(event, mouse_);
     } else if (const std::optional<DosKey> key = DecodeCursesKey(static_cast<int>(value))) {
       Push(*key);
     }

@@ -1,7 +1,8 @@
 // The input side of the terminal backend: keys, mouse reports and size
 // changes read through curses, turned into PC key codes and the driver's mouse
-// state. A wait that finds nothing sleeps in poll(), so a polling menu costs
-// no processor time.
+// state. curses hands over decoded characters and its own codes for the keys
+// it knows; characters, escape sequences and every mouse report go through the
+// one key parser. A wait that finds nothing sleeps in poll().
 #pragma once
 
 #include <cstdint>
@@ -38,11 +39,9 @@ class TerminalInput {
   uint8_t TakeKey(bool characters = false) { return codes_.Take(characters); }
   MouseState PollMouse() { return mouse_.Poll(); }
   MouseState SettleMouse() { return mouse_.Settle(); }
+  bool MouseNews() const { return mouse_.HasNews(); }
   // True once the terminal has gone away (its input reads as ended).
   bool Ended() const { return ended_; }
-  // How long nothing has come in: neither a key nor a mouse report. A button
-  // held down counts as coming in all the time.
-  long long QuietMilliseconds() const;
 
  private:
   // One item from curses: the get_wch result and its value; false when
@@ -58,7 +57,6 @@ class TerminalInput {
   bool mousePresent_ = false;
   bool ended_ = false;
   int emptyReads_ = 0;
-  long long lastInput_ = 0;  // monotonic milliseconds
   // Alt may send the eighth bit instead of ESC on this terminal (its
   // description says it has a Meta key, and the locale has no 8-bit
   // characters that the bit could belong to).

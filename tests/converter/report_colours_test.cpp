@@ -9,7 +9,7 @@
 #include "converter/converter_run.h"
 #include "platform/cells.h"
 #include "platform/console.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 

@@ -53,7 +53,12 @@ wait_for "Quit to OS"
 wait_cells 8 13 34 "Add News Bulletin"
 flags=$(T display -p -t s "$MODES")
 [ "${flags:0:1}" = 1 ] && [ "${flags:4:5}" != 00000 ] || fail "after fg: no full screen with the mouse on: $flags"
-# The menu takes keys again, and quits cleanly.
+# The menu takes clicks again (curses, which switched the reports back on, does
+# not take them for itself), then keys, and quits cleanly.
+click 20 17
+wait_for "Use the arrow keys"
+keys q
+wait_for "Quit to OS"
 keys q
 wait_for 'shell$'
 text 'echo "status $?"'

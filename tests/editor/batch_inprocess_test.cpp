@@ -1,16 +1,18 @@
 // Pieces of vs6's batch runs in-process: the saves that report their failure
 // and keep the old file, delete-all's question, and the break key.
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iterator>
 #include <string>
 
-#include "editor/break_key.h"
 #include "editor/deletion.h"
 #include "editor/vs6_state.h"
 #include "flow_fixture.h"
 #include "platform/keys.h"
+#include "platform/signals.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/screen_text.h"
@@ -165,28 +167,42 @@ TEST_F(DeleteAllTest, RemovesTheRunsDatabaseFileOnly) {
   EXPECT_TRUE(fs::exists("vs6.dat"));
 }
 
-// Ctrl-C while the handler is in place only leaves a mark; afterwards the
-// handler that was there before is back.
-TEST(BreakKeyTest, BreakIsRecordedAndTheOldHandlerComesBack) {
+// Ctrl-C while the break key is caught does nothing (the process goes on, and
+// the handler that was there before never runs); afterwards that handler is
+// back. Caught twice and released once, it is still released.
+TEST(BreakKeyTest, BreakDoesNothingAndTheOldHandlerComesBack) {
   static volatile sig_atomic_t before = 0;
   struct sigaction mine {}, saved {};
   mine.sa_handler = [](int) { before = 1; };
   sigemptyset(&mine.sa_mask);
   sigaction(SIGINT, &mine, &saved);
 
-  BreakPressed = 0;
   {
-    BreakHandlerScope scope;
-    InstallBreakHandler();
-    EXPECT_TRUE(BreakHooked());
+    platform::BreakKeyScope scope;
+    platform::CatchBreakKey();
+    platform::CatchBreakKey();
     raise(SIGINT);
-    EXPECT_EQ(BreakPressed, 1);
     EXPECT_EQ(before, 0);
   }
-  EXPECT_FALSE(BreakHooked());
   raise(SIGINT);
   EXPECT_EQ(before, 1);
   sigaction(SIGINT, &saved, nullptr);
+}
+
+// The default action of SIGINT would end the process: with the break key
+// caught, a child that sends itself Ctrl-C goes on to exit normally.
+TEST(BreakKeyTest, BreakDoesNotEndTheProgram) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGINT, SIG_DFL);
+    platform::CatchBreakKey();
+    raise(SIGINT);
+    _exit(7);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
 }
 
 }  // namespace

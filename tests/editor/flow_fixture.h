@@ -11,7 +11,7 @@
 
 #include "platform/cells.h"
 #include "platform/console.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 #include "editor/vs6_state.h"
 #include "support/screen_text.h"
 #include "support/scripted_console.h"

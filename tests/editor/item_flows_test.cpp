@@ -10,7 +10,7 @@
 #include "common/history_file.h"
 #include "editor/item_editor.h"
 #include "item_test_support.h"
-#include "platform/clock.h"
+#include "support/test_clock.h"
 #include "support/file_size_limit.h"
 
 namespace editor::testing {

@@ -20,11 +20,11 @@
 #include "editor/vs6_state.h"
 #include "flow_fixture.h"
 #include "platform/cells.h"
-#include "platform/clock.h"
+#include "support/test_clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 #include "support/scripted_console.h"
 
 namespace editor::testing {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/main_menu.h"
-#include "platform/clock.h"
+#include "support/test_clock.h"
 #include "platform/keys.h"
 #include "tests/editor/screen_recorder.h"
 #include "toolkit/help_viewer.h"
@@ -306,6 +306,35 @@ TEST_F(MainMenuTest, HeldButtonFiresAgainAfterItsFlowReturns) {
   EXPECT_EQ(KeyScreensHolding("Use the arrow keys"), 2);
   // View twice (its own and the viewer's Quit each time), then Quit.
   EXPECT_EQ(script().TotalDelay(), 5 * 40);
+}
+
+// A pass that finds nothing sleeps until input comes, once per idle pass; a
+// button held down keeps the loop polling, since it repeats.
+TEST_F(MainMenuTest, AnIdlePassSleepsAndAHeldButtonKeepsPolling) {
+  struct Case {
+    const char* name;
+    Queue queue;
+    int waits;
+    long minDelay;  // the press animations that ran (40 ms each)
+  };
+  const Case cases[] = {
+      {"five idle passes", [](platform::ScriptedBackend& s) { s.Pause(5); }, 5, 40},
+      {"held two seconds over Delete, which repeats",
+       [](platform::ScriptedBackend& s) { s.Press(20, 11).PauseFor(2000).Release(); }, 0, 10 * 40},
+      {"a key, then idle", [](platform::ScriptedBackend& s) { s.Key('x').Pause(2); }, 2, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board(0);
+    script().Pause();  // the menu's discard of keys typed before it was up
+    c.queue(script());
+    script().Keys("Q");
+    const int before = script().WaitCount();
+    ASSERT_TRUE(Run([&] { MainMenu(state); }));
+    EXPECT_TRUE(script().Exhausted());
+    EXPECT_EQ(script().WaitCount() - before, c.waits);
+    EXPECT_GE(script().TotalDelay(), c.minDelay);
+  }
 }
 
 // One pass tests all eight buttons: a letter fires its button, and the mouse

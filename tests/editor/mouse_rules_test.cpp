@@ -11,7 +11,7 @@
 
 #include "editor/main_menu.h"
 #include "editor/viewer.h"
-#include "platform/clock.h"
+#include "support/test_clock.h"
 #include "platform/keys.h"
 #include "tests/editor/screen_recorder.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/cells.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 #include "support/scripted_console.h"
 #include "support/screen_text.h"
 #include "tests/editor/flow_fixture.h"

@@ -256,10 +256,10 @@ TEST_F(SetupScreenTest, ButtonsEightAndNineStayPressedForAPause) {
     bool inEditor = false;
     watch.onDelay = [&] {
       if (inEditor) return;
-      // Drawing the released button over the screen changes nothing once it
-      // is released.
+      // Drawing the released buttons over the screen changes nothing once the
+      // pressed one is released.
       const platform::CellBuffer shown = platform::VideoMemory();
-      toolkit::DrawButton(c.x, c.y, c.width, 0, 7, 0, 8, c.caption);
+      toolkit::DrawButtonRow(toolkit::SetupButtons());
       released.push_back(platform::VideoMemory().bytes == shown.bytes);
       platform::VideoMemory() = shown;
     };

@@ -16,7 +16,7 @@
 
 #include "platform/cells.h"
 #include "platform/console.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace fuzz {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/history_file.h"
+#include "platform/clock.h"
 #include "history/history_purge.h"
 
 namespace history {
@@ -21,6 +22,12 @@ TEST(DayNumber, KnownDays) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(DayNumber(c.month, c.day, c.year), c.expected) << c.day << "." << c.month << "." << c.year;
+}
+
+// A record's age as the purge takes it: the day numbers of the full four-digit
+// years, so a record from 1999 seen in 2000 is as old as the calendar says.
+int64_t AgeInDays(const platform::Date& today, uint16_t day, uint16_t month, uint16_t year) {
+  return DayNumber(today.month, today.day, today.year) - DayNumber(month, day, year);
 }
 
 struct AgeCase {

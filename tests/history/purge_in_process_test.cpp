@@ -12,9 +12,9 @@
 #include "history/history_purge.h"
 #include "history_records.h"
 #include "platform/cells.h"
-#include "platform/clock.h"
+#include "support/test_clock.h"
 #include "platform/console.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
 

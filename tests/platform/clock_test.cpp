@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/clock.h"
+#include "support/test_clock.h"
 
 namespace platform {
 namespace {

@@ -385,15 +385,12 @@ TEST_F(Records, StreamsWholeRecordsAndIgnoresAPartialTail) {
   RecordReader reader("vs6his.dat", 77);
   EXPECT_EQ(reader.RecordCount(), 3u);
   uint8_t rec[77];
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int r = 0; r < 3; ++r) {
-      ASSERT_TRUE(reader.Next(rec));
-      EXPECT_EQ(std::string(reinterpret_cast<char*>(rec), 77), std::string(77, static_cast<char>('A' + r)));
-    }
-    EXPECT_FALSE(reader.Next(rec));
-    EXPECT_FALSE(reader.Next(rec));
-    reader.Rewind();
+  for (int r = 0; r < 3; ++r) {
+    ASSERT_TRUE(reader.Next(rec));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(rec), 77), std::string(77, static_cast<char>('A' + r)));
   }
+  EXPECT_FALSE(reader.Next(rec));
+  EXPECT_FALSE(reader.Next(rec));
 }
 
 TEST_F(Records, EmptyAndMissingFiles) {

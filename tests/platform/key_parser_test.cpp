@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
 
@@ -343,6 +344,65 @@ TEST(KeyStream, TheWaitForMore) {
   parser.FeedChar(U'é');
   EXPECT_EQ(std::get<DosKey>(parser.TakeEvent()), Glyph(0x1B));
   EXPECT_EQ(std::get<DosKey>(parser.TakeEvent()), Glyph(0x82));
+}
+
+// The terminal backend hands over characters that curses has decoded, the line
+// backend bytes: the same typing gives the same keys either way, and the
+// characters go in as they are.
+TEST(KeyStream, DecodedCharactersMakeTheSameKeysAsTheirBytes) {
+  const std::u32string cases[] = {
+      U"abc",        U"\u00e9\u2190\u263a",  U"\x1b[A",         U"\x1b[1;5C",  U"\x1b\u00e9",
+      U"\x1bx",      U"\x1b[<0;13;8M",         U"\x1b[<0;13;8m",  U"\x1bOP",     U"a\x1b[15~b",
+      U"\U0001F600z", U"\x1b\x1b[B",           U"\r\t\x7f\x01",
+  };
+  for (const std::u32string& typed : cases) {
+    std::string bytes;
+    for (const char32_t c : typed) {
+      if (c < 0x80) {
+        bytes += static_cast<char>(c);
+      } else if (c < 0x800) {
+        bytes += static_cast<char>(0xC0 | (c >> 6));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+      } else if (c < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (c >> 12));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        bytes += static_cast<char>(0xF0 | (c >> 18));
+        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    KeyParser chars;
+    for (const char32_t c : typed) chars.FeedChar(c);
+    chars.TimeOut();
+    std::vector<KeyParser::Event> fromChars;
+    while (chars.HasEvent()) fromChars.push_back(chars.TakeEvent());
+    KeyParser raw;
+    raw.Feed(bytes);
+    raw.TimeOut();
+    std::vector<KeyParser::Event> fromBytes;
+    while (raw.HasEvent()) fromBytes.push_back(raw.TakeEvent());
+    EXPECT_EQ(fromChars, fromBytes) << bytes;
+    EXPECT_FALSE(fromChars.empty()) << bytes;
+  }
+}
+
+// An X10 report carries each coordinate as one character 32 above it, so a
+// column past 95 comes as a character above 7Fh; no character beyond Unicode
+// is taken.
+TEST(KeyStream, X10CoordinatesPast95AndNoCharacterBeyondUnicode) {
+  KeyParser parser;
+  for (const char32_t c : {char32_t{0x1B}, U'[', U'M', char32_t{32}, char32_t{32 + 120}, char32_t{32 + 20}})
+    parser.FeedChar(c);
+  ASSERT_TRUE(parser.HasEvent());
+  EXPECT_EQ(std::get<MouseReport>(parser.TakeEvent()), (MouseReport{0, 120, 20, false}));
+  parser.FeedChar(0x110000);
+  parser.FeedChar(U'a');
+  ASSERT_TRUE(parser.HasEvent());
+  EXPECT_EQ(std::get<DosKey>(parser.TakeEvent()), Glyph('a'));
+  EXPECT_FALSE(parser.HasEvent());
 }
 
 TEST(KeyQueueTest, AKeyReadPassesOverGlyphsOfControlCodes) {

@@ -10,7 +10,7 @@
 #include "child_run.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace platform::testing {
 namespace {
@@ -156,6 +156,24 @@ TEST(LineBackend, HasNoMouseAndDelaysReally) {
            (ms >= 30 ? " slept" : " did not sleep");
   });
   EXPECT_EQ(o.result, "00 slept");
+}
+
+// An idle screen's wait ends when a key comes, and at once at the end of input
+// (a wait there would never end); the key it waited for is still there to read.
+TEST(LineBackend, TheIdleWaitEndsWithAKeyOrTheEndOfInput) {
+  const ChildOutcome key = RunWithStdin("k", false, [] {
+    Con().WaitForInput();
+    const bool waiting = Con().KeyPressed();
+    return std::string(waiting ? "waiting " : "none ") + static_cast<char>(Con().ReadKey());
+  });
+  EXPECT_EQ(key.result, "waiting k");
+  const ChildOutcome ended = RunWithStdin("", false, [] {
+    Con().WaitForInput();
+    Con().WaitForInput();
+    return std::string("returned");
+  });
+  EXPECT_EQ(ended.result, "returned");
+  EXPECT_EQ(ended.signal, 0) << "the wait hung until the alarm";
 }
 
 // A pseudo terminal as stdin and stdout of the child.

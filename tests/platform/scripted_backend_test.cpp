@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace platform {
 namespace {

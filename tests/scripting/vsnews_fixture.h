@@ -13,7 +13,7 @@
 #include "common/config_file.h"
 #include "common/history_file.h"
 #include "common/news_file.h"
-#include "platform/clock.h"
+#include "support/test_clock.h"
 #include "scripting/vsnews.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 
 #include "platform/cells.h"
 #include "platform/console.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace support {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace platform::terminal {
 namespace {
 
@@ -19,8 +21,9 @@ TEST(MouseTracker, HeldFromPressUntilRelease) {
     EXPECT_EQ(s.row, 8);
   }
   m.Apply(Sgr(32, 20, 9));  // dragged
-  EXPECT_EQ(m.Poll().buttons, kLeftButton);
-  EXPECT_EQ(m.Peek().column, 20);
+  const MouseState dragged = m.Poll();
+  EXPECT_EQ(dragged.buttons, kLeftButton);
+  EXPECT_EQ(dragged.column, 20);
   m.Apply(Sgr(0, 20, 9, true));
   EXPECT_EQ(m.Poll().buttons, 0);
   EXPECT_EQ(m.Poll().column, 20);
@@ -30,7 +33,6 @@ TEST(MouseTracker, AClickBetweenTwoPollsIsSeenByOnePoll) {
   MouseTracker m;
   m.Apply(Sgr(0, 13, 8));
   m.Apply(Sgr(0, 13, 8, true));
-  EXPECT_EQ(m.Peek().buttons, kLeftButton);
   const MouseState first = m.Poll();
   EXPECT_EQ(first.buttons, kLeftButton);
   EXPECT_EQ(first.column, 13);
@@ -61,8 +63,9 @@ TEST(MouseTracker, SettlingDropsAnUnseenClickButKeepsAHeldButton) {
   m.Apply(Sgr(0, 13, 8));
   m.Apply(Sgr(0, 13, 8, true));
   EXPECT_EQ(m.Settle().buttons, 0);
-  EXPECT_EQ(m.Poll().buttons, 0) << "the click was kept for the next poll";
-  EXPECT_EQ(m.Peek().column, 13);
+  const MouseState after = m.Poll();
+  EXPECT_EQ(after.buttons, 0) << "the click was kept for the next poll";
+  EXPECT_EQ(after.column, 13);
 
   m.Apply(Sgr(0, 20, 9));
   EXPECT_EQ(m.Settle().buttons, kLeftButton);
@@ -84,11 +87,55 @@ TEST(MouseTracker, WheelAndPlainMotionHoldNothing) {
 TEST(MouseTracker, ThePointerStaysOnTheScreen) {
   MouseTracker m;
   m.Apply(Sgr(0, 200, 60));
-  EXPECT_EQ(m.Poll().column, 80);
-  EXPECT_EQ(m.Peek().row, 25);
+  const MouseState beyond = m.Poll();
+  EXPECT_EQ(beyond.column, 80);
+  EXPECT_EQ(beyond.row, 25);
   m.Apply(Sgr(0, 0, 0, true));
-  EXPECT_EQ(m.Peek().column, 1);
-  EXPECT_EQ(m.Peek().row, 1);
+  const MouseState before = m.Poll();
+  EXPECT_EQ(before.column, 1);
+  EXPECT_EQ(before.row, 1);
+}
+
+// An idle screen sleeps until the tracker has news for its next poll: every
+// report that changes what a poll would show is news until a poll has shown
+// it, and a click that came and went is news for two polls (held, then let go).
+TEST(MouseTracker, NewsLastsUntilAPollHasShownIt) {
+  struct Step {
+    const char* what;
+    std::optional<MouseReport> report;  // applied first, if any
+    bool poll;                          // then one poll
+    bool newsAfter;
+  };
+  const Step steps[] = {
+      {"nothing yet", std::nullopt, false, false},
+      {"a press", Sgr(0, 13, 8), false, true},
+      {"the press shown", std::nullopt, true, false},
+      {"held on, polled again", std::nullopt, true, false},
+      {"dragged", Sgr(32, 14, 8), false, true},
+      {"the drag shown", std::nullopt, true, false},
+      {"let go", Sgr(0, 14, 8, true), false, true},
+      {"the release shown", std::nullopt, true, false},
+      {"a quick press", Sgr(0, 20, 9), false, true},
+      {"and its release, unpolled", Sgr(0, 20, 9, true), false, true},
+      {"the click shown held", std::nullopt, true, true},
+      {"the click shown let go", std::nullopt, true, false},
+      {"the wheel moves the pointer", Sgr(64, 30, 10), false, true},
+      {"the move shown", std::nullopt, true, false},
+  };
+  MouseTracker m;
+  for (const Step& step : steps) {
+    if (step.report) m.Apply(*step.report);
+    if (step.poll) m.Poll();
+    EXPECT_EQ(m.HasNews(), step.newsAfter) << step.what;
+  }
+}
+
+TEST(MouseTracker, SettlingShowsWhatItFound) {
+  MouseTracker m;
+  m.Apply(Sgr(0, 13, 8));
+  m.Apply(Sgr(0, 13, 8, true));
+  m.Settle();
+  EXPECT_FALSE(m.HasNews()) << "a dropped click must not wake an idle screen";
 }
 
 }  // namespace

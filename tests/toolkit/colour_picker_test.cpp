@@ -20,7 +20,7 @@ class ColourPickerTest : public ToolkitTest {
   // The screen cell of colour c's swatch, found on the picker's box as drawn.
   std::pair<int, int> SwatchCell(uint8_t kind, uint8_t c) {
     platform::CellBuffer before = platform::VideoMemory();
-    EXPECT_FALSE(Run([&] { PickColour(kind); })) << "the picker waits for input";
+    EXPECT_FALSE(Run([&] { PickColourFrom(kind, 0); })) << "the picker waits for input";
     std::pair<int, int> at{0, 0};
     for (int y = 1; y <= 25 && at.first == 0; ++y)
       for (int x = 1; x <= 80; ++x)
@@ -33,6 +33,12 @@ class ColourPickerTest : public ToolkitTest {
     return at;
   }
 };
+
+TEST_F(ColourPickerTest, AnIdlePickerSleepsUntilInputComes) {
+  script().Pause(3).Key(keys::kEnter);
+  ASSERT_TRUE(Run([] { PickColourFrom(1, 0); }));
+  EXPECT_EQ(script().WaitCount(), 3);
+}
 
 TEST_F(ColourPickerTest, ArrowKeysAndEnterPick) {
   struct Case {
@@ -60,7 +66,7 @@ TEST_F(ColourPickerTest, ArrowKeysAndEnterPick) {
     script().Keys("xq9");  // ordinary keys do nothing
     script().Key(c.ending);
     uint8_t got = 255;
-    ASSERT_TRUE(Run([&] { got = PickColour(c.kind); }));
+    ASSERT_TRUE(Run([&] { got = PickColourFrom(c.kind, 0); }));
     EXPECT_EQ(got, c.expected);
     EXPECT_TRUE(script().Exhausted());
   }
@@ -79,7 +85,7 @@ TEST_F(ColourPickerTest, TheResultIsAlwaysInRange) {
       for (uint8_t s : scans) script().Extended(s);
       script().Key(keys::kEnter);
       uint8_t got = 255;
-      ASSERT_TRUE(Run([&] { got = PickColour(kind); }));
+      ASSERT_TRUE(Run([&] { got = PickColourFrom(kind, 0); }));
       EXPECT_LE(got, limit) << "kind " << int(kind);
     }
   }
@@ -108,21 +114,21 @@ TEST_F(ColourPickerTest, AClickOnASwatchPicksItsColour) {
     ASSERT_GT(x, 0) << int(colour);
     script().Press(static_cast<uint16_t>(x), static_cast<uint16_t>(y)).Release();
     uint8_t got = 255;
-    ASSERT_TRUE(Run([&] { got = PickColour(1); }));
+    ASSERT_TRUE(Run([&] { got = PickColourFrom(1, 0); }));
     EXPECT_EQ(got, colour);
   }
   const auto [x, y] = SwatchCell(0, 6);
   ASSERT_GT(x, 0);
   script().Press(static_cast<uint16_t>(x), static_cast<uint16_t>(y)).Release();
   uint8_t got = 255;
-  ASSERT_TRUE(Run([&] { got = PickColour(0); }));
+  ASSERT_TRUE(Run([&] { got = PickColourFrom(0, 0); }));
   EXPECT_EQ(got, 6);
 }
 
 TEST_F(ColourPickerTest, AClickBesideTheSwatchesPicksNothing) {
   script().Press(1, 1).Release().Press(80, 25).Release().Key(keys::kEnter);
   uint8_t got = 255;
-  ASSERT_TRUE(Run([&] { got = PickColour(1); }));
+  ASSERT_TRUE(Run([&] { got = PickColourFrom(1, 0); }));
   EXPECT_EQ(got, 0);
 }
 
@@ -132,7 +138,7 @@ TEST_F(ColourPickerTest, TheScreenUnderThePickerAndThePointerStateComeBack) {
   HideMouse();  // as a menu does before an action
   const platform::CellBuffer before = platform::VideoMemory();
   script().Extended(keys::kRight).Key(keys::kEnter);
-  ASSERT_TRUE(Run([] { PickColour(1); }));
+  ASSERT_TRUE(Run([] { PickColourFrom(1, 0); }));
   EXPECT_EQ(platform::VideoMemory().bytes, before.bytes);
   EXPECT_FALSE(platform::Con().display().pointerVisible);
   ShowMouse();

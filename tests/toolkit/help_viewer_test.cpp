@@ -96,6 +96,17 @@ TEST_F(HelpViewerTest, EnterAndTheCloseMarkLeaveToo) {
   EXPECT_TRUE(script().Exhausted());
 }
 
+// With nothing coming the box sleeps between passes; a held button on the box
+// (not the close mark) keeps it polling.
+TEST_F(HelpViewerTest, AnIdleBoxSleepsUntilInputComes) {
+  script().Pause(4).Key(keys::kEsc);
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
+  EXPECT_EQ(script().WaitCount(), 4);
+  script().Press(40, 10).Pause(4).Release().Key(keys::kEsc);
+  ASSERT_TRUE(Run([] { ShowHelp(HelpTopic::MainMenu); }));
+  EXPECT_EQ(script().WaitCount(), 4) << "it slept with a button held";
+}
+
 TEST_F(HelpViewerTest, LongTopicsScroll) {
   struct Case {
     const char* name;

@@ -57,21 +57,11 @@ TEST_F(LifecycleTest, ClosingStepIsBriefAndReadsNoKey) {
   EXPECT_LE(script().TotalDelay(), 500);
 }
 
-TEST_F(LifecycleTest, VideoInitAndVideoDonePointTheWriterBackAtTheScreen) {
-  uint8_t other[4000] = {};
-  ScreenTarget() = other;
-  VideoDone();
-  EXPECT_EQ(ScreenTarget(), platform::VideoMemory().data());
-  ScreenTarget() = other;
-  VideoInit();
-  EXPECT_EQ(ScreenTarget(), platform::VideoMemory().data());
-}
-
-TEST_F(LifecycleTest, ToolkitStartForgetsSavedScreensAndBoxes) {
+TEST_F(LifecycleTest, AResetForgetsSavedScreensAndBoxes) {
   FillScreen('s', 0x07);
   SaveScreen(1);
   DrawBox(10, 10, 20, 15, 7, 0, 1);
-  ToolkitStart();
+  ResetScreenServices();
   FillScreen('n', 0x07);
   RestoreScreen(1);
   CloseInfoBox();

@@ -309,8 +309,8 @@ TEST_F(NewsItemPageTest, LongItemsGiveUpTheSpacersAndAFullOnePutsThePromptBelowT
   EXPECT_EQ(Row(22, 1, 8), " line 18");
   EXPECT_EQ(Row(25, 1, 77), std::string(32, '=') + "[Press Enter]" + std::string(32, '='));
   ExpectViewerButtons();
-  // The viewer redraws a button after a click; its shadow leaves the prompt whole.
-  DrawButton(3, 23, 9, 0, 7, 0, 0, "<");
+  // The viewer redraws its buttons after a click; their shadows leave the prompt whole.
+  DrawButtonRow(ViewerButtons());
   EXPECT_EQ(Row(25, 1, 77), std::string(32, '=') + "[Press Enter]" + std::string(32, '='));
 }
 

@@ -11,7 +11,7 @@
 
 #include "platform/cells.h"
 #include "platform/console.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 #include "support/file_bytes.h"
 #include "support/screen_text.h"
 #include "support/scripted_console.h"
@@ -27,12 +27,12 @@ class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     script_ = &support::InstallScriptedBackend();
-    VideoInit();
+    ScreenTarget() = platform::VideoMemory().data();
     ResetScreenServices();
     MouseReset();
   }
   void TearDown() override {
-    VideoDone();
+    ScreenTarget() = platform::VideoMemory().data();
     platform::Con().SetBackend(platform::MakeLineBackend());
     platform::Con().Reset();
   }

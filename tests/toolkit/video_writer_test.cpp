@@ -28,16 +28,6 @@ TEST_F(VideoWriterTest, LowLevelStoresUseTheRowLengthGivenAndRunOnIntoTheNextRow
   EXPECT_EQ(buffer[80 * 2], 'c');
   EXPECT_EQ(buffer[80 * 2 + 1], 0x1E);
   EXPECT_EQ(buffer[81 * 2], 0);
-
-  FastWriteChars(buffer.data(), 40, 39, 2, "XY");
-  EXPECT_EQ(buffer[78 * 2], 'X');
-  EXPECT_EQ(buffer[78 * 2 + 1], 0x1E) << "the attribute stays";
-
-  FastAttr(buffer.data(), 40, 40, 2, 0x4F, 2);
-  EXPECT_EQ(buffer[79 * 2], 'Y') << "the character stays";
-  EXPECT_EQ(buffer[79 * 2 + 1], 0x4F);
-  EXPECT_EQ(buffer[80 * 2 + 1], 0x4F);
-  EXPECT_EQ(buffer[81 * 2 + 1], 0);
 }
 
 // The editor draws from its first screen on without starting the writer. The

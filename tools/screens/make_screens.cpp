@@ -28,7 +28,7 @@
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/screen_services.h"
 #include "tools/screens/bulletin_pages.h"

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_signals.h"
+#include "platform/signals.h"
 
 #include <signal.h>
 #include <termios.h>
@@ -6,12 +6,109 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-namespace platform::terminal {
+namespace platform {
+
+// ---- The break key ----
 
 namespace {
+
+bool breakCaught = false;
+struct sigaction beforeBreak {};
+
+// Ctrl-C is caught rather than ignored: an ignored signal would stay ignored
+// in the print spooler the editor starts.
+extern "C" void OnBreak(int) {}
+
+}  // namespace
+
+void CatchBreakKey() {
+  if (breakCaught) return;
+  struct sigaction action {};
+  action.sa_handler = OnBreak;
+  sigemptyset(&action.sa_mask);
+  // A key read or a file write interrupted by the key carries on as if nothing
+  // had happened.
+  action.sa_flags = SA_RESTART;
+  if (sigaction(SIGINT, &action, &beforeBreak) == 0) breakCaught = true;
+}
+
+void ReleaseBreakKey() {
+  if (!breakCaught) return;
+  sigaction(SIGINT, &beforeBreak, nullptr);
+  breakCaught = false;
+}
+
+// ---- The terminal's mode while the line backend reads a key ----
+
+namespace {
+
+constexpr int kKeyModeSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
+struct sigaction beforeKeyMode[NSIG];
+bool keyModeWatched = false;
+void (*leaveKeyMode)() = nullptr;
+void (*resumeKeyMode)() = nullptr;
+volatile sig_atomic_t stopLent = 0;  // SIGTSTP went to its default action to stop us
+
+void OnKeyModeSignal(int sig, siginfo_t* info, void* context);
+
+void WatchForKeyMode(int sig) {
+  struct sigaction ours {};
+  ours.sa_sigaction = OnKeyModeSignal;
+  ours.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&ours.sa_mask);
+  sigaction(sig, &ours, nullptr);
+}
+
+void OnKeyModeSignal(int sig, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  leaveKeyMode();
+  const struct sigaction& before = beforeKeyMode[sig];
+  if (sig == SIGCONT && stopLent) {
+    stopLent = 0;
+    WatchForKeyMode(SIGTSTP);
+  }
+  if (before.sa_flags & SA_SIGINFO) {
+    if (before.sa_sigaction != nullptr) before.sa_sigaction(sig, info, context);
+  } else if (before.sa_handler == SIG_DFL) {
+    if (sig != SIGCONT) {
+      // Runs once this handler returns (the signal is blocked until then); a
+      // stopped process comes back through SIGCONT, which reinstalls us.
+      if (sig == SIGTSTP) stopLent = 1;
+      signal(sig, SIG_DFL);
+      raise(sig);
+      errno = savedErrno;
+      return;
+    }
+  } else if (before.sa_handler != SIG_IGN) {
+    before.sa_handler(sig);
+  }
+  resumeKeyMode();
+  errno = savedErrno;
+}
+
+}  // namespace
+
+void WatchKeyModeSignals(void (*leave)(), void (*resume)()) {
+  if (keyModeWatched) return;
+  keyModeWatched = true;
+  leaveKeyMode = leave;
+  resumeKeyMode = resume;
+  for (const int sig : kKeyModeSignals) {
+    sigaction(sig, nullptr, &beforeKeyMode[sig]);
+    // A signal the process ignores stays ignored (nohup, background jobs).
+    if (!(beforeKeyMode[sig].sa_flags & SA_SIGINFO) && beforeKeyMode[sig].sa_handler == SIG_IGN) continue;
+    WatchForKeyMode(sig);
+  }
+}
+
+// ---- The end of a full-screen run ----
+
+namespace {
+
 
 // A handler may wait this long for the program to reach its next wait, and the
 // program this long for the work it does before it ends (keeping the text being
@@ -105,7 +202,7 @@ void Catch(int sig, void (*handler)(int), bool onlyIfDefault) {
 
 }  // namespace
 
-void InstallTerminalSignals() {
+void InstallEndSignals() {
   restoreLength = 0;
   haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;
   pending = 0;
@@ -127,7 +224,7 @@ void SetRestoreSequence(std::string_view restore) {
   installed = 1;
 }
 
-void RemoveTerminalSignals() {
+void RemoveEndSignals() {
   installed = 0;
   alarm(0);
   for (size_t i = 0; i < savedCount; ++i)
@@ -179,4 +276,4 @@ void EndBySignal(int sig) {
   DieNow(sig);
 }
 
-}  // namespace platform::terminal
+}  // namespace platform

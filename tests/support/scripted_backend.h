@@ -37,6 +37,8 @@ class ScriptedBackend : public Backend {
   bool Exhausted() const { return steps_.empty(); }
   long TotalDelay() const { return totalDelay_; }
   int PresentCount() const { return presents_; }
+  // How often the program slept in WaitForInput (here it returns at once).
+  int WaitCount() const { return waits_; }
   const DisplayState& LastDisplay() const { return lastDisplay_; }
   // Console text seen so far, as the line backend would have printed it.
   const std::string& Transcript() const { return transcript_; }
@@ -52,6 +54,7 @@ class ScriptedBackend : public Backend {
   // InputEnded; so does Mouse() when polled 100000 times on an empty queue (a
   // wait for a mouse change that will never come).
   bool KeyWaiting() override;
+  void WaitForInput() override { ++waits_; }
   uint8_t ReadKeyCode() override;
   uint8_t ReadCharCode() override;
   MouseState Mouse() override;
@@ -84,6 +87,7 @@ class ScriptedBackend : public Backend {
   uint16_t mouseColumnQueued_ = 0, mouseRowQueued_ = 0;
   long totalDelay_ = 0;
   int presents_ = 0;
+  int waits_ = 0;
   int idleMousePolls_ = 0;
   DisplayState lastDisplay_;
   std::string transcript_;

@@ -1,4 +1,4 @@
-#include "platform/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace platform {
 

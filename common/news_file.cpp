@@ -82,7 +82,6 @@ long LoadNewsTable(std::string_view fileName, NewsTable& table) {
     // so no slot that was not read is ever taken for an item.
   }
   table.ItemCount = static_cast<int16_t>(loaded);
-  table.SlotsHeld = std::max(table.SlotsHeld, table.ItemCount);
   return records;
 }
 
@@ -114,7 +113,6 @@ StrictLoad LoadNewsTable(std::string_view fileName, NewsTable& table, StrictMode
   const size_t records = std::min<size_t>(whole, NewsTable::kSlots);
   for (size_t k = 0; k < records; ++k) table.Items[k] = NewsItem::Decode(bytes->data() + k * NewsItem::kSize);
   table.ItemCount = static_cast<int16_t>(records);
-  table.SlotsHeld = table.ItemCount;
   return load;
 }
 

@@ -34,10 +34,6 @@ struct NewsItem {
 struct NewsTable {
   static constexpr int kSlots = 30;
   int16_t ItemCount = 0;                 // 0-30
-  // Slots 1 to SlotsHeld have held an item since start-up (loaded or added);
-  // the others still hold what they started with. A new item's colours depend on
-  // it: a removal leaves its slot's bytes for the next add, a fresh slot has none.
-  int16_t SlotsHeld = 0;
   std::array<NewsItem, kSlots> Items{};  // slot n is Items[n - 1]
 
   NewsItem& Item(int n) { return Items[static_cast<size_t>(n - 1)]; }
@@ -46,9 +42,8 @@ struct NewsTable {
 
 // The load rule: ItemCount := the number of whole records, at most 30; record k
 // goes to slot k; slots after the last record keep what they held. A file that
-// cannot be read loads as no records. SlotsHeld grows to cover the loaded
-// items. Returns the number of whole records in the file (which may be more
-// than 30).
+// cannot be read loads as no records. Returns the number of whole records in
+// the file (which may be more than 30).
 long LoadNewsTable(std::string_view fileName, NewsTable& table);
 
 // The strict load, for a program that reads the table only to write it back

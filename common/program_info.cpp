@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/version.h"
+#include "platform/safe_text.h"
 
 // The build sets it; the default serves a build by hand.
 #ifndef VESTAMAR_SHIPPED_DIR
@@ -62,7 +63,8 @@ int PrintHelp(std::string_view usage) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int PrintUnknownOption(std::string_view program, std::string_view option) {
+int PrintUnknownOption(std::string_view program, std::string_view given) {
+  const std::string option = platform::SafeText(given);
   std::fprintf(stderr, "%.*s: unknown option '%.*s'; '%.*s --help' lists the options\n",
                static_cast<int>(program.size()), program.data(), static_cast<int>(option.size()), option.data(),
                static_cast<int>(program.size()), program.data());

@@ -15,7 +15,9 @@ constexpr int kConverted = 0;
 constexpr int kLegacyMissing = 1;
 constexpr int kCancelled = 2;
 constexpr int kBoardInUse = common::kExitBoardBusy;  // an editor has the board open
-constexpr int kNothingToConvert = 4;  // vs5.dat holds no whole item; vs6.dat left alone
+// vs5.dat holds no whole item: as good as missing, and vs6.dat is left alone.
+// (4 would be the DOS error "too many open files".)
+constexpr int kNothingToConvert = kLegacyMissing;
 
 // The run: the missing-file report, the refusal of a vs5.dat without one whole
 // item, the overwrite question (one key, not

@@ -42,10 +42,7 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
     item = before;
     return false;
   }
-  if (n > table.ItemCount) {
-    ++table.ItemCount;
-    table.SlotsHeld = std::max(table.SlotsHeld, table.ItemCount);
-  }
+  if (n > table.ItemCount) ++table.ItemCount;
   return true;
 }
 

@@ -18,7 +18,9 @@ namespace scripting {
 constexpr int kDone = 0;
 constexpr int kRefused = 1;  // refused input or a failed write; nothing changed
 constexpr int kUsage = common::kExitUsage;
-constexpr int kStoredWithoutHistory = 4;  // the item was stored, its history record was not
+// The item was stored, its history record was not. EX_IOERR, which no DOS
+// error number the other programs end with takes, so no code means two things.
+constexpr int kStoredWithoutHistory = 74;
 constexpr int kLocked = common::kExitBoardBusy;  // an editor (or another write) has the board
 
 struct Streams {

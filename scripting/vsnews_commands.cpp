@@ -63,7 +63,7 @@ constexpr std::string_view kGlobalOptions =
 
 constexpr std::string_view kExitCodes =
     "Exit codes: 0 done, 1 refused input or a failed write (nothing changed),\n"
-    "2 usage, 4 the item was stored but its history record could not be written\n"
+    "2 usage, 74 the item was stored but its history record could not be written\n"
     "(do not run it again), 75 the board is open in an editor or another write\n"
     "(try again later).\n";
 

@@ -24,10 +24,10 @@ std::string Face(int width, std::string_view caption) {
 void ButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
               uint8_t shadowColour, std::string_view caption) {
   if (width <= 0) return;
-  const uint8_t shadow = CellAttr(shadowColour, surfaceColour);
-  parts::Put(sx, sy, CellAttr(textColour, buttonColour), Face(width, caption));
+  const uint8_t shadow = platform::MakeAttribute(shadowColour, surfaceColour);
+  parts::Put(sx, sy, platform::MakeAttribute(textColour, buttonColour), Face(width, caption));
   parts::Put(sx + width, sy, shadow, std::string(1, parts::kLowerHalf));
-  parts::Put(sx, sy + 1, CellAttr(surfaceColour, surfaceColour), " ");
+  parts::Put(sx, sy + 1, platform::MakeAttribute(surfaceColour, surfaceColour), " ");
   parts::Put(sx + 1, sy + 1, shadow, std::string(static_cast<size_t>(width), parts::kUpperHalf));
 }
 
@@ -35,9 +35,9 @@ void ButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColou
 void PressedButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
                      std::string_view caption) {
   if (width <= 0) return;
-  const uint8_t surface = CellAttr(surfaceColour, surfaceColour);
+  const uint8_t surface = platform::MakeAttribute(surfaceColour, surfaceColour);
   parts::Put(sx, sy, surface, " ");
-  parts::Put(sx + 1, sy, CellAttr(textColour, buttonColour), Face(width, caption));
+  parts::Put(sx + 1, sy, platform::MakeAttribute(textColour, buttonColour), Face(width, caption));
   parts::Put(sx, sy + 1, surface, std::string(static_cast<size_t>(width) + 1, ' '));
 }
 

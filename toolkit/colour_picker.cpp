@@ -39,19 +39,19 @@ void DrawSwatch(const PickerLayout& layout, int colour, bool selected) {
   using namespace parts;
   const int x = layout.SwatchX(colour);
   const int y = layout.SwatchY(colour);
-  const uint8_t frame = selected ? CellAttr(15, 0) : CellAttr(0, 0);
+  const uint8_t frame = selected ? platform::MakeAttribute(15, 0) : platform::MakeAttribute(0, 0);
   Put(x, y, frame, selected ? "[" : " ");
   Put(x + 1, y, SwatchAttr(static_cast<uint8_t>(colour)), std::string(3, SwatchChar(static_cast<uint8_t>(colour))));
   Put(x + 4, y, frame, selected ? "]" : " ");
   std::string number = Decimal(colour);
-  PutCentred(x, x + kSwatchWidth - 1, y + 1, selected ? CellAttr(14, 0) : CellAttr(7, 0), number);
+  PutCentred(x, x + kSwatchWidth - 1, y + 1, selected ? platform::MakeAttribute(14, 0) : platform::MakeAttribute(7, 0), number);
 }
 
 void DrawSelection(const PickerLayout& layout, int selected) {
   using namespace parts;
   for (int c = 0; c < layout.count; ++c) DrawSwatch(layout, c, c == selected);
   ClearArea(kBoxLeft + 1, layout.NameY(), kBoxRight - 1, layout.NameY(), 7, 0);
-  PutCentred(kBoxLeft + 1, kBoxRight - 1, layout.NameY(), CellAttr(15, 0),
+  PutCentred(kBoxLeft + 1, kBoxRight - 1, layout.NameY(), platform::MakeAttribute(15, 0),
              Join({ColourName(static_cast<uint8_t>(selected)), " (", Decimal(selected), ")"}));
 }
 
@@ -88,9 +88,9 @@ uint8_t PickColourFrom(uint8_t kind, uint8_t start) {
   const bool cursorWasVisible = Con().display().cursorVisible;
   HideCursor();
   DrawBox(kBoxLeft, kBoxTop, kBoxRight, static_cast<uint8_t>(layout.BoxBottom()), 15, 0, 2);
-  PutCentred(kBoxLeft, kBoxRight, kBoxTop, CellAttr(14, 0),
+  PutCentred(kBoxLeft, kBoxRight, kBoxTop, platform::MakeAttribute(14, 0),
              kind == 1 ? " Pick a colour " : " Pick a background colour ");
-  PutCentred(kBoxLeft, kBoxRight, layout.BoxBottom(), CellAttr(7, 0),
+  PutCentred(kBoxLeft, kBoxRight, layout.BoxBottom(), platform::MakeAttribute(7, 0),
              std::string(" ") + static_cast<char>(0x1B) + static_cast<char>(0x1A) + static_cast<char>(0x18) +
                  static_cast<char>(0x19) + " move   Enter or click picks ");
   int selected = start < layout.count ? start : 0;

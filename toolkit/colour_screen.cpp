@@ -25,7 +25,7 @@ void DrawColourScreen() {
   ShowTitleLine("Press F, B, L or H to change a colour, Q to finish");
   // Only Quit leaves this screen: the bar's close mark would be a dead spot.
   Put(1, 1, kStatusAttr, "   ");
-  FillRows(3, 24, CellAttr(7, 0));
+  FillRows(3, 24, platform::MakeAttribute(7, 0));
   StatusLine({{"F B L H", "Pick a colour"}, {"F1", "Help"}, {"Q", "Finish"}});
   platform::Con().Window(1, 3, 80, 24);
   DrawButtonRow(ColourButtons());
@@ -38,19 +38,19 @@ void ShowColourSample(const common::NewsItem& item) {
   const uint8_t line = item.LineColour & 0x0F;
   const uint8_t header = item.HeaderColour & 0x0F;
   DrawFilledFrame(kLeft - 1, kTop - 1, kRight + 1, kBottom + 1, 7, 0, 1);
-  PutCentred(kLeft, kRight, kTop - 1, CellAttr(11, 0), " Sample ");
+  PutCentred(kLeft, kRight, kTop - 1, platform::MakeAttribute(11, 0), " Sample ");
   ClearArea(kLeft, kTop, kRight, kBottom, 7, bg);
   const int width = kRight - kLeft + 1;
   const std::string headerText = item.Header.empty() ? std::string("The item's header") : item.Header.str();
-  Put(kLeft + 1, kTop + 1, CellAttr(header, bg), headerText.substr(0, static_cast<size_t>(width - 2)));
-  Put(kLeft + 1, kTop + 2, CellAttr(line, bg), std::string(static_cast<size_t>(width - 2), kHorizontal));
+  Put(kLeft + 1, kTop + 1, platform::MakeAttribute(header, bg), headerText.substr(0, static_cast<size_t>(width - 2)));
+  Put(kLeft + 1, kTop + 2, platform::MakeAttribute(line, bg), std::string(static_cast<size_t>(width - 2), kHorizontal));
   int row = kTop + 4;
   for (const auto& stored : item.Lines) {
     if (row > kBottom - 1) break;
     if (stored.empty()) continue;
-    Put(kLeft + 1, row++, CellAttr(text, bg), stored.str().substr(0, static_cast<size_t>(width - 2)));
+    Put(kLeft + 1, row++, platform::MakeAttribute(text, bg), stored.str().substr(0, static_cast<size_t>(width - 2)));
   }
-  if (row == kTop + 4) Put(kLeft + 1, row, CellAttr(text, bg), "The text of the item");
+  if (row == kTop + 4) Put(kLeft + 1, row, platform::MakeAttribute(text, bg), "The text of the item");
   // The colours by name below the sample.
   struct Named {
     std::string_view label;
@@ -62,7 +62,7 @@ void ShowColourSample(const common::NewsItem& item) {
     ClearArea(kLeft - 1, y, 80, y, 7, 0);
     Put(kLeft - 1, y, kLabelAttr, Join({n.label, ":"}));
     Put(kLeft + 11, y, SwatchAttr(n.colour), std::string(3, SwatchChar(n.colour)));
-    Put(kLeft + 15, y, CellAttr(7, 0), Join({ColourName(n.colour), " (", Decimal(n.colour), ")"}));
+    Put(kLeft + 15, y, platform::MakeAttribute(7, 0), Join({ColourName(n.colour), " (", Decimal(n.colour), ")"}));
     ++y;
   }
 }

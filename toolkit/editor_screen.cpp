@@ -13,7 +13,7 @@ namespace toolkit {
 
 void DrawEditorScreen() {
   using namespace parts;
-  FillRows(3, 24, CellAttr(7, 0));
+  FillRows(3, 24, platform::MakeAttribute(7, 0));
   Put(2, 4, kLabelAttr, "Header:");
   // The rule above the text area and its left border, with the line numbers.
   std::string rule(80, kHorizontal);

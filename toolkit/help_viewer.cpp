@@ -38,9 +38,9 @@ constexpr int kTextRows = kBoxBottom - kBoxTop - 1;
 constexpr int kCloseMarkX = kBoxLeft + 3;  // "[" at +2, the mark, "]" at +4
 
 constexpr uint8_t kBg = 1;
-constexpr uint8_t kFrameAttr = CellAttr(11, kBg);
-constexpr uint8_t kTextAttr = CellAttr(15, kBg);
-constexpr uint8_t kTitleAttr = CellAttr(14, kBg);
+constexpr uint8_t kFrameAttr = platform::MakeAttribute(11, kBg);
+constexpr uint8_t kTextAttr = platform::MakeAttribute(15, kBg);
+constexpr uint8_t kTitleAttr = platform::MakeAttribute(14, kBg);
 
 // The help file is read once per run, on the first F1, and kept: a help file
 // is a few KB, and one larger than this bound is not read at all (a file of a
@@ -176,7 +176,7 @@ LoadedTopic LoadTopic(uint16_t topic) {
 void DrawFrameAndTitle(const LoadedTopic& topic) {
   DrawFilledFrame(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 11, kBg, 2);
   parts::Put(kCloseMarkX - 1, kBoxTop, kFrameAttr, "[");
-  parts::Put(kCloseMarkX, kBoxTop, CellAttr(10, kBg), std::string(1, parts::kCloseMark));
+  parts::Put(kCloseMarkX, kBoxTop, platform::MakeAttribute(10, kBg), std::string(1, parts::kCloseMark));
   parts::Put(kCloseMarkX + 1, kBoxTop, kFrameAttr, "]");
   parts::PutCentred(kBoxLeft + 6, kBoxRight - 6, kBoxTop, kTitleAttr, parts::Join({" ", topic.title, " "}));
 }

@@ -26,7 +26,7 @@ constexpr int kOverflowRow = 25;
 void DrawRow(int y, const layout::Row& row, const common::NewsItem& item, uint8_t bg) {
   int x = 1;
   for (const layout::Run& run : row.Runs()) {
-    if (!run.text.empty()) parts::Put(x, y, CellAttr(layout::RoleColour(run.role, item) & 0x0F, bg), run.text);
+    if (!run.text.empty()) parts::Put(x, y, platform::MakeAttribute(layout::RoleColour(run.role, item) & 0x0F, bg), run.text);
     x += static_cast<int>(run.text.size());
   }
 }
@@ -37,17 +37,17 @@ void DrawButtons() { DrawButtonRow(ViewerButtons()); }
 
 void ShowNewsItem(const common::NewsTable& table, const common::ConfigRecord& config, int n) {
   using namespace parts;
-  FillRows(kButtonRow, kButtonRow + 1, CellAttr(7, 0));
+  FillRows(kButtonRow, kButtonRow + 1, platform::MakeAttribute(7, 0));
   StatusLine({{"\x1B \x1A", "Previous, next"}, {"Tab", "Four on"}, {"Home End", "First, last"}, {"F1", "Help"},
               {"Q", "Quit"}});
   if (n < 1 || n > common::NewsTable::kSlots) {
-    FillRows(kPageTop, kPageBottom, CellAttr(7, 0));
+    FillRows(kPageTop, kPageBottom, platform::MakeAttribute(7, 0));
     DrawButtons();
     return;
   }
   const common::NewsItem& item = table.Item(n);
   const uint8_t bg = item.BackColour & 0x07;
-  FillRows(kPageTop, kPageBottom, CellAttr(7, bg));
+  FillRows(kPageTop, kPageBottom, platform::MakeAttribute(7, bg));
 
   const layout::ItemRows rows(item, config, layout::Form::Coloured);
   const int last = layout::LastTextLine(item);
@@ -72,7 +72,7 @@ void ShowNewsItem(const common::NewsTable& table, const common::ConfigRecord& co
       case layout::RowKind::Prompt:
         if (y > kPageBottom) {
           y = kOverflowRow;
-          FillRows(y, y, CellAttr(7, bg));
+          FillRows(y, y, platform::MakeAttribute(7, bg));
         }
         break;
       default: break;
@@ -81,7 +81,7 @@ void ShowNewsItem(const common::NewsTable& table, const common::ConfigRecord& co
   }
 
   DrawButtons();
-  Put(42, kButtonRow, CellAttr(7, 0), Join({"Item ", Decimal(n), " of ", Decimal(table.ItemCount)}));
+  Put(42, kButtonRow, platform::MakeAttribute(7, 0), Join({"Item ", Decimal(n), " of ", Decimal(table.ItemCount)}));
 }
 
 }  // namespace toolkit

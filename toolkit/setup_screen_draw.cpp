@@ -44,9 +44,9 @@ std::string ValueText(const SetupSetting& s, const common::ConfigRecord& c) {
 
 void DrawSetupScreen(const common::ConfigRecord& config) {
   using namespace parts;
-  FillRows(3, 24, CellAttr(7, 0));
+  FillRows(3, 24, platform::MakeAttribute(7, 0));
   DrawFrame(2, 3, 79, 24, 3, 0, 1);
-  PutCentred(2, 79, 3, CellAttr(11, 0), " Settings ");
+  PutCentred(2, 79, 3, platform::MakeAttribute(11, 0), " Settings ");
   StatusLine({{"1-9", "Change a setting"}, {"F1", "Help"}, {"Q", "Back to the main menu"}});
   platform::Con().Window(1, 3, 80, 24);
   const ButtonRow& buttons = SetupButtons();

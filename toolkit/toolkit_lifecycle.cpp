@@ -23,10 +23,10 @@ constexpr int kClosingMs = 250;
 void StartupScreen() {
   using namespace parts;
   DrawBox(20, 7, 61, 17, 11, 1, 2);
-  PutCentred(21, 60, 9, CellAttr(14, 1), "V E S T A M A R");
-  PutCentred(21, 60, 11, CellAttr(15, 1), "News Bulletin Editor");
-  PutCentred(21, 60, 12, CellAttr(7, 1), "Version " VESTAMAR_VERSION);
-  PutCentred(21, 60, 15, CellAttr(3, 1), "Press any key");
+  PutCentred(21, 60, 9, platform::MakeAttribute(14, 1), "V E S T A M A R");
+  PutCentred(21, 60, 11, platform::MakeAttribute(15, 1), "News Bulletin Editor");
+  PutCentred(21, 60, 12, platform::MakeAttribute(7, 1), "Version " VESTAMAR_VERSION);
+  PutCentred(21, 60, 15, platform::MakeAttribute(3, 1), "Press any key");
   Con().Present();
   // Gone after a short look, or at once when a key is pressed; the key is
   // taken so that it does not reach the main menu.
@@ -43,7 +43,7 @@ void StartupScreen() {
 void ClosingStep() {
   using namespace parts;
   DrawBox(24, 10, 57, 14, 11, 1, 2);
-  PutCentred(25, 56, 12, CellAttr(15, 1), "Thank you for using Vestamar");
+  PutCentred(25, 56, 12, platform::MakeAttribute(15, 1), "Thank you for using Vestamar");
   Con().Present();
   Con().Delay(kClosingMs);
   CloseInfoBox();

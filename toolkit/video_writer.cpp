@@ -68,7 +68,7 @@ void WriteAt(uint8_t x, uint8_t y, uint8_t attr, std::string_view text) {
 }
 
 void WriteAtColours(uint8_t x, uint8_t y, uint8_t fg, uint8_t bg, std::string_view text) {
-  WriteAt(x, y, CellAttr(fg, bg), text);
+  WriteAt(x, y, platform::MakeAttribute(fg, bg), text);
 }
 
 std::string RepeatChar(uint8_t count, char ch) {
@@ -78,7 +78,7 @@ std::string RepeatChar(uint8_t count, char ch) {
 
 void ClearArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fg, uint8_t bg) {
   if (x2 > 80) x2 = 80;
-  const uint8_t attr = CellAttr(fg, bg);
+  const uint8_t attr = platform::MakeAttribute(fg, bg);
   const std::string blanks = RepeatChar(static_cast<uint8_t>(x2 - x1 + 1), ' ');
   for (int y = y1; y <= y2; ++y) WriteAt(static_cast<uint8_t>(x1), static_cast<uint8_t>(y), attr, blanks);
 }
@@ -108,7 +108,7 @@ FrameChars StyleChars(uint8_t style) {
 
 void DrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fg, uint8_t bg, uint8_t style) {
   const FrameChars f = StyleChars(style);
-  const uint8_t attr = CellAttr(fg, bg);
+  const uint8_t attr = platform::MakeAttribute(fg, bg);
   auto at = [&](int x, int y, std::string_view s) {
     WriteAt(static_cast<uint8_t>(x), static_cast<uint8_t>(y), attr, s);
   };

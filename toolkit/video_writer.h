@@ -24,8 +24,6 @@ void FastWrite(uint8_t* target, uint8_t columns, uint8_t x, uint8_t y, uint8_t a
 // Screen routines on ScreenTarget, 80 cells per row, screen cells.
 void WriteAt(uint8_t x, uint8_t y, uint8_t attr, std::string_view text);  // at most 80 characters
 void WriteAtColours(uint8_t x, uint8_t y, uint8_t fg, uint8_t bg, std::string_view text);
-// The toolkit's short name for the one attribute helper.
-inline constexpr auto CellAttr = platform::MakeAttribute;
 std::string RepeatChar(uint8_t count, char ch);  // a count above 80 gives one copy
 void ClearArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fg, uint8_t bg);
 void DrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fg, uint8_t bg, uint8_t style);

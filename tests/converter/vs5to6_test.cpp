@@ -64,9 +64,9 @@ TEST_F(Vs5to6, RecordCounts) {
     int converted;    // -1: vs6.dat untouched
     const char* out;  // a piece of the output; "" for none at all
   } cases[] = {
-      {0, 4, -1, "vs5.dat holds no whole item (0 bytes, 1230 per item): vs6.dat left as it was.\n"},
-      {100, 4, -1, "vs5.dat holds no whole item (100 bytes, 1230 per item)"},
-      {1229, 4, -1, "(1229 bytes, 1230 per item)"},
+      {0, 1, -1, "vs5.dat holds no whole item (0 bytes, 1230 per item): vs6.dat left as it was.\n"},
+      {100, 1, -1, "vs5.dat holds no whole item (100 bytes, 1230 per item)"},
+      {1229, 1, -1, "(1229 bytes, 1230 per item)"},
       {1230, 0, 1, ""},
       {2 * 1230 + 10, 0, 2, "vs5.dat holds 2 items and 10 bytes more: all 2 were converted; the 10 bytes at its end, a partial item, were not.\n"},
       {1230 + 1, 0, 1, "vs5.dat holds 1 item and 1 byte more: the item was converted; the 1 byte at its end"},

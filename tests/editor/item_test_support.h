@@ -135,7 +135,6 @@ inline void FillTable(common::NewsTable& table, int count) {
     table.Item(n) = MakeItem("Item " + std::to_string(n), {"text of " + std::to_string(n)}, static_cast<uint8_t>(n));
   }
   table.ItemCount = static_cast<int16_t>(count);
-  table.SlotsHeld = std::max(table.SlotsHeld, table.ItemCount);
 }
 
 // The whole records of a file of Record (a partial tail is left out); none

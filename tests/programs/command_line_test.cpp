@@ -150,6 +150,8 @@ TEST_F(CommandLineTest, LongOptionsAreAnsweredBeforeAnyFileIsTouched) {
       {"vs6", "--frobnicate", 2, nullptr, "vs6: unknown option '--frobnicate'; 'vs6 --help' lists the options\n"},
       {"vs6", "/W /D --nope", 2, nullptr, "'--nope'"},
       {"vs6", "--", 2, nullptr, "'--'"},
+      // A title-setting sequence in the word is shown, never sent.
+      {"vs6", "$'--\\e]0;pwned\\a'", 2, nullptr, "'--\\x1B]0;pwned\\x07'"},
       {"vs6his", "--help", 0, "/Dxx", nullptr},
       {"vs6his", "/D30 /W --version", 0, "vs6his (Vestamar for Unix) 6.22\n", nullptr},
       {"vs6his", "--W", 2, nullptr, "vs6his: unknown option '--W'; 'vs6his --help' lists the options\n"},

@@ -41,10 +41,10 @@ class ButtonsTest : public ToolkitTest {
     EXPECT_EQ(Row(8, 13, 34), std::string(8, ' ') + "Setup" + std::string(9, ' '));
     for (int x = 13; x <= 34; ++x) EXPECT_EQ(AttrAt(x, 8), 0x70);
     EXPECT_EQ(CharAt(35, 8), 0xDC);
-    EXPECT_EQ(AttrAt(35, 8), CellAttr(0, 9));
+    EXPECT_EQ(AttrAt(35, 8), platform::MakeAttribute(0, 9));
     for (int x = 14; x <= 35; ++x) {
       EXPECT_EQ(CharAt(x, 9), 0xDF);
-      EXPECT_EQ(AttrAt(x, 9), CellAttr(0, 9));
+      EXPECT_EQ(AttrAt(x, 9), platform::MakeAttribute(0, 9));
     }
     EXPECT_EQ(CharAt(13, 9), ' ');
     EXPECT_EQ(AttrAt(13, 9) >> 4, 9) << "the surface under the face's first column";
@@ -75,12 +75,12 @@ TEST_F(ButtonsTest, ThePressAnimationShowsThePressedButtonThenTheRaisedOne) {
     if (slow) {
       const platform::CellBuffer& pressed = camera.shots[0];
       EXPECT_EQ(pressed.Char(13, 8), ' ');
-      EXPECT_EQ(pressed.Attr(13, 8), CellAttr(9, 9));
+      EXPECT_EQ(pressed.Attr(13, 8), platform::MakeAttribute(9, 9));
       EXPECT_EQ(support::RowOf(pressed, 8, 14, 35), std::string(8, ' ') + "Setup" + std::string(9, ' '));
       for (int x = 14; x <= 35; ++x) EXPECT_EQ(pressed.Attr(x, 8), 0x70);
       for (int x = 13; x <= 35; ++x) {
         EXPECT_EQ(pressed.Char(x, 9), ' ') << x;
-        EXPECT_EQ(pressed.Attr(x, 9), CellAttr(9, 9)) << x;
+        EXPECT_EQ(pressed.Attr(x, 9), platform::MakeAttribute(9, 9)) << x;
       }
     }
     EXPECT_EQ(camera.shots.back().bytes, platform::VideoMemory().bytes) << "the last pause shows the raised button";
@@ -108,9 +108,9 @@ TEST_F(ButtonsTest, CaptionsAreCentredAndCutToTheWidth) {
 TEST_F(ButtonsTest, ColoursComeFromTheRowsStyle) {
   const Button quit[] = {{"Quit", 'Q', 4, 3, 22, false, 0}};
   DrawButtonRow(ButtonRow{1, 3, {14, 1, 0, 8}, quit});
-  EXPECT_EQ(AttrAt(4, 5), CellAttr(14, 1));
-  EXPECT_EQ(AttrAt(26, 5), CellAttr(8, 0));
-  EXPECT_EQ(AttrAt(10, 6), CellAttr(8, 0));
+  EXPECT_EQ(AttrAt(4, 5), platform::MakeAttribute(14, 1));
+  EXPECT_EQ(AttrAt(26, 5), platform::MakeAttribute(8, 0));
+  EXPECT_EQ(AttrAt(10, 6), platform::MakeAttribute(8, 0));
 }
 
 TEST_F(ButtonsTest, AButtonOnTheLastRowsStaysOnTheScreen) {

@@ -198,14 +198,14 @@ TEST_F(ScreensTest, ColourSampleShowsTheItemsColoursBesideTheButtons) {
   ShowColourSample(item);
   const auto [hx, hy] = Find("Sample header");
   ASSERT_GT(hy, 0);
-  EXPECT_EQ(AttrAt(hx, hy), CellAttr(14, 1));
+  EXPECT_EQ(AttrAt(hx, hy), platform::MakeAttribute(14, 1));
   const auto [tx, ty] = Find("Body text");
   ASSERT_GT(ty, 0);
-  EXPECT_EQ(AttrAt(tx, ty), CellAttr(11, 1));
+  EXPECT_EQ(AttrAt(tx, ty), platform::MakeAttribute(11, 1));
   EXPECT_GT(hx, 26) << "right of the buttons";
   bool lineSeen = false;
   for (int y = 3; y <= 24; ++y)
-    for (int x = 27; x <= 80; ++x) lineSeen |= AttrAt(x, y) == CellAttr(12, 1) && CharAt(x, y) == 0xC4;
+    for (int x = 27; x <= 80; ++x) lineSeen |= AttrAt(x, y) == platform::MakeAttribute(12, 1) && CharAt(x, y) == 0xC4;
   EXPECT_TRUE(lineSeen) << "a separator line in the line colour";
   EXPECT_GT(Find("Yellow").second, 0);
   EXPECT_GT(Find("Light Red").second, 0);

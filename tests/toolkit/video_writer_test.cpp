@@ -91,13 +91,13 @@ TEST_F(VideoWriterTest, WriteAtColoursCombinesTheColours) {
   EXPECT_EQ(AttrAt(10, 10), 0x1E);
 }
 
-TEST_F(VideoWriterTest, CellAttrMasksNothing) {
+TEST_F(VideoWriterTest, MakeAttributeMasksNothing) {
   struct Case {
     uint8_t fg, bg, attr;
   };
   const Case cases[] = {{15, 1, 0x1F}, {7, 9, 0x97}, {0, 0, 0x00}, {7, 0, 0x07}, {15, 15, 0xFF}, {0, 7, 0x70}};
-  for (const Case& c : cases) EXPECT_EQ(CellAttr(c.fg, c.bg), c.attr) << int(c.fg) << "," << int(c.bg);
-  static_assert(CellAttr(15, 1) == 0x1F);
+  for (const Case& c : cases) EXPECT_EQ(platform::MakeAttribute(c.fg, c.bg), c.attr) << int(c.fg) << "," << int(c.bg);
+  static_assert(platform::MakeAttribute(15, 1) == 0x1F);
 }
 
 TEST_F(VideoWriterTest, RepeatCharCases) {

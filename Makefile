@@ -91,7 +91,8 @@ sanitize: deps-test
 	CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	. tests/sanitize/env.sh && cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+# env.sh finds its suppression file from its own place, which only bash tells.
+	bash -c '. tests/sanitize/env.sh && cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)'
 
 # Every fuzz target of tests/fuzz/ for FUZZ_SECONDS each (libFuzzer, clang++),
 # starting from the seeds that tests/fuzz/make_seeds.sh makes from the fixtures.

@@ -160,8 +160,9 @@ class ListingWriter {
     void Set(std::string_view code, std::string_view gap) {
       bytes.fill(0);
       size = std::min(code.size() + gap.size(), kRoom);
-      std::memcpy(bytes.data(), code.data(), std::min(code.size(), kRoom));
-      if (code.size() < kRoom) std::memcpy(bytes.data() + code.size(), gap.data(), std::min(gap.size(), kRoom - code.size()));
+      // copy_n, not memcpy: an empty code or gap may have no bytes behind it at all.
+      std::copy_n(code.data(), std::min(code.size(), kRoom), bytes.data());
+      if (code.size() < kRoom) std::copy_n(gap.data(), std::min(gap.size(), kRoom - code.size()), bytes.data() + code.size());
     }
   };
   static constexpr size_t kEventRoom = sizeof(RowText::eventChars);

@@ -140,7 +140,11 @@ TEST_F(LoginScriptTest, TheManualPageShowsTheSameScript) {
     const std::string tool = renderer.substr(0, renderer.find(' '));
     if (support::RunBash("command -v " + tool + " > /dev/null") != 0) continue;
     ++renderers;
-    ASSERT_EQ(support::RunBash(renderer + " '" VS_SOURCE_DIR "/docs/man/vsnews.1' 2>&1 | col -bx > page.txt"), 0);
+    // The page names the programs' folder of the install, the README that of
+    // `make install`.
+    ASSERT_EQ(support::RunBash("sed 's|@CMAKE_INSTALL_FULL_BINDIR@|/usr/local/bin|g' '" VS_SOURCE_DIR
+                               "/docs/man/vsnews.1' | " + renderer + " 2>&1 | col -bx > page.txt"),
+              0);
     std::vector<std::string> page;
     std::istringstream in(support::ReadFile("page.txt"));
     for (std::string line; std::getline(in, line);) page.push_back(line);

@@ -55,7 +55,6 @@ constexpr Format kFormats[] = {{"ans", "NEWS.ANS"}, {"avt", "NEWS.AVT"}, {"asc",
 TEST_F(BulletinCommandTest, EachFormatIsTheFileVs6WritesForATableOfOnlyTheChosenItems) {
   WriteItems("vs6.dat", {1, 2, 3, 4, 5, 6, 7, 8});
   config.LineChar = 0xCD;
-  config.Prompt = "Press ENTER to go on";  // an even length, and below an odd one
   struct Case {
     std::vector<std::string> args;
     std::vector<int> chosen;  // in the table's order
@@ -78,7 +77,7 @@ TEST_F(BulletinCommandTest, EachFormatIsTheFileVs6WritesForATableOfOnlyTheChosen
   std::filesystem::copy_file(VS_SOURCE_DIR "/data/vs6.hlp", board / "vs6.hlp");
   for (const uint8_t ezycom : {0, 1}) {
     config.EzycomMode = ezycom;
-    config.Prompt = ezycom ? "Press ENTER, then go on" : "Press ENTER to go on";
+    config.Prompt = ezycom ? "Press ENTER, then go on" : "Press ENTER to go on";  // odd and even lengths
     WriteConfig();
     std::filesystem::copy_file("config.dat", board / "config.dat", std::filesystem::copy_options::overwrite_existing);
     for (const Case& c : cases) {

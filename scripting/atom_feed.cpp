@@ -5,19 +5,12 @@
 
 #include "common/program_info.h"
 #include "common/safe_text.h"
+#include "scripting/calendar.h"
 #include "scripting/json_table.h"
 #include "scripting/text_codec.h"
 
 namespace scripting {
 namespace {
-
-bool IsDate(const common::NewsItem& item) {
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int y = item.Year, m = item.Month, d = item.Day;
-  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1]) return false;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return !(m == 2 && d == 29 && !leap);
-}
 
 std::string AtomDate(int year, int month, int day) {
   char buf[32];
@@ -113,7 +106,7 @@ FeedDocument AtomFeed(const common::NewsTable& table, std::string_view url, std:
   std::map<std::string, int> ids;  // two items of one day under one header share a mark
   for (int n = 1; n <= table.ItemCount; ++n) {
     const common::NewsItem& item = table.Item(n);
-    if (!IsDate(item)) {
+    if (!ItemDate(item)) {
       feed.undated.push_back(n);
       continue;
     }

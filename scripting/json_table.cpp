@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/item_store.h"
+#include "scripting/calendar.h"
 #include "scripting/json_guard.h"
 #include "scripting/text_codec.h"
 
@@ -135,13 +136,6 @@ class Reader {
     out = stored;
   }
 };
-
-bool IsLeapYear(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-long DaysInMonth(long month, long year) {
-  static constexpr long kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 void ReadItem(Reader& r, const Json& j, int number, common::NewsItem& item) {
   const std::string where = "item " + std::to_string(number);

@@ -1,5 +1,5 @@
 // The commands that only read the table: list, show, export and html (feed
-// has a file of its own). None takes the lock: the table is replaced whole and
+// and bulletin have files of their own). None takes the lock: the table is replaced whole and
 // atomically, so a reader sees the old one or the new one.
 #include <cstdio>
 

@@ -19,6 +19,9 @@ std::string_view OptionName(Opt flag) {
     case kUrl: return "--url";
     case kTitle: return "--title";
     case kFeed: return "--feed";
+    case kFormat: return "--format";
+    case kSince: return "--since";
+    case kIfNone: return "--if-none";
   }
   return "";
 }
@@ -36,7 +39,8 @@ constexpr ValueOption kValueOptions[] = {
     {"--colors", &Args::colours, kColours}, {"--at", &Args::at, kAt},
     {"--item", &Args::item, kItem},       {"--output", &Args::output, kOutput},
     {"--url", &Args::url, kUrl},          {"--title", &Args::title, kTitle},
-    {"--feed", &Args::feed, kFeed},
+    {"--feed", &Args::feed, kFeed},       {"--format", &Args::format, kFormat},
+    {"--since", &Args::since, kSince},    {"--if-none", &Args::ifNone, kIfNone},
 };
 
 std::optional<UsageError> ReadWait(const std::string& v, Args& a) {

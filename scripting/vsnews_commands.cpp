@@ -48,6 +48,16 @@ constexpr Command kCommands[] = {
      "and the entries' ids are made from it. An item with no date is left out, and\n"
      "said on standard error.",
      Feed},
+    {"bulletin", kFormat | kSince | kItem | kIfNone, 0, 0, 0,
+     "bulletin [--format F] [--since DATE] [--item N] [--if-none TEXT]",
+     "The bulletin of the chosen items on standard output, as the board sends it\n"
+     "to its callers: the bytes that vs6 /W writes to the bulletin file of that\n"
+     "format for a table of only those items, in their order, with the settings\n"
+     "of config.dat. --since picks the items dated on or after DATE (an item with\n"
+     "no date is not picked), --item one item; given both, the item only when it\n"
+     "is dated on or after DATE. With no item picked nothing is written and the\n"
+     "exit code is 0, or --if-none writes its one line.",
+     Bulletin},
     {"help", 0, 0, 1, 0, "help [COMMAND]", "This text, or a command's own.", Help, false},
 };
 
@@ -96,7 +106,10 @@ void CommandHelp(std::ostream& out, const Command& c) {
       {kColours, "  --colours H,L,T,B header, separator line and text colour 0-15, background 0-7\n"},
       {kAt, "  --at N            the new item's number\n"},
       {kWrap, "  --wrap            wrap lines longer than 76 characters at spaces\n"},
+      {kFormat, "  --format F        ans (ANSI, the default), avt (AVATAR) or asc (plain ASCII)\n"},
+      {kSince, "  --since DATE      the items dated on or after DATE, given as YYYY-MM-DD\n"},
       {kItem, "  --item N          item N only\n"},
+      {kIfNone, "  --if-none TEXT    the line written (ended CR LF) when no item is picked\n"},
       {kUrl, "  --url URL         the board's web page, an absolute URL (needed)\n"},
       {kTitle, "  --title TEXT      the feed's title (News unless given)\n"},
       {kFeed, "  --feed URL        the address of the board's Atom feed\n"},

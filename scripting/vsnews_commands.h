@@ -31,6 +31,7 @@ int Show(Session& s);
 int Export(Session& s);
 int Html(Session& s);
 int Feed(Session& s);
+int Bulletin(Session& s);
 int Add(Session& s);
 int Edit(Session& s);
 int Delete(Session& s);

@@ -14,7 +14,7 @@ namespace {
 using CommandLineTest = VsnewsTest;
 
 const char* const kCommandNames[] = {"list", "show", "add", "edit", "delete", "move",
-                                     "export", "import", "html", "feed", "help"};
+                                     "export", "import", "html", "feed", "bulletin", "help"};
 
 TEST_F(CommandLineTest, EveryHelpFitsEightyColumnsAndHelpIsACommandToo) {
   std::vector<std::pair<std::string, Outcome>> helps{{"--help", Vsnews({"--help"})}, {"help", Vsnews({"help"})}};

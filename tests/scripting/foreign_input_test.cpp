@@ -151,6 +151,9 @@ TEST_F(ForeignInputTest, NoMessageRepeatsAControlOrBidiCharacterRaw) {
       {{"frob" + rlo}, "", "unknown command \"frob\\u202E\""},
       {{"--wait", csi, "list"}, "", "not \"\\u009B31m\""},
       {{"feed", "--url", "https://x/" + osc52}, "", "--url https://x/\\x1B]52"},
+      {{"bulletin", "--since", "2024" + osc52}, "", "--since 2024\\x1B]52;c;aGk=\\x07: not a date"},
+      {{"bulletin", "--format", title}, "", "--format \\x1B]0;pwned\\x07: not a format"},
+      {{"bulletin", "--if-none", "none " + csi}, "", "\"\\u009B\" (U+009B)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.says);

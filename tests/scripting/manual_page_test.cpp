@@ -24,7 +24,7 @@ TEST_F(ManualPageTest, EveryCommandTagRendersOnOneLineAsItsHelpGivesIt) {
   for (std::string line; std::getline(help, line);) {
     if (line.rfind("  vsnews ", 0) == 0) synopses.push_back(Lower(line.substr(9)));
   }
-  ASSERT_EQ(synopses.size(), 11u);
+  ASSERT_EQ(synopses.size(), 12u);
   int renderers = 0;
   for (const std::string renderer : {"mandoc -T ascii", "groff -man -T ascii"}) {
     SCOPED_TRACE(renderer);

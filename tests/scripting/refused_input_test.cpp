@@ -165,6 +165,7 @@ TEST_F(RefusedInputTest, EveryCommandOutsideABoardSaysWhatIsMissingAndCreatesNot
     const auto before = Files();
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"list"}, {"show", "1"}, {"export"}, {"html"}, {"feed", "--url", "https://bbs.example.org/"},
+             {"bulletin"}, {"bulletin", "--since", "2024-01-01", "--if-none", "No news"},
              {"add", "--header", "x"}, {"edit", "1", "-"}, {"edit", "1", "--colours", "1,2,3,4"}, {"delete", "1"},
              {"move", "1", "2"}, {"import", "export.json"}}) {
       SCOPED_TRACE(args[0]);

@@ -13,6 +13,7 @@
 #include "common/program_info.h"
 #include "editor/bulletin_writer.h"
 #include "platform/console.h"
+#include "support/board_files.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -62,12 +63,7 @@ class BatchRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory(board_);
-    config_.LineChar = 0xC4;
-    config_.Justification = 1;
-    config_.Prompt = "Press ENTER";
-    config_.AnsiFileName = "NEWS.ANS";
-    config_.AvatarFileName = "NEWS.AVT";
-    config_.AsciiFileName = "NEWS.ASC";
+    config_ = support::SampleConfig();
     config_.HistoryOn = 0;
     config_.PrinterOutput = 0;
   }

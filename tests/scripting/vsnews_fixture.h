@@ -13,6 +13,7 @@
 #include "common/config_file.h"
 #include "common/history_file.h"
 #include "common/news_file.h"
+#include "support/board_files.h"
 #include "support/test_clock.h"
 #include "scripting/vsnews.h"
 #include "support/file_bytes.h"
@@ -30,12 +31,7 @@ class VsnewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::SetTodayForTests(platform::Date{7, 3, 2024});
-    config.LineChar = 0xC4;
-    config.Justification = 1;
-    config.Prompt = "Press ENTER";
-    config.AnsiFileName = "NEWS.ANS";
-    config.AvatarFileName = "NEWS.AVT";
-    config.AsciiFileName = "NEWS.ASC";
+    config = support::SampleConfig();
     config.HistoryOn = 1;
     WriteConfig();
   }

@@ -371,9 +371,10 @@ int RunVs6(int argc, char** argv) {
     // its table over ours.
     // A run that would show the menus with no terminal on either side ends
     // below, once config.dat and vs6.hlp are known to be there, and writes
-    // nothing: it takes no lock either.
-    const bool menusWithoutTerminal = !state->Switches.SwitchPresent('D') && platform::TerminalOnNeitherSide() &&
-                                      !platform::KeysFromStdinAsked();
+    // nothing: it takes no lock either. A batch run never gets that far, so
+    // its terminal is not asked about.
+    const bool menusWithoutTerminal = !RunEndsAfterSwitches(state->Switches) &&
+                                      platform::TerminalOnNeitherSide() && !platform::KeysFromStdinAsked();
     std::optional<common::BoardLock> boardLock;
     if (RunWritesTable(state->Switches) && !menusWithoutTerminal) {
       boardLock = common::BoardLock::TryTake("vs6");

@@ -191,9 +191,9 @@ FileProbe ProbeFile(std::string_view name) {
     p.refusal = refused.reason;
     return p;
   }
-  // The look at what the name leads to (no link by now), or, where nothing
-  // was found, the reason.
-  if (st.st_mode == 0 && stat(target.c_str(), &st) != 0) {
+  // The look at what the name leads to is the rule's own; where it found
+  // nothing (or a link it could not read), stat says why.
+  if ((st.st_mode == 0 || S_ISLNK(st.st_mode)) && stat(target.c_str(), &st) != 0) {
     // Absent (or a dangling link, which DOS would call absent too); any other
     // failure (a folder that may not be searched, a name too long) is no answer.
     if (errno != ENOENT && errno != ENOTDIR) p.error = errno;

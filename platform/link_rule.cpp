@@ -91,10 +91,7 @@ std::string FollowResolvedName(std::string_view name, std::string path, struct s
                         ", who is neither the user running this nor the folder's owner: it is not followed");
     std::array<char, PATH_MAX> buf{};
     const ssize_t n = readlink(path.c_str(), buf.data(), buf.size() - 1);
-    if (n < 0) {
-      found->st_mode = 0;
-      return path;
-    }
+    if (n < 0) return path;  // *found still says what it is: a link
     std::string next(buf.data(), static_cast<size_t>(n));
     if (!next.empty() && next[0] != '/' && path.find('/') != std::string::npos) next = FolderOf(path) + "/" + next;
     path = std::move(next);

@@ -95,15 +95,15 @@ long LoadNewsTable(platform::FileProbe&& probe, NewsTable& table) {
 StrictLoad LoadNewsTable(std::string_view fileName, NewsTable& table, StrictMode) {
   StrictLoad load;
   table = NewsTable{};
-  const std::string path = platform::ResolveName(fileName);
-  const platform::FileProbe probe =
-      fileName.size() > platform::kLongestFileName ? platform::NameTooLong(fileName) : platform::ProbeFile(path);
+  platform::FileProbe probe =
+      fileName.size() > platform::kLongestFileName ? platform::NameTooLong(fileName) : platform::ProbeFile(fileName);
+  const std::string path = probe.path;
   if (probe.Missing()) return load;
   if (!probe.Usable()) {
     load.refused = probe.Problem(path);
     return load;
   }
-  const auto bytes = platform::ReadWholeFile(path);
+  const auto bytes = platform::ReadWholeFile(std::move(probe));
   if (!bytes) {
     load.refused = "cannot read " + path + ": " + std::strerror(errno ? errno : EIO);
     return load;

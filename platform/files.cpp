@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -291,6 +292,27 @@ FileResult DeleteFile(std::string_view name) {
   return FileResult::Failure("Could not delete", name, DosErrorFromErrno(errno, true));
 }
 
+namespace {
+
+// Everything from fd's position to its end; sizeHint is what fstat said.
+std::optional<std::vector<uint8_t>> ReadToEnd(int fd, uint64_t sizeHint) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(sizeHint));
+  uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      bytes.insert(bytes.end(), chunk, chunk + n);
+    } else if (n == 0) {
+      return bytes;
+    } else if (errno != EINTR) {
+      return std::nullopt;
+    }
+  }
+}
+
+}  // namespace
+
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name) {
   int fd = -1;
   try {
@@ -298,27 +320,16 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name) {
   } catch (const IoError&) {
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes;
+  const Descriptor file(fd);
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return std::nullopt;
-  }
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n > 0) {
-      bytes.insert(bytes.end(), chunk, chunk + n);
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      close(fd);
-      return std::nullopt;
-    }
-  }
-  close(fd);
-  return bytes;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return ReadToEnd(fd, static_cast<uint64_t>(st.st_size));
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(FileProbe&& probe) {
+  if (!probe.Usable() || probe.file.get() < 0) return std::nullopt;
+  const Descriptor file = std::move(probe.file);
+  return ReadToEnd(file.get(), probe.size);
 }
 
 }  // namespace platform

@@ -161,6 +161,8 @@ std::optional<uint64_t> FileSize(std::string_view name);
 FileResult DeleteFile(std::string_view name);
 // The whole file, or nullopt when it cannot be read or is not a regular file.
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name);
+// The same for the file a probe found usable and holds open.
+std::optional<std::vector<uint8_t>> ReadWholeFile(FileProbe&& probe);
 
 // Where the bytes of a written file go. Put() throws IoError on failure.
 class ByteSink {

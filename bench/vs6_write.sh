@@ -3,8 +3,9 @@
 # full length) against its floor, a C program (vs6_floor.c) that makes the same
 # three durable writes of the same bytes and loads the same shared libraries as
 # the vs6 under test, run the same number of times in the same session, and
-# prints both medians and their ratio. The target: at most 1.15 times the floor,
-# on a disk and in memory.
+# prints both medians and their ratio, then what one run of each costs in
+# system calls, page faults and instructions. The target: at most 1.15 times
+# the floor, on a disk and in memory.
 #
 #   bench/vs6_write.sh [build-folder] [runs]
 set -euo pipefail
@@ -86,6 +87,30 @@ measure() {
   echo "  floor median:      ${f} us"
   echo "  vs6 /W median:     ${v} us"
   awk -v r="$r" 'BEGIN { printf "  vs6 /W / floor:    %.2f, median of the pairs (target: at most 1.15, %s)\n", r, r <= 1.15 ? "within target" : "OVER TARGET" }'
+  counts
+}
+
+# What one run of each costs besides its time, where the tools are there:
+# system calls (strace), minor page faults (GNU time), instructions (callgrind).
+counts() {
+  local what
+  for what in floor vs6; do
+    local run=("$floor" ready NEWS.ANS NEWS.AVT NEWS.ASC)
+    [ "$what" = vs6 ] && run=("$vs6" /W)
+    local line="  $what:"
+    while [ ${#line} -lt 20 ]; do line+=" "; done
+    if command -v strace > /dev/null; then
+      line+="$(strace -f -c -o /dev/stdout "${run[@]}" < /dev/null 2> /dev/null | awk '$NF == "total" { print $(NF - 2) }') system calls"
+    fi
+    if [ -x /usr/bin/time ]; then
+      line+=", $(/usr/bin/time -f %R "${run[@]}" < /dev/null 2>&1 > /dev/null | tail -1) page faults"
+    fi
+    if command -v valgrind > /dev/null; then
+      line+=", $(valgrind --tool=callgrind --callgrind-out-file=/dev/null "${run[@]}" < /dev/null 2>&1 > /dev/null |
+                 sed -n 's/.*refs: *//p') instructions"
+    fi
+    echo "$line"
+  done
 }
 
 boards=()

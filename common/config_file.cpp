@@ -1,6 +1,7 @@
 #include "common/config_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/file_save.h"
 #include "platform/files.h"
@@ -56,31 +57,32 @@ ConfigRecord ConfigRecord::Decode(const uint8_t* bytes) {
   return c;
 }
 
-ConfigLoad LoadConfig(std::string_view fileName) {
+ConfigLoad LoadConfig(std::string_view fileName) { return LoadConfig(platform::ProbeFile(fileName), fileName); }
+
+ConfigLoad LoadConfig(platform::FileProbe&& probe, std::string_view shownName) {
   ConfigLoad load;
-  const platform::FileProbe probe = platform::ProbeFile(fileName);
   if (probe.Missing()) return load;
   if (!probe.Usable()) {
     load.status = ConfigLoad::Status::Unusable;
-    load.problem = probe.Problem(fileName);
+    load.problem = probe.Problem(shownName);
     return load;
   }
+  const uint64_t size = probe.size;
   try {
-    platform::RecordReader reader(probe.path, ConfigRecord::kSize);
-    ConfigRecord::Bytes buffer;
-    if (reader.Next(buffer.data())) {
+    platform::RecordReader reader(std::move(probe), shownName, ConfigRecord::kSize);
+    if (const uint8_t* record = reader.Next()) {
       load.status = ConfigLoad::Status::Loaded;
-      load.record = ConfigRecord::Decode(buffer.data());
+      load.record = ConfigRecord::Decode(record);
       return load;
     }
   } catch (const platform::IoError& e) {
     load.status = ConfigLoad::Status::Unusable;
-    load.problem = std::string(fileName) + " cannot be read: " + e.reason;
+    load.problem = std::string(shownName) + " cannot be read: " + e.reason;
     return load;
   }
   // A file that exists but yields no whole record is damaged.
   load.status = ConfigLoad::Status::Damaged;
-  load.size = platform::FileSize(probe.path).value_or(0);
+  load.size = size;
   return load;
 }
 

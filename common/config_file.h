@@ -51,6 +51,9 @@ struct ConfigLoad {
 
 // Never waits on what stands at the name (a FIFO, a device).
 ConfigLoad LoadConfig(std::string_view fileName = "config.dat");
+// The same for the file a probe found and holds open (nothing is looked at
+// again); messages name it as shownName.
+ConfigLoad LoadConfig(platform::FileProbe&& probe, std::string_view shownName);
 
 // Replaces the file (atomically) by the one record.
 platform::FileResult SaveConfig(const ConfigRecord& config, std::string_view fileName = "config.dat");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/file_save.h"
 #include "platform/files.h"
@@ -61,20 +62,25 @@ NewsItem NewsItem::Decode(const uint8_t* bytes) {
 }
 
 long LoadNewsTable(std::string_view fileName, NewsTable& table) {
-  const std::string path = platform::ResolveName(fileName);
-  if (!platform::FileExists(path)) {
+  return LoadNewsTable(platform::ProbeFile(fileName), table);
+}
+
+long LoadNewsTable(platform::FileProbe&& probe, NewsTable& table) {
+  if (!probe.Usable()) {
     table.ItemCount = 0;
     return 0;
   }
   long records = 0;
   int loaded = 0;
   try {
-    platform::RecordReader reader(path, NewsItem::kSize);
+    const std::string path = probe.path;
+    platform::RecordReader reader(std::move(probe), path, NewsItem::kSize);
     records = static_cast<long>(reader.RecordCount());
-    NewsItem::Bytes buffer;
     // Only the first 30 records are read; the rest of the file is never touched.
-    while (loaded < NewsTable::kSlots && reader.Next(buffer.data())) {
-      table.Items[static_cast<size_t>(loaded)] = NewsItem::Decode(buffer.data());
+    while (loaded < NewsTable::kSlots) {
+      const uint8_t* record = reader.Next();
+      if (record == nullptr) break;
+      table.Items[static_cast<size_t>(loaded)] = NewsItem::Decode(record);
       ++loaded;
     }
   } catch (const platform::IoError&) {
@@ -88,15 +94,15 @@ long LoadNewsTable(std::string_view fileName, NewsTable& table) {
 StrictLoad LoadNewsTable(std::string_view fileName, NewsTable& table, StrictMode) {
   StrictLoad load;
   table = NewsTable{};
-  const std::string path = platform::ResolveName(fileName);
-  const platform::FileProbe probe =
-      fileName.size() > platform::kLongestFileName ? platform::NameTooLong(fileName) : platform::ProbeFile(path);
+  platform::FileProbe probe =
+      fileName.size() > platform::kLongestFileName ? platform::NameTooLong(fileName) : platform::ProbeFile(fileName);
+  const std::string path = probe.path;
   if (probe.Missing()) return load;
   if (!probe.Usable()) {
     load.refused = probe.Problem(path);
     return load;
   }
-  const auto bytes = platform::ReadWholeFile(path);
+  const auto bytes = platform::ReadWholeFile(std::move(probe));
   if (!bytes) {
     load.refused = "cannot read " + path + ": " + std::strerror(errno ? errno : EIO);
     return load;

@@ -45,6 +45,8 @@ struct NewsTable {
 // cannot be read loads as no records. Returns the number of whole records in
 // the file (which may be more than 30).
 long LoadNewsTable(std::string_view fileName, NewsTable& table);
+// The same for the file a probe found and holds open (nothing is looked at again).
+long LoadNewsTable(platform::FileProbe&& probe, NewsTable& table);
 
 // The strict load, for a program that reads the table only to write it back
 // (scripts): a missing file is an empty table; anything else that is not a

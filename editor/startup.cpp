@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/board_lock.h"
 #include "common/config_file.h"
@@ -76,9 +77,14 @@ bool RunNeedsScreen(const common::Switches& switches) {
   return !batchOnly || switches.SwitchPresent('V');
 }
 
+// /W, /V and /D end the run once they are done: it never reaches the menus.
+bool RunEndsAfterSwitches(const common::Switches& switches) {
+  return switches.SwitchPresent('W') || switches.SwitchPresent('V') || switches.SwitchPresent('D');
+}
+
 // The editing run and /D rewrite vs6.dat; /W and /V alone only read it.
 bool RunWritesTable(const common::Switches& switches) {
-  return switches.SwitchPresent('D') || !(switches.SwitchPresent('W') || switches.SwitchPresent('V'));
+  return switches.SwitchPresent('D') || !RunEndsAfterSwitches(switches);
 }
 
 // The screen cannot be shown: the message, and the exit code of the run.
@@ -185,8 +191,10 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   // only a name with nothing at all behind it counts as missing: a folder, a
   // device or a file that may not be read stops the run with one line saying
   // so, since going on as if it were missing would write over it later.
+  // A file found usable stays open from its look to its read: one look and
+  // one open each.
   constexpr std::string_view kConfigMissing = "Config.dat configuration file not found!";
-  const platform::FileProbe config = platform::ProbeFile("config.dat");
+  platform::FileProbe config = platform::ProbeFile("config.dat");
   if (config.Missing()) {
     StartupError({kConfigMissing, common::ShippedFilesHint()});
     return 1;
@@ -196,7 +204,7 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
     return 1;
   }
   state.ConfigFile = config.path;
-  const common::ConfigLoad loaded = common::LoadConfig(state.ConfigFile);
+  const common::ConfigLoad loaded = common::LoadConfig(std::move(config), state.ConfigFile);
   switch (loaded.status) {
     case common::ConfigLoad::Status::Loaded:
       break;
@@ -216,9 +224,9 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   }
   state.Config = loaded.record;
 
-  state.HelpFile = platform::ResolveName("vs6.hlp");
-  toolkit::SetHelpFileName(state.HelpFile);
   const platform::FileProbe help = platform::ProbeFile("vs6.hlp");
+  state.HelpFile = help.path;
+  toolkit::SetHelpFileName(state.HelpFile);
   if (help.Missing()) {
     StartupError({"The Help file was not found!!!", "VS6.HLP is needed to run the program.",
                   common::ShippedFilesHint()});
@@ -229,7 +237,7 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
     return 1;
   }
 
-  const platform::FileProbe news = platform::ProbeFile("vs6.dat");
+  platform::FileProbe news = platform::ProbeFile("vs6.dat");
   state.NewsFile = news.path;
   if (!news.Missing() && !news.Usable()) {
     // Neither /W nor the start-up save may go on as if the board had no news.
@@ -237,11 +245,14 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
     return 1;
   }
   if (news.Usable()) {
-    common::LoadNewsTable(state.NewsFile, state.Table);
     state.NewsFileSize = news.size;
+    common::LoadNewsTable(std::move(news), state.Table);
   }
 
-  state.HistoryFile = platform::ResolveName(common::kHistoryFileName);
+  // The history is written only by the menus' flows, and by none of them
+  // while it is switched off; a batch run with it off never looks for it.
+  if (state.Config.HistoryOn == 1 || !RunEndsAfterSwitches(state.Switches))
+    state.HistoryFile = platform::ResolveName(common::kHistoryFileName);
   if (state.Config.HistoryOn == 1) {
     // A missing history is created; anything at the name that is not a file
     // (a folder, a FIFO that every append would block on) is refused instead.
@@ -266,7 +277,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   std::string missingLoadFile;
   if (switches.SwitchPresent('L')) {
     const std::string name = switches.SwitchValue('L');
-    const platform::FileProbe probe =
+    platform::FileProbe probe =
         name.size() > platform::kLongestFileName ? platform::NameTooLong(name) : platform::ProbeFile(name);
     if (!name.empty() && !probe.Missing() && !probe.Usable()) {
       StartupError({probe.Problem(name)});
@@ -277,7 +288,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
       state.NewsFileSize = probe.size;
       toolkit::ShowCursor();
       toolkit::CursorPromptShape();
-      common::LoadNewsTable(state.NewsFile, state.Table);
+      common::LoadNewsTable(std::move(probe), state.Table);
       toolkit::ShowCursor();
     } else {
       missingLoadFile = name;
@@ -360,9 +371,10 @@ int RunVs6(int argc, char** argv) {
     // its table over ours.
     // A run that would show the menus with no terminal on either side ends
     // below, once config.dat and vs6.hlp are known to be there, and writes
-    // nothing: it takes no lock either.
-    const bool menusWithoutTerminal = !state->Switches.SwitchPresent('D') && platform::TerminalOnNeitherSide() &&
-                                      !platform::KeysFromStdinAsked();
+    // nothing: it takes no lock either. A batch run never gets that far, so
+    // its terminal is not asked about.
+    const bool menusWithoutTerminal = !RunEndsAfterSwitches(state->Switches) &&
+                                      platform::TerminalOnNeitherSide() && !platform::KeysFromStdinAsked();
     std::optional<common::BoardLock> boardLock;
     if (RunWritesTable(state->Switches) && !menusWithoutTerminal) {
       boardLock = common::BoardLock::TryTake("vs6");

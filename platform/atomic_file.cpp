@@ -49,13 +49,15 @@ bool IsTemporarySuffix(std::string_view s) {
   return true;
 }
 
+// The sweep of a resolved target's leftovers, which every AtomicFile makes.
+int RemoveTemporariesOf(const std::string& target);
+
 void DefaultNotice(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 void (*noticeHandler)(const std::string&) = DefaultNotice;
 
 // The POSIX ACLs as the kernel stores them, copied byte for byte: no ACL
 // library is needed to carry them over.
 constexpr const char* kAccessAcl = "system.posix_acl_access";
-constexpr const char* kDefaultAcl = "system.posix_acl_default";
 
 std::optional<std::string> ReadAcl(const std::string& path, const char* which) {
   std::string bytes(256, '\0');
@@ -101,10 +103,11 @@ void FileNotice(const std::string& line) { noticeHandler(line); }
 AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSize)
     : name_(name), bufferSize_(bufferSize == 0 ? 1 : bufferSize) {
   // A link that the link rule refuses throws here, before anything is made.
-  target_ = FollowUnderLinkRule(name);
+  // The rule's own look at the target is the one this needs.
   struct stat st;
-  const bool exists = lstat(target_.c_str(), &st) == 0;
-  mode_t mode = 0666 & ~CurrentUmask();
+  target_ = FollowUnderLinkRule(name, &st);
+  const bool exists = st.st_mode != 0;
+  mode_t mode;
   if (exists) {
     if (!S_ISREG(st.st_mode)) throw ProbeFile(name_).AsIoError(name_);
     // A file without any write permission is read-only the way DOS knows it,
@@ -113,8 +116,14 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
         (access(target_.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
       throw IoError(dos::kAccessDenied, name_);
     mode = st.st_mode & 07777;
+  } else {
+    mode = 0666 & ~CurrentUmask();
   }
+  // Before this writer's own temporary exists, so the sweep never has to pass
+  // over it.
+  RemoveTemporariesOf(target_);
   std::string pattern = FolderOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
+  struct stat held{};
   for (;;) {
     // A name the system cannot take is refused here (ENAMETOOLONG), never cut.
     // mkostemp creates with O_EXCL: a name that is taken (a planted link
@@ -127,24 +136,22 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
       throw IoError(err == ENOENT ? dos::kPathNotFound : DosErrorFromErrno(err, true), name_);
     }
     // Held until the rename: it tells a cleaner that this temporary is alive.
-    // One that a cleaner took for a dead writer's between the create and this
-    // lock is gone from the folder by now; then another is made.
+    // One that another writer's sweep took for a dead writer's between the
+    // create and this lock has no name any more; then another is made.
     int rc;
     do {
       rc = flock(fd_, LOCK_EX);
     } while (rc != 0 && errno == EINTR);
-    struct stat held{}, named{};
-    if (rc != 0 || (fstat(fd_, &held) == 0 && lstat(candidate.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-                    held.st_dev == named.st_dev)) {
+    if (fstat(fd_, &held) != 0) held = {};
+    if (rc != 0 || held.st_nlink > 0) {
       temp_ = candidate;
       break;
     }
     close(fd_);
     fd_ = -1;
   }
-  if (exists) KeepOwnership(st, mode);
+  if (exists) KeepOwnership(st, held, mode);
   else if (fchmod(fd_, mode) != 0) Abandon(errno);
-  RemoveLeftTemporaries(target_);
 }
 
 void AtomicFile::Abandon(int err) {
@@ -157,8 +164,11 @@ void AtomicFile::Abandon(int err) {
 // The new file takes the old one's place in the group's folder, so it must
 // stay the group's: owner where this user may give it away (the superuser),
 // else the group alone, which any member may set; then the mode, and the ACLs.
-void AtomicFile::KeepOwnership(const struct stat& old, mode_t mode) {
-  if (fchown(fd_, old.st_uid, old.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+void AtomicFile::KeepOwnership(const struct stat& old, const struct stat& made, mode_t mode) {
+  // A file made by its own owner in a folder of its own group is the old
+  // one's already.
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && fchown(fd_, old.st_uid, old.st_gid) != 0 &&
+      fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
     struct stat now{};
     if (fstat(fd_, &now) == 0 && now.st_gid != old.st_gid)
       notice_ = (SafeText(name_) + ": the new file could not be given back to group " + std::to_string(old.st_gid) +
@@ -170,10 +180,9 @@ void AtomicFile::KeepOwnership(const struct stat& old, mode_t mode) {
   if (!access) fremovexattr(fd_, kAccessAcl);
   const mode_t kept = access ? GroupBitsWithoutAcl(mode, *access) : mode;
   if (fchmod(fd_, kept) != 0) Abandon(errno);
-  // Setting the ACL sets the group bits to its mask again, as they were.
+  // Setting the ACL sets the group bits to its mask again, as they were. A
+  // regular file has no default ACL of its own to carry (only folders do).
   if (access) fsetxattr(fd_, kAccessAcl, access->data(), access->size(), 0);
-  if (const std::optional<std::string> defaults = ReadAcl(target_, kDefaultAcl))
-    fsetxattr(fd_, kDefaultAcl, defaults->data(), defaults->size(), 0);
 }
 
 AtomicFile::~AtomicFile() {
@@ -240,6 +249,12 @@ int RemoveLeftTemporaries(std::string_view name) {
   } catch (const IoError&) {
     return 0;
   }
+  return RemoveTemporariesOf(target);
+}
+
+namespace {
+
+int RemoveTemporariesOf(const std::string& target) {
   const std::string dir = FolderOf(target);
   const std::string prefix = "." + BaseOf(target) + ".";
   DIR* d = opendir(dir.c_str());
@@ -266,5 +281,7 @@ int RemoveLeftTemporaries(std::string_view name) {
   closedir(d);
   return removed;
 }
+
+}  // namespace
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -123,19 +124,77 @@ FileResult FileResult::Failure(std::string_view action, const IoError& error) {
   return r;
 }
 
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+int Descriptor::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void Descriptor::Reset() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+namespace {
+
+// The kind of what fd has open; a regular file stays open in the probe.
+void TakeOpened(FileProbe& p, int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    p.error = errno;
+    close(fd);
+    return;
+  }
+  p.kind = KindOf(st.st_mode);
+  if (p.kind != FileKind::Regular) {
+    close(fd);
+    return;
+  }
+  p.size = static_cast<uint64_t>(st.st_size);
+  p.readable = true;
+  p.file = Descriptor(fd);
+}
+
+}  // namespace
+
 FileProbe ProbeFile(std::string_view name) {
   FileProbe p;
-  p.path = ResolveName(name);
+  p.path = std::string(name);
+  // The usual case, a file at the very name: one open and one fstat. O_NOFOLLOW
+  // sends a link to the link rule below; a FIFO or a device opens without
+  // waiting (O_NONBLOCK) and without becoming the controlling terminal, and is
+  // closed again unread. Only the superuser makes a device node, so a planted
+  // one can only come as a link, which is looked at before it is opened.
+  if (!p.path.empty()) {
+    const int fd = open(p.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      TakeOpened(p, fd);
+      return p;
+    }
+  }
+  // Anything else (another case on disk, a link, absence, a refusal) is
+  // sorted out with a look before any open.
+  struct stat st;
+  p.path = ResolveName(name, &st);
   std::string target;  // what the name leads to under the link rule
   try {
-    target = FollowUnderLinkRule(p.path);
+    target = FollowResolvedName(name, p.path, &st);
   } catch (const IoError& refused) {
     p.kind = FileKind::RefusedLink;
     p.refusal = refused.reason;
     return p;
   }
-  struct stat st;
-  if (stat(target.c_str(), &st) != 0) {
+  // The look at what the name leads to is the rule's own; where it found
+  // nothing (or a link it could not read), stat says why.
+  if ((st.st_mode == 0 || S_ISLNK(st.st_mode)) && stat(target.c_str(), &st) != 0) {
     // Absent (or a dangling link, which DOS would call absent too); any other
     // failure (a folder that may not be searched, a name too long) is no answer.
     if (errno != ENOENT && errno != ENOTDIR) p.error = errno;
@@ -149,8 +208,7 @@ FileProbe ProbeFile(std::string_view name) {
     p.error = errno;
     return p;
   }
-  close(fd);
-  p.readable = true;
+  TakeOpened(p, fd);
   return p;
 }
 
@@ -182,9 +240,15 @@ IoError FileProbe::AsIoError(std::string_view shownName) const {
 }
 
 std::string ResolveName(std::string_view name) {
-  std::string path(name);
   struct stat st;
-  if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
+  return ResolveName(name, &st);
+}
+
+std::string ResolveName(std::string_view name, struct stat* found) {
+  std::string path(name);
+  found->st_mode = 0;
+  if (path.empty() || lstat(path.c_str(), found) == 0) return path;
+  found->st_mode = 0;
   const size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string wanted = FoldCase(slash == std::string::npos ? path : path.substr(slash + 1));
@@ -197,20 +261,21 @@ std::string ResolveName(std::string_view name) {
   }
   closedir(d);
   if (matches.empty()) return path;
-  return dir + *std::min_element(matches.begin(), matches.end());
+  path = dir + *std::min_element(matches.begin(), matches.end());
+  if (lstat(path.c_str(), found) != 0) found->st_mode = 0;
+  return path;
 }
 
 bool FileExists(std::string_view name) { return ProbeFile(name).Usable(); }
 
 std::optional<uint64_t> FileSize(std::string_view name) {
   struct stat st;
-  std::string path;
   try {
-    path = FollowUnderLinkRule(name);
+    FollowUnderLinkRule(name, &st);
   } catch (const IoError&) {
     return std::nullopt;
   }
-  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
   return static_cast<uint64_t>(st.st_size);
 }
 
@@ -227,6 +292,27 @@ FileResult DeleteFile(std::string_view name) {
   return FileResult::Failure("Could not delete", name, DosErrorFromErrno(errno, true));
 }
 
+namespace {
+
+// Everything from fd's position to its end; sizeHint is what fstat said.
+std::optional<std::vector<uint8_t>> ReadToEnd(int fd, uint64_t sizeHint) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(sizeHint));
+  uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      bytes.insert(bytes.end(), chunk, chunk + n);
+    } else if (n == 0) {
+      return bytes;
+    } else if (errno != EINTR) {
+      return std::nullopt;
+    }
+  }
+}
+
+}  // namespace
+
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name) {
   int fd = -1;
   try {
@@ -234,27 +320,16 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name) {
   } catch (const IoError&) {
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes;
+  const Descriptor file(fd);
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return std::nullopt;
-  }
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n > 0) {
-      bytes.insert(bytes.end(), chunk, chunk + n);
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      close(fd);
-      return std::nullopt;
-    }
-  }
-  close(fd);
-  return bytes;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return ReadToEnd(fd, static_cast<uint64_t>(st.st_size));
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(FileProbe&& probe) {
+  if (!probe.Usable() || probe.file.get() < 0) return std::nullopt;
+  const Descriptor file = std::move(probe.file);
+  return ReadToEnd(file.get(), probe.size);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -66,9 +67,28 @@ class [[nodiscard]] FileResult {
   std::string message_;
 };
 
-// What stands at a name, found without ever opening anything that could block
-// (a FIFO, a device): the name is looked at with stat first, and only a regular
-// file is opened, without waiting, to see that it can be read.
+// An open descriptor, closed with its owner.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { Reset(); }
+  Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
+  Descriptor& operator=(Descriptor&& other) noexcept;
+  int get() const { return fd_; }
+  int Release();  // the descriptor, no longer owned
+  void Reset();
+
+ private:
+  int fd_ = -1;
+};
+
+// What stands at a name, found without ever waiting on it: a plain name is
+// opened at once without following a link and without waiting (O_NOFOLLOW,
+// O_NONBLOCK, O_NOCTTY), and the descriptor tells what it is; a name that is a
+// link is judged by the link rule and its target looked at with stat before
+// only a regular file is opened. A usable probe keeps the file open, so that
+// the reader that comes next reads the very file that was looked at.
 enum class FileKind { Missing, Regular, Folder, Fifo, Socket, Device, Other, RefusedLink };
 struct FileProbe {
   FileKind kind = FileKind::Missing;
@@ -77,6 +97,7 @@ struct FileProbe {
   int error = 0;          // errno of a stat or open that failed for another reason than absence
   bool readable = false;  // a regular file that opened for reading
   uint64_t size = 0;      // of a regular file
+  Descriptor file;        // a usable file, open for reading at its start
 
   bool Missing() const { return kind == FileKind::Missing && error == 0; }
   bool Usable() const { return kind == FileKind::Regular && readable; }
@@ -108,6 +129,11 @@ std::string FolderOf(const std::string& path);
 // (which need not exist yet). A refused link throws IoError (DOS error 5) whose
 // reason names the link and its owner.
 std::string FollowUnderLinkRule(std::string_view name);
+// The same, with the lstat of what the path finally names in *found (st_mode
+// 0 when nothing is there), so that a caller needs no look of its own.
+std::string FollowUnderLinkRule(std::string_view name, struct stat* found);
+// The same for a name resolved already (ResolveName), whose lstat *found holds.
+std::string FollowResolvedName(std::string_view name, std::string resolved, struct stat* found);
 // The one open of a name by the programs: resolved by case and under the link
 // rule, then opened with O_NOFOLLOW (a link swapped in after the look is
 // refused too), O_NONBLOCK and O_CLOEXEC added; anything but a regular file is
@@ -126,12 +152,17 @@ FileProbe NameTooLong(std::string_view name);
 // order), or the name as given when none exists. Only the last component is
 // folded; a directory part is taken as written.
 std::string ResolveName(std::string_view name);
+// The same, with the lstat of the resolved name in *found (st_mode 0 when
+// nothing is there).
+std::string ResolveName(std::string_view name, struct stat* found);
 bool FileExists(std::string_view name);  // a regular file that can be opened for reading (never blocks)
 std::optional<uint64_t> FileSize(std::string_view name);
 // Removes the file. A failure names the file as given ("Could not delete ...").
 FileResult DeleteFile(std::string_view name);
 // The whole file, or nullopt when it cannot be read or is not a regular file.
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name);
+// The same for the file a probe found usable and holds open.
+std::optional<std::vector<uint8_t>> ReadWholeFile(FileProbe&& probe);
 
 // Where the bytes of a written file go. Put() throws IoError on failure.
 class ByteSink {
@@ -185,7 +216,7 @@ class AtomicFile : public ByteSink {
 
  private:
   void FlushBuffer();
-  void KeepOwnership(const struct stat& old, mode_t mode);
+  void KeepOwnership(const struct stat& old, const struct stat& made, mode_t mode);
   [[noreturn]] void Abandon(int err);
   std::string name_;    // as given
   std::string target_;  // resolved path that is replaced
@@ -225,7 +256,10 @@ class RecordReader {
  public:
   static constexpr size_t kSmallBlock = 256 * 1024;
   RecordReader(std::string_view name, size_t recordSize, size_t blockSize = kSmallBlock);  // at the first record
-  ~RecordReader();
+  // The file a probe found usable and holds open, read without looking again;
+  // errors name the file as shownName.
+  RecordReader(FileProbe&& probe, std::string_view shownName, size_t recordSize, size_t blockSize = kSmallBlock);
+  ~RecordReader() = default;
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
   uint64_t RecordCount() const { return count_; }  // whole records at open time
@@ -239,9 +273,11 @@ class RecordReader {
   bool Fill();
   std::string name_;
   size_t size_;
-  int fd_ = -1;
+  Descriptor fd_;
   uint64_t count_ = 0, handed_ = 0;
-  std::vector<uint8_t> buffer_;
+  // Filled by read() before any byte is handed out: never zeroed first.
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t capacity_ = 0;
   size_t begin_ = 0, end_ = 0;
 };
 

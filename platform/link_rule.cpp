@@ -68,25 +68,34 @@ bool IsProgramsOwnName(std::string_view name) {
 }
 
 std::string FollowUnderLinkRule(std::string_view name) {
+  struct stat st;
+  return FollowUnderLinkRule(name, &st);
+}
+
+std::string FollowUnderLinkRule(std::string_view name, struct stat* found) {
+  const std::string path = ResolveName(name, found);
+  return FollowResolvedName(name, path, found);
+}
+
+std::string FollowResolvedName(std::string_view name, std::string path, struct stat* found) {
   const std::string shown(name);
   const bool own = IsProgramsOwnName(name);
-  std::string path = ResolveName(name);
   for (int hop = 0; hop < 40; ++hop) {
-    struct stat st{};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (!S_ISLNK(found->st_mode)) return path;
     if (own) throw IoError(dos::kAccessDenied, shown, "a symbolic link, which is never followed for this file");
     struct stat folder{};
-    const bool byFolderOwner = stat(FolderOf(path).c_str(), &folder) == 0 && folder.st_uid == st.st_uid;
-    if (st.st_uid != geteuid() && !byFolderOwner)
+    const bool byFolderOwner = stat(FolderOf(path).c_str(), &folder) == 0 && folder.st_uid == found->st_uid;
+    if (found->st_uid != geteuid() && !byFolderOwner)
       throw IoError(dos::kAccessDenied, shown,
-                    "a symbolic link owned by " + UserName(st.st_uid) +
+                    "a symbolic link owned by " + UserName(found->st_uid) +
                         ", who is neither the user running this nor the folder's owner: it is not followed");
     std::array<char, PATH_MAX> buf{};
     const ssize_t n = readlink(path.c_str(), buf.data(), buf.size() - 1);
-    if (n < 0) return path;
+    if (n < 0) return path;  // *found still says what it is: a link
     std::string next(buf.data(), static_cast<size_t>(n));
     if (!next.empty() && next[0] != '/' && path.find('/') != std::string::npos) next = FolderOf(path) + "/" + next;
     path = std::move(next);
+    if (lstat(path.c_str(), found) != 0) found->st_mode = 0;
   }
   throw IoError(dos::kPathNotFound, shown, "too many symbolic links");
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 
@@ -13,45 +14,40 @@
 namespace platform {
 
 RecordReader::RecordReader(std::string_view name, size_t recordSize, size_t blockSize)
-    : name_(name), size_(recordSize) {
+    : RecordReader(ProbeFile(name), name, recordSize, blockSize) {}
+
+RecordReader::RecordReader(FileProbe&& probe, std::string_view shownName, size_t recordSize, size_t blockSize)
+    : name_(shownName), size_(recordSize) {
   if (size_ == 0) throw IoError(dos::kInvalidHandle, name_);
-  const FileProbe probe = ProbeFile(name);
-  if (!probe.Usable()) throw probe.AsIoError(name_);
-  // Should the name have become a FIFO or a link since the look, the open
-  // refuses it without waiting.
-  fd_ = OpenUnderLinkRule(name, O_RDONLY);
-  struct stat st{};
-  if (fstat(fd_, &st) != 0) {
-    const IoError error(DosErrorFromErrno(errno), name_, std::strerror(errno));
-    close(fd_);
-    fd_ = -1;
-    throw error;
-  }
-  count_ = static_cast<uint64_t>(st.st_size) / size_;
+  if (!probe.Usable() || probe.file.get() < 0) throw probe.AsIoError(name_);
+  // The probe opened the file without waiting and saw a regular file of this
+  // size through the descriptor itself; a file that shrinks since then is read
+  // as far as it goes.
+  fd_ = std::move(probe.file);
+  count_ = probe.size / size_;
   // Whole records per block, so a record never straddles two blocks, and no
   // larger than the file needs.
-  const uint64_t wanted = std::max<uint64_t>(1, std::min<uint64_t>(count_, std::max<size_t>(blockSize / size_, 1)));
-  buffer_.resize(static_cast<size_t>(wanted) * size_);
+  const uint64_t perBlock = std::max<size_t>(blockSize / size_, 1);
+  const uint64_t wanted = std::max<uint64_t>(1, std::min<uint64_t>(count_, perBlock));
+  capacity_ = static_cast<size_t>(wanted) * size_;
+  buffer_.reset(new uint8_t[capacity_]);
 #ifdef POSIX_FADV_SEQUENTIAL
-  posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  // Worth telling only when the file takes more than one read.
+  if (count_ > perBlock) posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
-}
-
-RecordReader::~RecordReader() {
-  if (fd_ >= 0) close(fd_);
 }
 
 bool RecordReader::Fill() {
   // Keep a partial record from the last read at the front.
   const size_t kept = end_ - begin_;
-  if (kept > 0) std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+  if (kept > 0) std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
   begin_ = 0;
   end_ = kept;
   const uint64_t wanted = (count_ - handed_) * size_;
-  const size_t capacity = buffer_.size();
+  const size_t capacity = capacity_;
   while (end_ < size_ || (end_ < capacity && end_ < wanted)) {
     const size_t room = static_cast<size_t>(std::min<uint64_t>(capacity, wanted) - end_);
-    const ssize_t n = read(fd_, buffer_.data() + end_, room);
+    const ssize_t n = read(fd_.get(), buffer_.get() + end_, room);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw IoError(DosErrorFromErrno(errno), name_);
@@ -69,7 +65,7 @@ const uint8_t* RecordReader::Next() {
     handed_ = count_;
     return nullptr;
   }
-  const uint8_t* record = buffer_.data() + begin_;
+  const uint8_t* record = buffer_.get() + begin_;
   begin_ += size_;
   ++handed_;
   return record;

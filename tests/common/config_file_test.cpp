@@ -1,6 +1,10 @@
 // Loading and saving config.dat.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <utility>
 #include <variant>
 
 #include "common/config_file.h"
@@ -55,6 +59,25 @@ TEST(LoadConfig, FindsAnUpperCaseNameAndSaveReplacesIt) {
   const ConfigLoad again = LoadConfig(dir / "config.dat");
   ASSERT_TRUE(again.Loaded());
   EXPECT_EQ(again.record, c);
+}
+
+// Loaded from a probe, the record is the file's that the probe looked at,
+// whatever stands at the name since; a probe of something unusable is told
+// in the shown name's words.
+TEST(LoadConfig, FromAProbeReadsTheFileThatWasLookedAt) {
+  TempDir dir;
+  const auto bytes = PatternBytes(ConfigRecord::kSize, 4);
+  WriteBytes(dir / "CONFIG.DAT", bytes);
+  platform::FileProbe probe = platform::ProbeFile(dir / "config.dat");
+  ASSERT_EQ(std::remove((dir / "CONFIG.DAT").c_str()), 0);
+  ASSERT_EQ(mkdir((dir / "CONFIG.DAT").c_str(), 0755), 0);
+  const ConfigLoad load = LoadConfig(std::move(probe), "config.dat");
+  ASSERT_TRUE(load.Loaded());
+  const auto encoded = load.record.Encode();
+  EXPECT_EQ(std::vector<uint8_t>(encoded.begin(), encoded.end()), bytes);
+  const ConfigLoad folder = LoadConfig(platform::ProbeFile(dir / "CONFIG.DAT"), "config.dat");
+  EXPECT_TRUE(folder.status == ConfigLoad::Status::Unusable);
+  EXPECT_EQ(folder.problem, "config.dat is a folder, not a file");
 }
 
 TEST(SaveConfig, FailureNamesTheFile) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/news_file.h"
@@ -94,6 +96,24 @@ TEST(LoadNewsTable, FindsAnUpperCaseNameOnDisk) {
   NewsTable table;
   EXPECT_EQ(LoadNewsTable(dir / "vs6.dat", table), 2);
   EXPECT_EQ(table.ItemCount, 2);
+}
+
+// The table read from a probe is the file the probe looked at, even once the
+// name stands for something else (here a folder); a probe that found nothing
+// usable loads no records.
+TEST(LoadNewsTable, FromAProbeReadsTheFileThatWasLookedAt) {
+  TempDir dir;
+  WriteBytes(dir / "VS6.DAT", NewsFileBytes(2));
+  platform::FileProbe probe = platform::ProbeFile(dir / "vs6.dat");
+  ASSERT_EQ(std::remove((dir / "VS6.DAT").c_str()), 0);
+  ASSERT_EQ(mkdir((dir / "VS6.DAT").c_str(), 0755), 0);
+  NewsTable table;
+  EXPECT_EQ(LoadNewsTable(std::move(probe), table), 2);
+  EXPECT_EQ(table.ItemCount, 2);
+  NewsTable none = MarkedTable();
+  EXPECT_EQ(LoadNewsTable(platform::ProbeFile(dir / "VS6.DAT"), none), 0);
+  EXPECT_EQ(none.ItemCount, 0);
+  EXPECT_EQ(none.Item(1).Header.str(), "old slot 1");
 }
 
 TEST(SaveNewsTable, WritesSlotsOneToItemCountInOrder) {

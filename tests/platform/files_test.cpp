@@ -425,5 +425,63 @@ TEST_F(Records, FileCutShortWhileReading) {
   EXPECT_FALSE(reader.Next(rec));
 }
 
+// A reader given a probe reads the file the probe looked at, whatever has
+// been put at the name since: a file renamed over it, the name removed, a
+// FIFO that an open would wait on, or a link.
+TEST_F(Records, ReaderFromAProbeReadsTheFileThatWasLookedAt) {
+  const std::string looked = std::string(77, 'L') + std::string(77, 'M');
+  struct Case {
+    const char* what;
+    std::function<void()> swap;
+  };
+  const Case cases[] = {
+      {"a file renamed over it", [] { WriteFile("other", std::string(77 * 3, 'O')); fs::rename("other", "VS6.DAT"); }},
+      {"the name removed", [] { fs::remove("VS6.DAT"); }},
+      {"a FIFO", [] { fs::remove("VS6.DAT"); ASSERT_EQ(mkfifo("VS6.DAT", 0644), 0); }},
+      {"a link", [] { WriteFile("elsewhere", "x"); fs::remove("VS6.DAT"); fs::create_symlink("elsewhere", "VS6.DAT"); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove("VS6.DAT");
+    fs::remove("elsewhere");
+    WriteFile("VS6.DAT", looked + "tail");
+    FileProbe probe = ProbeFile("vs6.dat");
+    ASSERT_TRUE(probe.Usable()) << c.what;
+    EXPECT_EQ(probe.path, "VS6.DAT") << c.what;
+    EXPECT_EQ(probe.size, looked.size() + 4) << c.what;
+    c.swap();
+    RecordReader reader(std::move(probe), "vs6.dat", 77);
+    EXPECT_EQ(reader.RecordCount(), 2u) << c.what;
+    std::string read;
+    while (const uint8_t* record = reader.Next()) read.append(reinterpret_cast<const char*>(record), 77);
+    EXPECT_EQ(read, looked) << c.what;
+  }
+}
+
+// Only a usable probe holds its file open; whatever else it found is closed
+// again at once, and a reader refuses such a probe as the name's reader does.
+TEST_F(Records, OnlyAUsableProbeHoldsItsFile) {
+  WriteFile("vs6.dat", std::string(77, 'x'));
+  fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  struct Case {
+    std::string name;
+    bool held;
+    int code;  // of the reader's refusal, 0 when it reads
+  };
+  for (const Case& c : {Case{"vs6.dat", true, 0}, Case{"missing.dat", false, dos::kFileNotFound},
+                        Case{"folder", false, dos::kAccessDenied}, Case{"fifo", false, dos::kAccessDenied}}) {
+    FileProbe probe = ProbeFile(c.name);
+    EXPECT_EQ(probe.file.get() >= 0, c.held) << c.name;
+    try {
+      RecordReader reader(std::move(probe), c.name, 77);
+      EXPECT_EQ(c.code, 0) << c.name;
+      EXPECT_NE(reader.Next(), nullptr) << c.name;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code, c.code) << c.name;
+      EXPECT_EQ(e.file, c.name);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::testing

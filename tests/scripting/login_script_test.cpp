@@ -102,7 +102,7 @@ TEST_F(LoginScriptTest, EachCallerGetsTheNewsSinceTheLastCallAndTheDayIsNotedOnl
            {"a name with a blank", "2024-03-10", {"4 2"}, 2, "", "4 2", ""},
        }) {
     SCOPED_TRACE(c.what);
-    std::string command = "env -i PATH=/usr/bin:/bin " + support::ShellQuote(VS_SOURCE_DIR "/tests/support/fixed_date") +
+    std::string command = support::BareEnvironment() + support::ShellQuote(VS_SOURCE_DIR "/tests/support/fixed_date") +
                           " '" + c.day + " 12:00:00' sh news-since-last-call";
     for (const std::string& a : c.args) command += " " + support::ShellQuote(a);
     EXPECT_EQ(support::RunBash(command + " > out 2> err"), c.code) << support::ReadFile("err");
@@ -119,13 +119,13 @@ TEST_F(LoginScriptTest, EachCallerGetsTheNewsSinceTheLastCallAndTheDayIsNotedOnl
   // A noted day that is no day: the caller gets all the news, and today noted.
   support::WriteFile(board + "/calls/9", "yesterday\n");
   const std::string day = support::ShellQuote(VS_SOURCE_DIR "/tests/support/fixed_date") + " '2024-03-10 12:00:00' ";
-  EXPECT_EQ(support::RunBash("env -i PATH=/usr/bin:/bin " + day + "sh news-since-last-call 9 > out"), 0);
+  EXPECT_EQ(support::RunBash(support::BareEnvironment() + day + "sh news-since-last-call 9 > out"), 0);
   EXPECT_TRUE(support::ReadFile("out") == bulletin(K::Ansi, {1, 2, 3, 4}));
   EXPECT_EQ(support::ReadFile(board + "/calls/9"), "2024-03-10\n");
 
   // A board vsnews cannot read: nothing is shown and the last call stays.
   std::filesystem::remove(board + "/config.dat");
-  EXPECT_EQ(support::RunBash("env -i PATH=/usr/bin:/bin " + day + "sh news-since-last-call 42 > out 2> err"), 1);
+  EXPECT_EQ(support::RunBash(support::BareEnvironment() + day + "sh news-since-last-call 42 > out 2> err"), 1);
   EXPECT_EQ(support::ReadFile("out"), "");
   EXPECT_NE(support::ReadFile("err").find("config.dat not found"), std::string::npos) << support::ReadFile("err");
   EXPECT_EQ(support::ReadFile(board + "/calls/42"), "2024-03-09\n");

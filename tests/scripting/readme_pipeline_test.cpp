@@ -58,7 +58,7 @@ TEST_F(ReadmePipelineTest, TheMondayPostAddsOnlyWhatAReportThatSucceededPrinted)
     WriteTable(30);
     const std::string before = support::ReadFile("vs6.dat");
     std::filesystem::current_path(here);
-    const int code = support::RunBash("env -i PATH='" VS_BIN_DIR ":/usr/bin:/bin' sh -c " +
+    const int code = support::RunBash(support::BareEnvironment(VS_BIN_DIR ":/usr/bin:/bin") + "sh -c " +
                                       support::ShellQuote(mapped) + " > out.txt 2>&1");
     std::filesystem::current_path("board");
     if (c.posts) {

@@ -29,4 +29,15 @@ inline int RunBash(const std::string& script) {
   return ExitCode(std::system(("/bin/bash -c " + ShellQuote(script)).c_str()));
 }
 
+// "env -i PATH=<path>": the bare environment of cron or a board's login, as the
+// start of a command. The sanitizer builds' settings pass through, so that a
+// checked program started this way is checked as the others are.
+inline std::string BareEnvironment(const std::string& path = "/usr/bin:/bin") {
+  std::string env = "env -i PATH=" + ShellQuote(path);
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env += std::string(" ") + name + "=" + ShellQuote(value);
+  }
+  return env + " ";
+}
+
 }  // namespace support

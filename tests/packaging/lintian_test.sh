@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 unset MAKEFLAGS MFLAGS MAKELEVEL
 cmake -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
   > "$work/log" 2>&1 || { cat "$work/log"; fail "configure"; }
-cmake --build "$work/build" -j 4 > "$work/log" 2>&1 || { tail -30 "$work/log"; fail "build"; }
+cmake --build "$work/build" -j "$(nproc 2>/dev/null || echo 4)" > "$work/log" 2>&1 || { tail -30 "$work/log"; fail "build"; }
 (cd "$work/build" && cpack -G DEB > "$work/log" 2>&1) || { cat "$work/log"; fail "cpack"; }
 deb=$(ls "$work"/build/*.deb)
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "layout/bulletin_file.h"
+#include "man_renderers.h"
 #include "support/shell.h"
 #include "vsnews_fixture.h"
 
@@ -134,12 +135,10 @@ TEST_F(LoginScriptTest, EachCallerGetsTheNewsSinceTheLastCallAndTheDayIsNotedOnl
 TEST_F(LoginScriptTest, TheManualPageShowsTheSameScript) {
   const std::vector<std::string> lines = ReadmeBlock("<!-- test: login -->");
   ASSERT_GT(lines.size(), 5u);
-  int renderers = 0;
-  for (const std::string renderer : {"mandoc -T ascii", "groff -man -T ascii"}) {
+  const std::vector<std::string> renderers = ManRenderers();
+  if (renderers.empty()) GTEST_SKIP() << "neither mandoc nor groff is installed";
+  for (const std::string& renderer : renderers) {
     SCOPED_TRACE(renderer);
-    const std::string tool = renderer.substr(0, renderer.find(' '));
-    if (support::RunBash("command -v " + tool + " > /dev/null") != 0) continue;
-    ++renderers;
     // The page names the programs' folder of the install, the README that of
     // `make install`.
     ASSERT_EQ(support::RunBash("sed 's|@CMAKE_INSTALL_FULL_BINDIR@|/usr/local/bin|g' '" VS_SOURCE_DIR
@@ -159,7 +158,6 @@ TEST_F(LoginScriptTest, TheManualPageShowsTheSameScript) {
       EXPECT_EQ(line.substr(std::min(indent, line.size())), lines[i]);
     }
   }
-  if (renderers == 0) GTEST_SKIP() << "neither mandoc nor groff is installed";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "man_renderers.h"
 #include "support/shell.h"
 #include "vsnews_fixture.h"
 
@@ -25,12 +26,10 @@ TEST_F(ManualPageTest, EveryCommandTagRendersOnOneLineAsItsHelpGivesIt) {
     if (line.rfind("  vsnews ", 0) == 0) synopses.push_back(Lower(line.substr(9)));
   }
   ASSERT_EQ(synopses.size(), 12u);
-  int renderers = 0;
-  for (const std::string renderer : {"mandoc -T ascii", "groff -man -T ascii"}) {
+  const std::vector<std::string> renderers = ManRenderers();
+  if (renderers.empty()) GTEST_SKIP() << "neither mandoc nor groff is installed";
+  for (const std::string& renderer : renderers) {
     SCOPED_TRACE(renderer);
-    const std::string tool = renderer.substr(0, renderer.find(' '));
-    if (support::RunBash("command -v " + tool + " > /dev/null") != 0) continue;
-    ++renderers;
     ASSERT_EQ(support::RunBash(renderer + " '" VS_SOURCE_DIR "/docs/man/vsnews.1' 2>&1 | col -b > page.txt"), 0);
     const std::string page = support::ReadFile("page.txt");
     std::vector<std::string> tags;
@@ -47,7 +46,6 @@ TEST_F(ManualPageTest, EveryCommandTagRendersOnOneLineAsItsHelpGivesIt) {
       EXPECT_NE(page.find(page5), std::string::npos) << page5;
     }
   }
-  if (renderers == 0) GTEST_SKIP() << "neither mandoc nor groff is installed";
 }
 
 }  // namespace

@@ -24,12 +24,6 @@ field() {
   dd if="$BOARD/vs6.dat" bs=1 skip=$((offset + 1)) count="$len" 2>/dev/null | sed 's/ *$//'
 }
 items() { echo $(($(stat -c %s "$BOARD/vs6.dat") / RECORD)); }
-# Esc on its own, so that it is not read together with the next key.
-escape() {
-  sleep 0.15
-  keys Escape
-  sleep 0.15
-}
 add_item() {
   keys a
   wait_for "Please enter the news items' header"

@@ -19,11 +19,6 @@ stored_line() {
 }
 press() { text $'\e[<0;'"$1;$2"'M'; }
 release() { text $'\e[<0;'"$1;$2"'m'; }
-escape() {
-  sleep 0.15
-  keys Escape
-  sleep 0.15
-}
 
 # held FLOW: the pointer held at screen (50, 8) (text line 3, character 47)
 # while "x" and then "y" are typed: each lands at the pointer, so "y" takes the

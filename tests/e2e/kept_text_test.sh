@@ -18,11 +18,6 @@ FAKETIME_LIB=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
 DATED=(-e "LD_PRELOAD=$FAKETIME_LIB" -e 'FAKETIME="@2026-03-14 10:00:00"')
 KEPT="$BOARD/vs6-unsaved.txt"
 
-escape() {  # Esc on its own, not the start of an Alt key
-  sleep 0.15
-  keys Escape
-  sleep 0.15
-}
 # Q until vs6 ends: the main menu starts by throwing away keys typed before it
 # is up, and after the offer its screen is already shown when it starts.
 quit_vs6() {

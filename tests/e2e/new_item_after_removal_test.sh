@@ -11,11 +11,6 @@ set -euo pipefail
 RECORD=1469
 colours() { dd if="$BOARD/vs6.dat" bs=1 skip=$((($1 - 1) * RECORD)) count=4 status=none | od -An -tu1 | tr -s ' ' | sed 's/^ //'; }
 header() { dd if="$BOARD/vs6.dat" bs=1 skip=$((($1 - 1) * RECORD + 5)) count=$2 status=none; }
-escape() {
-  sleep 0.15
-  keys Escape
-  sleep 0.15
-}
 add_item() {
   keys a
   wait_for "Please enter the news items' header"

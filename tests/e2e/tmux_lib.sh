@@ -75,6 +75,12 @@ wait_cells() {
 
 keys() { T send-keys -t s "$@"; }
 text() { T send-keys -t s -l -- "$1"; }
+# Esc on its own, so that it is not read with the next key as an Alt key.
+escape() {
+  sleep 0.15
+  keys Escape
+  sleep 0.15
+}
 # A click as the terminal reports it in the SGR form: press, then release, in
 # one go. A menu sees it held for one pass, so that no quick click is lost.
 click() { text $'\e[<0;'"$1;$2"'M'$'\e[<0;'"$1;$2"'m'; }

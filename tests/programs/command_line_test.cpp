@@ -72,6 +72,12 @@ class CommandLineTest : public ::testing::Test {
   // A board on which every program has work to do: the editor would write
   // bulletins and save vs6.dat, the history processor would purge and list,
   // the converter would convert.
+  // The board's folder made anew, with FullBoard's files.
+  void NewBoard() const {
+    fs::remove_all(board_);
+    fs::create_directory(board_);
+    FullBoard();
+  }
   void FullBoard(bool printerOn = false) const {
     std::string config = ReadFile(fs::path(VS_SHARE_DIR) / "config.dat");
     config[114] = printerOn ? 1 : 0;  // PrinterOutput
@@ -163,9 +169,7 @@ TEST_F(CommandLineTest, LongOptionsAreAnsweredBeforeAnyFileIsTouched) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + c.args);
-    fs::remove_all(board_);
-    fs::create_directory(board_);
-    FullBoard();
+    NewBoard();
     fs::remove(B("vs6.dat"));  // so that vs5to6 would convert without asking
     const Snapshot before = Take();
     // "o" would answer the converter's question, "y" the delete-all question.
@@ -257,9 +261,7 @@ TEST_F(CommandLineTest, MistakenCommandLinesAreUsageErrorsAndTouchNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + c.args);
-    fs::remove_all(board_);
-    fs::create_directory(board_);
-    FullBoard();
+    NewBoard();
     fs::remove(B("vs6.dat"));  // so that vs5to6 would convert without asking
     Put("vs6.dat.keep", NewsItem("One"));
     const Snapshot before = Take();
@@ -271,9 +273,7 @@ TEST_F(CommandLineTest, MistakenCommandLinesAreUsageErrorsAndTouchNothing) {
   }
   // What a question asks for is answered all the same: /? alone shows the
   // history processor's usage and ends well.
-  fs::remove_all(board_);
-  fs::create_directory(board_);
-  FullBoard();
+  NewBoard();
   const Outcome usage = Run("vs6his", "/?");
   EXPECT_EQ(usage.code, 0);
   EXPECT_NE(usage.out.find("/Dxx"), std::string::npos) << usage.out;
@@ -308,9 +308,7 @@ TEST_F(CommandLineTest, StopsAreToldOnStderrAndEverythingElseOnStdout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(board_);
-    fs::create_directory(board_);
-    FullBoard();
+    NewBoard();
     for (const std::string& f : c.remove) fs::remove(B(f));
     if (std::string(c.name) == "vs6his listing in the way") fs::create_directory(B("NEWSHIS.ANS"));
     const Outcome o = Run(c.program, c.args);
@@ -354,9 +352,7 @@ TEST_F(CommandLineTest, QuietRunsPrintNothingButErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(board_);
-    fs::create_directory(board_);
-    FullBoard();
+    NewBoard();
     for (const std::string& f : c.remove) fs::remove(B(f));
     const Outcome o = Run(c.program, c.args, c.input);
     EXPECT_EQ(o.code, c.code);
@@ -368,9 +364,7 @@ TEST_F(CommandLineTest, QuietRunsPrintNothingButErrors) {
     }
   }
   // The quiet jobs did their work.
-  fs::remove_all(board_);
-  fs::create_directory(board_);
-  FullBoard();
+  NewBoard();
   ASSERT_EQ(Run("vs6his", "--quiet /D30 /W").code, 0);
   EXPECT_EQ(ReadFile(B("vs6his.dat")), History(10, 3, 1995, "young"));
   EXPECT_TRUE(fs::exists(B("NEWSHIS.ASC")));

@@ -369,6 +369,7 @@ int RunVs6(int argc, char** argv) {
     // vs6.dat and config.dat to its end: a script's write landing between the
     // read and the lock would be saved over unseen. A second editor would save
     // its table over ours.
+    //
     // A run that would show the menus with no terminal on either side ends
     // below, once config.dat and vs6.hlp are known to be there, and writes
     // nothing: it takes no lock either. A batch run never gets that far, so

@@ -21,6 +21,7 @@
 #include "editor/history_log.h"
 #include "editor/main_menu.h"
 #include "editor/recovery_file.h"
+#include "editor/usage.h"
 #include "editor/viewer.h"
 #include "editor/vs6_state.h"
 #include "platform/console.h"
@@ -35,7 +36,6 @@
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/toolkit_lifecycle.h"
-#include "toolkit/usage.h"
 
 namespace editor {
 
@@ -294,7 +294,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
       missingLoadFile = name;
     }
   }
-  if (switches.SwitchPresent('?')) toolkit::ShowUsage();
+  if (switches.SwitchPresent('?')) ShowUsage();
   if (switches.SwitchPresent('W')) {
     if (state.Table.ItemCount > 0) WriteBulletinFiles(state, WriteMode::Silent);
     toolkit::ShowCursor();

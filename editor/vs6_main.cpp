@@ -5,6 +5,7 @@
 
 #include "common/program_info.h"
 #include "editor/startup.h"
+#include "editor/usage.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/process_start.h"
@@ -23,13 +24,8 @@ std::string Usage() {
          "terminal of at least 80 x 25 with colour; from cron or a script, with no\n"
          "terminal, only the switches /W, /V and /D run).\n"
          "\n"
-         "DOS switches (a switch may also begin with -, its letter in either case):\n"
-         "  /L<file>   work on the news database <file>; when <file> does not exist,\n"
-         "             /W, /V and the menus use vs6.dat and /D deletes nothing\n"
-         "  /?         show a summary of the switches\n"
-         "  /W         write the ANSI, AVATAR and ASCII bulletin files, then end\n"
-         "  /V         show the bulletins, then end\n"
-         "  /D         delete all news items (after a question), then end\n"
+         "DOS switches (a switch may also begin with -, its letter in either case):\n" +
+         editor::SwitchSummary() +
          "\n"
          "Options:\n"
          "  --quiet    with /W or /D: print nothing but errors\n"

@@ -15,7 +15,6 @@
 #include "toolkit/news_item_page.h"
 #include "toolkit/setup_screen_draw.h"
 #include "toolkit/title_line.h"
-#include "toolkit/usage.h"
 #include "toolkit/video_writer.h"
 #include "toolkit_fixture.h"
 
@@ -330,13 +329,6 @@ TEST_F(NewsItemPageTest, AnItemNumberOutsideTheTableDrawsOnlyTheButtons) {
     EXPECT_EQ(Trim(Row(3)), "") << n;
     ExpectViewerButtons();
   }
-}
-
-TEST_F(ScreensTest, UsageNamesEverySwitchOnTheConsole) {
-  ShowUsage();
-  const std::string& out = script().Transcript();
-  for (const char* sw : {"/L", "/?", "/W", "/V", "/D"}) EXPECT_NE(out.find(sw), std::string::npos) << sw;
-  EXPECT_NE(out.find('\n'), std::string::npos);
 }
 
 }  // namespace

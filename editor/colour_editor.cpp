@@ -16,9 +16,11 @@
 
 namespace editor {
 
+using platform::Con;
+
 void ChooseItemForColours(Vs6State& state) {
   ChooseNewsItem(state, "Choose the news item to edit or 0 to continue", [&state](int n) {
-    toolkit::SetBackground(0);
+    Con().TextBackground(0);
     platform::Con().ClrScr();
     ColourMenu(state, n);
   });
@@ -35,7 +37,7 @@ void ColourMenu(Vs6State& state, int n) {
     toolkit::DrawColourScreen();
     toolkit::ShowColourSample(state.Table.Item(n));
   };
-  toolkit::HideCursor();
+  Con().ShowCursor(false);
   toolkit::HideMouse();
   draw();
   toolkit::ShowMouse();
@@ -53,7 +55,7 @@ void ColourMenu(Vs6State& state, int n) {
   RunButtonMenu(state, menu);
 
   in.LastKey = ' ';
-  toolkit::ShowCursor();
+  Con().ShowCursor(true);
   toolkit::HideMouse();
 }
 

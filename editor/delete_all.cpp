@@ -8,6 +8,8 @@
 
 namespace editor {
 
+using platform::Con;
+
 void DeleteAllItems(Vs6State& state) {
   namespace keys = platform::keys;
   auto& con = platform::Con();
@@ -37,7 +39,7 @@ void DeleteAllItems(Vs6State& state) {
     // so that a run whose output is plain lines (a terminal, a file) shows the
     // same rows as the cells do; only the move itself would be lost there.
     while (con.WhereY() < 3) con.WriteLn();
-    toolkit::GotoCell(1, 3);
+    Con().GotoXY(1, 3);
     con.Write("Deleting all!!");
     con.WriteLn();
     con.WriteLn();
@@ -47,7 +49,7 @@ void DeleteAllItems(Vs6State& state) {
     const platform::FileResult deleted = platform::DeleteFile(state.NewsFile);
     if (!deleted) ReportFileProblem(deleted.message());
   }
-  toolkit::ShowCursor();
+  Con().ShowCursor(true);
 }
 
 }  // namespace editor

@@ -8,6 +8,8 @@
 
 namespace editor {
 
+using platform::Con;
+
 void ChooseItemToDelete(Vs6State& state) {
   ChooseNewsItem(state, "Choose the news item to delete or 0 to continue",
                  [&state](int n) { ConfirmAndRemove(state, n); });
@@ -16,7 +18,7 @@ void ChooseItemToDelete(Vs6State& state) {
 void ConfirmAndRemove(Vs6State& state, int n) {
   auto& con = platform::Con();
   for (;;) {
-    toolkit::GotoCell(1, 19);
+    Con().GotoXY(1, 19);
     con.Write("Are you sure (Y/n) ??");
     const uint8_t key = detail::UpCase(con.ReadKey());
     // No more input can ever answer: the item stays.

@@ -13,9 +13,12 @@
 #include "toolkit/title_line.h"
 
 namespace editor {
+
+using platform::Con;
+using CursorShape = platform::DisplayState::CursorShape;
+
 namespace {
 
-using toolkit::GotoCell;
 using text_area::kFirstColumn;
 using text_area::kFirstRow;
 using text_area::kHeaderColumn;
@@ -41,7 +44,7 @@ void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   platform::Con().ClrScr();
   toolkit::DrawMainScreen();
   toolkit::ShowMouse();
-  toolkit::HideCursor();
+  Con().ShowCursor(false);
 }
 
 bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopic, uint8_t fg, uint8_t bg) {
@@ -51,8 +54,8 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopi
   bool historyDone = false;
   for (;;) {
     RunTextArea(state, helpTopic, session);
-    const int col = toolkit::CursorColumn();
-    const int row = toolkit::CursorRow();
+    const int col = Con().WhereX();
+    const int row = Con().WhereY();
     if (!AskSave(state)) return false;
 
     const common::NewsItem before = table.Item(n);
@@ -71,16 +74,16 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopi
 
     // The save failed and has been reported; the text is still on the screen,
     // the only copy of it. Back to it, where the operator left it.
-    toolkit::SetForeground(fg);
-    toolkit::SetBackground(bg);
-    GotoCell(text_area::kQuestionColumn, text_area::kStatusRow);
+    Con().TextColor(fg);
+    Con().TextBackground(bg);
+    Con().GotoXY(text_area::kQuestionColumn, text_area::kStatusRow);
     platform::Con().ClrEol();
     if (session.insert) {
-      GotoCell(text_area::kInsertIndicatorColumn, text_area::kStatusRow);
+      Con().GotoXY(text_area::kInsertIndicatorColumn, text_area::kStatusRow);
       WriteCells("INS");
     }
-    GotoCell(col, row);
-    toolkit::ShowCursor();
+    Con().GotoXY(col, row);
+    Con().ShowCursor(true);
   }
 }
 
@@ -96,16 +99,16 @@ void AddNewsItem(Vs6State& state) {
 
   // A hang-up from here to the answer keeps what has been typed.
   KeepTypedText keep(state, n);
-  GotoCell(kHeaderColumn, kHeaderRow);
+  Con().GotoXY(kHeaderColumn, kHeaderRow);
   table.Item(n).Header.Set(platform::Con().ReadLine(70));
   keep.HeaderTaken();
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Please enter the text of the news item, <ESCAPE> to finish");
   detail::UseEditingWindow();
-  toolkit::SetBackground(0);
-  toolkit::SetForeground(7);
-  GotoCell(kFirstColumn, kFirstRow);
+  Con().TextBackground(0);
+  Con().TextColor(7);
+  Con().GotoXY(kFirstColumn, kFirstRow);
   toolkit::ShowMouse();
 
   ForgetMouse(state.Input);
@@ -121,13 +124,13 @@ void EditNewsItem(Vs6State& state, int n) {
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Header. Press <ENTER> to start editing text.");
-  toolkit::CursorNormalShape();
-  toolkit::ShowCursor();
+  Con().SetCursorShape(CursorShape::Normal);
+  Con().ShowCursor(true);
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();
 
-  GotoCell(kHeaderColumn, kHeaderRow);
-  toolkit::SetForeground(item.HeaderColour);
+  Con().GotoXY(kHeaderColumn, kHeaderRow);
+  Con().TextColor(item.HeaderColour);
   detail::WriteCells(item.Header.str());
   con.WriteLn();
   const auto oldHeader = item.Header;
@@ -135,29 +138,29 @@ void EditNewsItem(Vs6State& state, int n) {
   // The old header stays in view while the new one is typed over it; Enter
   // alone keeps it. A hang-up from here to the answer keeps what has been typed.
   KeepTypedText keep(state, n);
-  GotoCell(kHeaderColumn, kHeaderRow);
+  Con().GotoXY(kHeaderColumn, kHeaderRow);
   item.Header.Set(con.ReadLine(70));
   if (item.Header.empty()) item.Header = oldHeader;
   keep.HeaderTaken();
-  GotoCell(kHeaderColumn, kHeaderRow);
+  Con().GotoXY(kHeaderColumn, kHeaderRow);
   con.ClrEol();
   detail::WriteCells(item.Header.str());
 
   detail::UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Text. Press <ESCAPE> to finish editing.");
   detail::UseEditingWindow();
-  GotoCell(kFirstColumn, kFirstRow);
+  Con().GotoXY(kFirstColumn, kFirstRow);
   toolkit::ShowMouse();
 
-  toolkit::SetForeground(item.TextColour);
-  toolkit::SetBackground(item.BackColour);
+  Con().TextColor(item.TextColour);
+  Con().TextBackground(item.BackColour);
   for (const auto& line : item.Lines) {
-    GotoCell(kFirstColumn, toolkit::CursorRow());
+    Con().GotoXY(kFirstColumn, Con().WhereY());
     detail::WriteCells(line.str());
     con.WriteLn();
   }
 
-  GotoCell(kFirstColumn, kFirstRow);
+  Con().GotoXY(kFirstColumn, kFirstRow);
   ForgetMouse(state.Input);
   keep.TextOnScreen();
   const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::EditItem, item.TextColour, item.BackColour);

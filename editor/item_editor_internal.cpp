@@ -9,6 +9,10 @@
 
 namespace editor::detail {
 
+using platform::Con;
+
+using CursorShape = platform::DisplayState::CursorShape;
+
 void UseEditingWindow() { platform::Con().Window(1, kEditTop, platform::kScreenColumns, kEditBottom); }
 void UseWholeScreen() { platform::Con().Window(1, 1, platform::kScreenColumns, platform::kScreenRows); }
 
@@ -16,11 +20,11 @@ void ShowEditorScreen(std::string_view title) {
   UseWholeScreen();
   toolkit::ShowTitleLine(title);
   UseEditingWindow();
-  toolkit::SetBackground(0);
-  toolkit::SetForeground(7);
-  toolkit::CursorNormalShape();
+  Con().TextBackground(0);
+  Con().TextColor(7);
+  Con().SetCursorShape(CursorShape::Normal);
   // The shape alone does not show the cursor, and the main menu hid it.
-  toolkit::ShowCursor();
+  Con().ShowCursor(true);
   toolkit::HideMouse();
   toolkit::DrawEditorScreen();
 }

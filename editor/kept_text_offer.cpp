@@ -16,9 +16,12 @@
 
 namespace editor {
 
+using platform::Con;
+
+using CursorShape = platform::DisplayState::CursorShape;
+
 namespace {
 
-using toolkit::GotoCell;
 namespace keys = platform::keys;
 
 constexpr int kBoxLeft = 8, kBoxTop = 8, kBoxRight = 72, kBoxBottom = 16;
@@ -42,29 +45,29 @@ void ShowBox(std::string_view title) {
   detail::UseWholeScreen();
   toolkit::HideMouse();
   toolkit::DrawBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 14, 0, 1);
-  toolkit::SetForeground(9);
-  GotoCell(kBoxLeft + 2, kBoxTop);
+  Con().TextColor(9);
+  Con().GotoXY(kBoxLeft + 2, kBoxTop);
   con.Write(title);
-  toolkit::SetForeground(7);
+  Con().TextColor(7);
 }
 
 void Line(int row, std::string_view text) {
-  GotoCell(kTextLeft, row);
+  Con().GotoXY(kTextLeft, row);
   detail::WriteCells(text);
 }
 
 void CloseBox() {
   toolkit::CloseInfoBox();
-  toolkit::HideCursor();
+  Con().ShowCursor(false);
 }
 
 // One key; Y or Enter true, N false, others ignored. nullopt when input ended.
 std::optional<bool> AskYesNo(int column, int row) {
   auto& con = platform::Con();
-  toolkit::ShowCursor();
-  toolkit::CursorPromptShape();
+  Con().ShowCursor(true);
+  Con().SetCursorShape(CursorShape::Prompt);
   for (;;) {
-    GotoCell(column, row);
+    Con().GotoXY(column, row);
     const uint8_t key = con.ReadKey();
     if (con.InputAtEnd()) return std::nullopt;
     if (key == keys::kExtended) {
@@ -79,7 +82,7 @@ std::optional<bool> AskYesNo(int column, int row) {
 
 void WaitForKey(int column, int row) {
   auto& con = platform::Con();
-  GotoCell(column, row);
+  Con().GotoXY(column, row);
   if (con.ReadKey() == keys::kExtended && !con.InputAtEnd()) con.ReadKey();
 }
 
@@ -107,20 +110,20 @@ void ReopenKeptText(Vs6State& state, const KeptText& kept) {
   const uint8_t bg = isNew ? 0 : item.BackColour;
   detail::ShowEditorScreen(isNew ? "Please enter the text of the news item, <ESCAPE> to finish"
                                  : "Edit the Text. Press <ESCAPE> to finish editing.");
-  GotoCell(text_area::kHeaderColumn, text_area::kHeaderRow);
-  toolkit::SetForeground(isNew ? 7 : item.HeaderColour);
+  Con().GotoXY(text_area::kHeaderColumn, text_area::kHeaderRow);
+  Con().TextColor(isNew ? 7 : item.HeaderColour);
   detail::WriteCells(item.Header.str());
 
-  toolkit::SetForeground(fg);
-  toolkit::SetBackground(bg);
+  Con().TextColor(fg);
+  Con().TextBackground(bg);
   for (size_t i = 0; i < kept.rows.size(); ++i) {
     // Written over the whole row, as a stored line shows, unless blank.
     std::string row = kept.rows[i];
     if (!row.empty()) row.resize(common::kLineWidth, ' ');
-    GotoCell(text_area::kFirstColumn, text_area::kFirstRow + static_cast<int>(i));
+    Con().GotoXY(text_area::kFirstColumn, text_area::kFirstRow + static_cast<int>(i));
     detail::WriteCells(row);
   }
-  GotoCell(text_area::kFirstColumn, text_area::kFirstRow);
+  Con().GotoXY(text_area::kFirstColumn, text_area::kFirstRow);
   toolkit::ShowMouse();
   detail::ForgetMouse(state.Input);
   keep.TextOnScreen();

@@ -9,10 +9,13 @@
 
 #include "editor/text_area.h"
 #include "platform/cells.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {
+
+using platform::Con;
 
 namespace {
 
@@ -188,8 +191,7 @@ KeptText KeepTypedText::Capture() const {
     // The line input keeps what was typed to itself; the screen shows it from
     // the header field up to the cursor (the line is cut to the header's
     // capacity when it ends). Nothing typed yet: an edit keeps its header.
-    const int typed =
-        (toolkit::CursorRow() - text_area::kHeaderRow) * kWindowColumns + toolkit::CursorColumn() - kHeaderColumn;
+    const int typed = (Con().WhereY() - text_area::kHeaderRow) * kWindowColumns + Con().WhereX() - kHeaderColumn;
     if (typed > 0) {
       const int n = std::min(typed, static_cast<int>(kHeaderCapacity));
       for (int x = kHeaderColumn; x < kHeaderColumn + n; ++x)

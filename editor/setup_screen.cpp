@@ -21,13 +21,17 @@
 #include "toolkit/title_line.h"
 
 namespace editor {
+
+using platform::Con;
+using CursorShape = platform::DisplayState::CursorShape;
+
 namespace {
 
 namespace keys = platform::keys;
 
 void PlainColours() {
-  toolkit::SetForeground(7);
-  toolkit::SetBackground(0);
+  Con().TextColor(7);
+  Con().TextBackground(0);
 }
 
 // A line; an empty one keeps what was there.
@@ -35,7 +39,7 @@ void ReadText(common::ConfigRecord& config, const toolkit::SetupSetting& s) {
   auto& con = platform::Con();
   const std::string old = s.text(config);
   PlainColours();
-  toolkit::GotoCell(s.fieldX, s.button.y);
+  Con().GotoXY(s.fieldX, s.button.y);
   con.ClrEol();
   s.setText(config, con.ReadLine(s.capacity));
   if (s.text(config).empty()) s.setText(config, old);
@@ -46,7 +50,7 @@ void ReadYesNo(uint8_t& field, int x, int y) {
   auto& con = platform::Con();
   for (;;) {
     PlainColours();
-    toolkit::GotoCell(x, y);
+    Con().GotoXY(x, y);
     con.ClrEol();
     const uint8_t key = detail::UpCase(con.ReadKey());
     if (con.InputAtEnd()) return;
@@ -63,7 +67,7 @@ void ReadYesNo(uint8_t& field, int x, int y) {
 
 void EditLineChar(Vs6State& state, int x, int y) {
   auto& con = platform::Con();
-  toolkit::GotoCell(x, y);
+  Con().GotoXY(x, y);
   // A typed glyph of a low code (☺ is 1) gives that code here: it is the
   // character wanted.
   const uint8_t key = con.ReadChar();
@@ -85,13 +89,13 @@ void EditLineChar(Vs6State& state, int x, int y) {
 void EditJustification(Vs6State& state, int x, int y) {
   auto& con = platform::Con();
   PlainColours();
-  toolkit::ShowCursor();
-  toolkit::CursorPromptShape();
+  Con().ShowCursor(true);
+  Con().SetCursorShape(CursorShape::Prompt);
   for (;;) {
-    toolkit::GotoCell(x, y);
+    Con().GotoXY(x, y);
     con.ClrEol();
     const auto value = con.ReadNumber();
-    if (toolkit::CursorRow() != y) toolkit::GotoCell(x, y);
+    if (Con().WhereY() != y) Con().GotoXY(x, y);
     if (value && *value >= 1 && *value <= 3) {
       state.Config.Justification = static_cast<uint8_t>(*value);
       return;
@@ -103,7 +107,7 @@ void EditHistoryOption(Vs6State& state, int x, int y) {
   auto& con = platform::Con();
   for (;;) {
     PlainColours();
-    toolkit::GotoCell(x, y);
+    Con().GotoXY(x, y);
     con.ClrEol();
     const uint8_t key = detail::UpCase(con.ReadKey());
     if (con.InputAtEnd()) return;
@@ -155,9 +159,9 @@ void EditSetting(Vs6State& state, int k) {
   if (k < 1 || k > static_cast<int>(settings.size())) return;
   const toolkit::SetupSetting& s = settings[static_cast<size_t>(k - 1)];
   auto& config = state.Config;
-  toolkit::CursorNormalShape();
-  toolkit::ShowCursor();
-  toolkit::CursorPromptShape();
+  Con().SetCursorShape(CursorShape::Normal);
+  Con().ShowCursor(true);
+  Con().SetCursorShape(CursorShape::Prompt);
   detail::UseWholeScreen();
   toolkit::ShowTitleLine(s.instruction);
   detail::UseEditingWindow();
@@ -179,7 +183,7 @@ void EditSetting(Vs6State& state, int k) {
       EditHistoryOption(state, x, y);
       break;
   }
-  toolkit::HideCursor();
+  Con().ShowCursor(false);
 }
 
 }  // namespace editor

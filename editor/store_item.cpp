@@ -12,9 +12,13 @@
 #include "editor/item_editor_internal.h"
 #include "editor/text_area.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {
+
+using platform::Con;
+
 namespace detail {
 
 bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
@@ -22,7 +26,7 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
   // A table that cannot be written now would not be written at the end either;
   // stop before anything is changed.
   if (!SaveNewsTable(state)) return false;
-  toolkit::HideCursor();
+  Con().ShowCursor(false);
 
   common::NewsItem& item = table.Item(n);
   const common::NewsItem before = item;

@@ -13,12 +13,15 @@
 #include "toolkit/screen_services.h"
 
 namespace editor {
+
+using platform::Con;
+using CursorShape = platform::DisplayState::CursorShape;
+
 namespace {
 
 namespace keys = platform::keys;
 using namespace text_area;
 
-using toolkit::GotoCell;
 uint8_t ShownAt(int x, int windowRow) {
   return toolkit::ReadScreenChar(static_cast<uint16_t>(x), static_cast<uint16_t>(windowRow + kScreenRowOffset));
 }
@@ -28,26 +31,26 @@ void PutChar(uint8_t c) { detail::WriteCells(std::string_view(reinterpret_cast<c
 void PullLeft(int from, int row) {
   toolkit::HideMouse();
   for (int k = from; k < kLastColumn; ++k) {
-    GotoCell(k, row);
+    Con().GotoXY(k, row);
     PutChar(ShownAt(k + 1, row));
   }
-  GotoCell(kLastColumn, row);
+  Con().GotoXY(kLastColumn, row);
   PutChar(' ');
   toolkit::ShowMouse();
 }
 
 void TypeChar(uint8_t c, bool insert) {
-  const int col = toolkit::CursorColumn();
-  const int row = toolkit::CursorRow();
+  const int col = Con().WhereX();
+  const int row = Con().WhereY();
   if (col > kLastTypingColumn) return;
   if (insert) {
     // The character in column 78 falls off; column 79 is not part of the shift.
     toolkit::HideMouse();
     for (int k = kLastTypingColumn; k > col; --k) {
-      GotoCell(k, row);
+      Con().GotoXY(k, row);
       PutChar(ShownAt(k - 1, row));
     }
-    GotoCell(col, row);
+    Con().GotoXY(col, row);
     PutChar(c);
     toolkit::ShowMouse();
   } else {
@@ -58,47 +61,43 @@ void TypeChar(uint8_t c, bool insert) {
 // (a) past the typing columns on rows 4-20: on to the next row;
 // (b) column 78 of the last row: back to 77, so typing there never runs off.
 void ApplyEdgeRules() {
-  int col = toolkit::CursorColumn();
-  int row = toolkit::CursorRow();
-  if (col == kLastColumn && row < kLastRow) GotoCell(kFirstColumn, row + 1);
-  col = toolkit::CursorColumn();
-  row = toolkit::CursorRow();
-  if (col == kLastTypingColumn && row == kLastRow) GotoCell(kLastTypingColumn - 1, row);
+  int col = Con().WhereX();
+  int row = Con().WhereY();
+  if (col == kLastColumn && row < kLastRow) Con().GotoXY(kFirstColumn, row + 1);
+  col = Con().WhereX();
+  row = Con().WhereY();
+  if (col == kLastTypingColumn && row == kLastRow) Con().GotoXY(kLastTypingColumn - 1, row);
 }
 
 void ApplyMovementKey(uint8_t key) {
-  const int col = toolkit::CursorColumn();
-  const int row = toolkit::CursorRow();
+  const int col = Con().WhereX();
+  const int row = Con().WhereY();
   switch (key) {
-    case keys::kTab:
-      GotoCell(col + 5 <= 73 ? col + 5 : kLastTypingColumn, row);
-      break;
+    case keys::kTab: Con().GotoXY(col + 5 <= 73 ? col + 5 : kLastTypingColumn, row); break;
     case keys::kBackspace:
       if (col > kFirstColumn) {
-        GotoCell(col - 1, row);
+        Con().GotoXY(col - 1, row);
         PullLeft(col - 1, row);
-        GotoCell(col - 1, row);
+        Con().GotoXY(col - 1, row);
       }
       break;
-    case keys::kEnter:
-      GotoCell(kFirstColumn, row < kLastRow ? row + 1 : kLastRow);
-      break;
+    case keys::kEnter: Con().GotoXY(kFirstColumn, row < kLastRow ? row + 1 : kLastRow); break;
     default:
       break;
   }
 }
 
 void ShowInsertIndicator(bool insert) {
-  const int col = toolkit::CursorColumn();
-  const int row = toolkit::CursorRow();
-  GotoCell(kInsertIndicatorColumn, kStatusRow);
+  const int col = Con().WhereX();
+  const int row = Con().WhereY();
+  Con().GotoXY(kInsertIndicatorColumn, kStatusRow);
   detail::WriteCells(insert ? "INS" : "   ");
-  GotoCell(col, row);
+  Con().GotoXY(col, row);
 }
 
 void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAreaSession& session) {
-  const int col = toolkit::CursorColumn();
-  const int row = toolkit::CursorRow();
+  const int col = Con().WhereX();
+  const int row = Con().WhereY();
   switch (scan) {
     case keys::kIns:
       session.insert = !session.insert;
@@ -120,33 +119,25 @@ void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAr
       break;
     }
     case keys::kUp:
-      if (row > kFirstRow) GotoCell(col, row - 1);
+      if (row > kFirstRow) Con().GotoXY(col, row - 1);
       break;
     case keys::kDown:
-      if (row < kLastRow) GotoCell(col, row + 1);
+      if (row < kLastRow) Con().GotoXY(col, row + 1);
       break;
     case keys::kLeft:
-      if (col > kFirstColumn) GotoCell(col - 1, row);
+      if (col > kFirstColumn) Con().GotoXY(col - 1, row);
       break;
     case keys::kRight:
-      if (col < kLastTypingColumn) GotoCell(col + 1, row);
+      if (col < kLastTypingColumn) Con().GotoXY(col + 1, row);
       break;
-    case keys::kHome:
-      GotoCell(kFirstColumn, row);
-      break;
-    case keys::kEnd:
-      GotoCell(kLastTypingColumn, row);
-      break;
-    case keys::kPgUp:
-      GotoCell(col, kFirstRow);
-      break;
-    case keys::kPgDn:
-      GotoCell(col, kLastRow);
-      break;
+    case keys::kHome: Con().GotoXY(kFirstColumn, row); break;
+    case keys::kEnd: Con().GotoXY(kLastTypingColumn, row); break;
+    case keys::kPgUp: Con().GotoXY(col, kFirstRow); break;
+    case keys::kPgDn: Con().GotoXY(col, kLastRow); break;
     case keys::kDel:
       if (col < kLastTypingColumn) {
         PullLeft(col, row);
-        GotoCell(col, row);
+        Con().GotoXY(col, row);
       }
       break;
     default:
@@ -164,9 +155,9 @@ void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession&
   for (;;) {
     toolkit::ShowMouse();
     if (session.insert) {
-      toolkit::CursorInsertShape();
+      Con().SetCursorShape(CursorShape::Insert);
     } else {
-      toolkit::CursorNormalShape();
+      Con().SetCursorShape(CursorShape::Normal);
     }
     // The pointer may still be hidden on the first pass (the screens on the
     // way here hid it more often than they showed it); a button pressed while
@@ -182,7 +173,7 @@ void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession&
     // pointer is. The border columns 4 and 78 are left out.
     if (in.MouseButtons != 0 && in.MouseColumn > kFirstColumn && in.MouseColumn < kLastTypingColumn &&
         in.MouseRow >= kFirstScreenRow && in.MouseRow <= kLastScreenRow) {
-      GotoCell(in.MouseColumn, in.MouseRow - kScreenRowOffset);
+      Con().GotoXY(in.MouseColumn, in.MouseRow - kScreenRowOffset);
       toolkit::MoveTextCursor(in.MouseColumn, in.MouseRow);
     }
     if (key >= 31) TypeChar(key, session.insert);
@@ -206,11 +197,11 @@ common::ItemLines text_area::ReadRows() {
 
 bool AskSave(Vs6State& state) {
   auto& con = platform::Con();
-  toolkit::SetForeground(13);
-  GotoCell(kQuestionColumn, kStatusRow);
+  Con().TextColor(13);
+  Con().GotoXY(kQuestionColumn, kStatusRow);
   con.Write("Save this (Y/n) ? ");
   for (;;) {
-    GotoCell(kAnswerColumn, kStatusRow);
+    Con().GotoXY(kAnswerColumn, kStatusRow);
     con.ClrEol();
     const uint8_t key = con.ReadKey();
     // With the input gone for good the text would be lost unasked; keep it.

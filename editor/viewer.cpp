@@ -17,6 +17,9 @@
 #include "toolkit/title_line.h"
 
 namespace editor {
+
+using platform::Con;
+
 namespace {
 
 using toolkit::ViewerAction;
@@ -117,7 +120,7 @@ void ViewBulletins(Vs6State& state, ViewerMode mode) {
   if (mode == ViewerMode::FromMenu) {
     toolkit::DrawMainScreen();
   } else {
-    toolkit::SetBrightBackground(false);
+    Con().SetBrightBackground(false);
     con.TextColor(7);
     con.TextBackground(0);
     con.ClrScr();

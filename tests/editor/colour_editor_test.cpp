@@ -174,7 +174,7 @@ TEST_F(ColourEditorTest, HelpThenTheScreenAndSampleAgain) {
 }
 
 TEST_F(ColourEditorTest, QuitGivesTheCursorBack) {
-  toolkit::ShowCursor();
+  platform::Con().ShowCursor(true);
   bool hiddenWhileShown = false;
   hooked().beforeEachRead = [&] { hiddenWhileShown = !platform::Con().display().cursorVisible; };
   Keys({'x', 'q'});

@@ -50,8 +50,8 @@ class TextAreaTest : public ItemFlowTest {
     con.Window(1, 3, 80, 24);
     toolkit::DrawEditorScreen();
     con.Window(1, 3, 80, 24);
-    toolkit::SetForeground(7);
-    toolkit::SetBackground(0);
+    platform::Con().TextColor(7);
+    platform::Con().TextBackground(0);
   }
   // Screen row y, columns 4 to 79: the stored part of a line.
   static std::string Line(int screenRow) { return Row(screenRow, 4, 79); }
@@ -69,7 +69,7 @@ class TextAreaTest : public ItemFlowTest {
   // Runs the editor from window cell (x, y); the script ends without Esc, so
   // the cursor is where the last key left it.
   void RunFrom(int x, int y) {
-    toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+    platform::Con().GotoXY(x, y);
     EXPECT_FALSE(RunEditor());
   }
   static std::pair<int, int> Cursor() { return {platform::Con().WhereX(), platform::Con().WhereY()}; }
@@ -187,7 +187,7 @@ TEST_F(TextAreaTest, InsertIndicatorFollowsTheMode) {
 
 TEST_F(TextAreaTest, InsertModeStartsOffInEveryRun) {
   Keys({kIns, kEsc});
-  toolkit::GotoCell(4, 4);
+  platform::Con().GotoXY(4, 4);
   EXPECT_TRUE(RunEditor());
   FillRow(6, kPattern);
   Keys({'X'});
@@ -197,7 +197,7 @@ TEST_F(TextAreaTest, InsertModeStartsOffInEveryRun) {
 
 TEST_F(TextAreaTest, EscEndsTheEditorAfterItsPass) {
   Keys({'a', kEsc});
-  toolkit::GotoCell(4, 4);
+  platform::Con().GotoXY(4, 4);
   EXPECT_TRUE(RunEditor());
   EXPECT_EQ(state.Input.LastKey, kEsc);
   EXPECT_EQ(Line(6), Starting("a"));

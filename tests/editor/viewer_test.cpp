@@ -326,7 +326,7 @@ TEST_F(ViewerTest, F1ShowsTheViewerHelpThenTheSameItemAgain) {
 // blinking attribute back, instead of the main screen.
 TEST_F(ViewerTest, CommandLineModeLeavesAClearedScreen) {
   Board(2);
-  toolkit::SetBrightBackground(true);
+  platform::Con().SetBrightBackground(true);
   script().Extended(keys::kRight).Keys("q");
   ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::CommandLine); }));
   const auto& cells = platform::VideoMemory();

@@ -100,7 +100,7 @@ int Screens(const fs::path& board, const fs::path& outDir) {
   platform::Con().SetBackend(std::move(camera));
   platform::Con().Reset();
   toolkit::SetHelpFileName(state.HelpFile);
-  toolkit::SetBrightBackground(1);  // as the editor's start-up sets the screen
+  platform::Con().SetBrightBackground(true);  // as the editor's start-up sets the screen
 
   script.Pause();  // the menu first empties the keyboard buffer
   script.KeyShot('V', (out / "main_menu.bin").string());

@@ -21,23 +21,21 @@ std::string Face(int width, std::string_view caption) {
 }
 
 // A button of the given width at screen cell (sx, sy), raised.
-void ButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
-              uint8_t shadowColour, std::string_view caption) {
+void ButtonAt(int sx, int sy, int width, const ButtonStyle& style, std::string_view caption) {
   if (width <= 0) return;
-  const uint8_t shadow = platform::MakeAttribute(shadowColour, surfaceColour);
-  parts::Put(sx, sy, platform::MakeAttribute(textColour, buttonColour), Face(width, caption));
+  const uint8_t shadow = platform::MakeAttribute(style.shadow, style.surface);
+  parts::Put(sx, sy, platform::MakeAttribute(style.text, style.button), Face(width, caption));
   parts::Put(sx + width, sy, shadow, std::string(1, parts::kLowerHalf));
-  parts::Put(sx, sy + 1, platform::MakeAttribute(surfaceColour, surfaceColour), " ");
+  parts::Put(sx, sy + 1, platform::MakeAttribute(style.surface, style.surface), " ");
   parts::Put(sx + 1, sy + 1, shadow, std::string(static_cast<size_t>(width), parts::kUpperHalf));
 }
 
-// The same button pressed in.
-void PressedButtonAt(int sx, int sy, int width, uint8_t textColour, uint8_t buttonColour, uint8_t surfaceColour,
-                     std::string_view caption) {
+// The same button pressed in; it has no shadow.
+void PressedButtonAt(int sx, int sy, int width, const ButtonStyle& style, std::string_view caption) {
   if (width <= 0) return;
-  const uint8_t surface = platform::MakeAttribute(surfaceColour, surfaceColour);
+  const uint8_t surface = platform::MakeAttribute(style.surface, style.surface);
   parts::Put(sx, sy, surface, " ");
-  parts::Put(sx + 1, sy, platform::MakeAttribute(textColour, buttonColour), Face(width, caption));
+  parts::Put(sx + 1, sy, platform::MakeAttribute(style.text, style.button), Face(width, caption));
   parts::Put(sx, sy + 1, surface, std::string(static_cast<size_t>(width) + 1, ' '));
 }
 
@@ -69,16 +67,13 @@ constexpr Button kViewerButtons[] = {
 }  // namespace
 
 void DrawButtonRow(const ButtonRow& row) {
-  const ButtonStyle& s = row.style;
-  for (const Button& b : row.buttons)
-    ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
+  for (const Button& b : row.buttons) ButtonAt(row.Column(b), row.Row(b), b.width, row.style, b.caption);
 }
 
 void AnimateButton(const ButtonRow& row, const Button& b) {
-  const ButtonStyle& s = row.style;
-  PressedButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, b.caption);
+  PressedButtonAt(row.Column(b), row.Row(b), b.width, row.style, b.caption);
   if (b.slowPress) platform::Con().PaceAnimation(40);
-  ButtonAt(row.Column(b), row.Row(b), b.width, s.text, s.button, s.surface, s.shadow, b.caption);
+  ButtonAt(row.Column(b), row.Row(b), b.width, row.style, b.caption);
   platform::Con().PaceAnimation(40);
 }
 

@@ -3,8 +3,8 @@
 #include "editor/colour_editor.h"
 
 #include "editor/button_menu.h"
-#include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
+#include "editor/item_chooser.h"
+#include "editor/screen_conventions.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/buttons.h"
@@ -48,7 +48,7 @@ void ColourMenu(Vs6State& state, int n) {
     if (b.action == toolkit::kColourQuit) return {ButtonOutcome::Next::Leave, false};
     // The picker may set its own window and colours; the buttons below are
     // drawn in the colour screen's.
-    detail::ConsoleKeeper keep;
+    ConsoleKeeper keep;
     PickItemColour(state, n, static_cast<ColourKind>(b.action));
     return {ButtonOutcome::Next::Stay, true};
   };

@@ -1,6 +1,6 @@
-#include "editor/deletion.h"
+#include "editor/delete_all.h"
 
-#include "editor/item_editor_internal.h"
+#include "editor/screen_conventions.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -19,7 +19,7 @@ void DeleteAllItems(Vs6State& state) {
 
   uint8_t answer = 0;
   while (answer == 0) {
-    const uint8_t key = detail::UpCase(con.ReadKey());
+    const uint8_t key = UpCase(con.ReadKey());
     if (con.InputAtEnd()) {
       // A batch run whose input has ended can give no answer; waiting for one
       // would hang it, so the end of input counts as no.

@@ -1,10 +1,11 @@
 // The numbered list of items, 15 a page, from which the edit, delete and
 // colour screens take the item to work on. Every answer moves the list on, so
 // at most one item is acted on per page.
+#include "editor/item_chooser.h"
+
 #include <string>
 
-#include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
+#include "editor/screen_conventions.h"
 #include "platform/console.h"
 #include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
@@ -26,12 +27,12 @@ void PrepareList(std::string_view title) {
   Con().SetCursorShape(CursorShape::Prompt);
   toolkit::HideMouse();
   Con().TextBackground(0);
-  detail::UseEditingWindow();
+  UseEditingWindow();
   Con().TextColor(7);
   platform::Con().ClrScr();
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::ShowTitleLine(title);
-  detail::UseEditingWindow();
+  UseEditingWindow();
   Con().TextColor(7);
   Con().TextBackground(0);
   Con().GotoXY(1, 2);
@@ -57,7 +58,7 @@ void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function
     Con().TextColor(12);
     con.Write(std::to_string(i) + " ");
     Con().TextColor(7);
-    detail::WriteCells(table.Item(i).Header.str());
+    WriteCells(table.Item(i).Header.str());
     con.WriteLn();
     if (i != kPageSize && i != table.ItemCount) continue;
 
@@ -80,7 +81,7 @@ void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function
     }
   }
   con.ClrScr();
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::DrawMainScreen();
   Con().ShowCursor(false);
   ReportedAlready(SaveNewsTable(state));

@@ -1,7 +1,8 @@
 // Removing one item chosen from the list, after a confirmation.
-#include "editor/deletion.h"
-#include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
+#include "editor/item_deletion.h"
+
+#include "editor/item_chooser.h"
+#include "editor/screen_conventions.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/screen_services.h"
@@ -20,7 +21,7 @@ void ConfirmAndRemove(Vs6State& state, int n) {
   for (;;) {
     Con().GotoXY(1, 19);
     con.Write("Are you sure (Y/n) ??");
-    const uint8_t key = detail::UpCase(con.ReadKey());
+    const uint8_t key = UpCase(con.ReadKey());
     // No more input can ever answer: the item stays.
     if (con.InputAtEnd()) return;
     if (key == 'Y' || key == platform::keys::kEnter) {

@@ -2,8 +2,10 @@
 // into the screen, then the question whether to keep it.
 #include "editor/item_editor.h"
 
-#include "editor/item_editor_internal.h"
+#include "editor/item_chooser.h"
 #include "editor/recovery_file.h"
+#include "editor/screen_conventions.h"
+#include "editor/store_item.h"
 #include "editor/text_area.h"
 #include "platform/console.h"
 #include "toolkit/editor_screen.h"
@@ -24,12 +26,20 @@ using text_area::kFirstRow;
 using text_area::kHeaderColumn;
 using text_area::kHeaderRow;
 
-using detail::ForgetMouse;
-using detail::LeaveEditor;
-
 }  // namespace
 
-namespace detail {
+void ShowEditorScreen(std::string_view title) {
+  UseWholeScreen();
+  toolkit::ShowTitleLine(title);
+  UseEditingWindow();
+  Con().TextBackground(0);
+  Con().TextColor(7);
+  Con().SetCursorShape(CursorShape::Normal);
+  // The shape alone does not show the cursor, and the main menu hid it.
+  Con().ShowCursor(true);
+  toolkit::HideMouse();
+  toolkit::DrawEditorScreen();
+}
 
 void ForgetMouse(InputState& in) {
   in.MouseButtons = 0;
@@ -40,7 +50,7 @@ void ForgetMouse(InputState& in) {
 void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::HideMouse();
   if (!tableJustSaved) ReportedAlready(SaveNewsTable(state));
-  detail::UseWholeScreen();
+  UseWholeScreen();
   platform::Con().ClrScr();
   toolkit::DrawMainScreen();
   toolkit::ShowMouse();
@@ -87,15 +97,13 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopi
   }
 }
 
-}  // namespace detail
-
 void AddNewsItem(Vs6State& state) {
   auto& table = state.Table;
   // The table has no slot for a 31st item; the main menu does not offer one.
   if (table.ItemCount >= common::NewsTable::kSlots) return;
   const int n = table.ItemCount + 1;
 
-  detail::ShowEditorScreen("Please enter the news items' header");
+  ShowEditorScreen("Please enter the news items' header");
 
   // A hang-up from here to the answer keeps what has been typed.
   KeepTypedText keep(state, n);
@@ -103,9 +111,9 @@ void AddNewsItem(Vs6State& state) {
   table.Item(n).Header.Set(platform::Con().ReadLine(70));
   keep.HeaderTaken();
 
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::ShowTitleLine("Please enter the text of the news item, <ESCAPE> to finish");
-  detail::UseEditingWindow();
+  UseEditingWindow();
   Con().TextBackground(0);
   Con().TextColor(7);
   Con().GotoXY(kFirstColumn, kFirstRow);
@@ -113,7 +121,7 @@ void AddNewsItem(Vs6State& state) {
 
   ForgetMouse(state.Input);
   keep.TextOnScreen();
-  const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::NewItem, 7, 0);
+  const bool saved = EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::NewItem, 7, 0);
   LeaveEditor(state, saved);
 }
 
@@ -122,7 +130,7 @@ void EditNewsItem(Vs6State& state, int n) {
   if (n < 1 || n > state.Table.ItemCount) return;
   common::NewsItem& item = state.Table.Item(n);
 
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Header. Press <ENTER> to start editing text.");
   Con().SetCursorShape(CursorShape::Normal);
   Con().ShowCursor(true);
@@ -131,7 +139,7 @@ void EditNewsItem(Vs6State& state, int n) {
 
   Con().GotoXY(kHeaderColumn, kHeaderRow);
   Con().TextColor(item.HeaderColour);
-  detail::WriteCells(item.Header.str());
+  WriteCells(item.Header.str());
   con.WriteLn();
   const auto oldHeader = item.Header;
 
@@ -144,11 +152,11 @@ void EditNewsItem(Vs6State& state, int n) {
   keep.HeaderTaken();
   Con().GotoXY(kHeaderColumn, kHeaderRow);
   con.ClrEol();
-  detail::WriteCells(item.Header.str());
+  WriteCells(item.Header.str());
 
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Text. Press <ESCAPE> to finish editing.");
-  detail::UseEditingWindow();
+  UseEditingWindow();
   Con().GotoXY(kFirstColumn, kFirstRow);
   toolkit::ShowMouse();
 
@@ -156,14 +164,14 @@ void EditNewsItem(Vs6State& state, int n) {
   Con().TextBackground(item.BackColour);
   for (const auto& line : item.Lines) {
     Con().GotoXY(kFirstColumn, Con().WhereY());
-    detail::WriteCells(line.str());
+    WriteCells(line.str());
     con.WriteLn();
   }
 
   Con().GotoXY(kFirstColumn, kFirstRow);
   ForgetMouse(state.Input);
   keep.TextOnScreen();
-  const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::EditItem, item.TextColour, item.BackColour);
+  const bool saved = EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::EditItem, item.TextColour, item.BackColour);
   LeaveEditor(state, saved);
 }
 

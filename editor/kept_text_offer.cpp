@@ -1,9 +1,12 @@
 // The offer at start-up of text kept by a run that was ended while an item was
 // typed, and the item editor opened on it again.
+#include "editor/kept_text_offer.h"
+
 #include <string>
 
-#include "editor/item_editor_internal.h"
+#include "editor/item_editor.h"
 #include "editor/recovery_file.h"
+#include "editor/screen_conventions.h"
 #include "editor/text_area.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -40,9 +43,9 @@ int SlotFor(const Vs6State& state, const KeptText& kept) {
 
 void ShowBox(std::string_view title) {
   auto& con = platform::Con();
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::DrawMainScreen();
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::HideMouse();
   toolkit::DrawBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 14, 0, 1);
   Con().TextColor(9);
@@ -53,7 +56,7 @@ void ShowBox(std::string_view title) {
 
 void Line(int row, std::string_view text) {
   Con().GotoXY(kTextLeft, row);
-  detail::WriteCells(text);
+  WriteCells(text);
 }
 
 void CloseBox() {
@@ -74,7 +77,7 @@ std::optional<bool> AskYesNo(int column, int row) {
       con.ReadKey();
       continue;
     }
-    const uint8_t answer = detail::UpCase(key);
+    const uint8_t answer = UpCase(key);
     if (answer == 'Y' || answer == keys::kEnter) return true;
     if (answer == 'N') return false;
   }
@@ -108,11 +111,11 @@ void ReopenKeptText(Vs6State& state, const KeptText& kept) {
 
   const uint8_t fg = isNew ? 7 : item.TextColour;
   const uint8_t bg = isNew ? 0 : item.BackColour;
-  detail::ShowEditorScreen(isNew ? "Please enter the text of the news item, <ESCAPE> to finish"
-                                 : "Edit the Text. Press <ESCAPE> to finish editing.");
+  ShowEditorScreen(isNew ? "Please enter the text of the news item, <ESCAPE> to finish"
+                         : "Edit the Text. Press <ESCAPE> to finish editing.");
   Con().GotoXY(text_area::kHeaderColumn, text_area::kHeaderRow);
   Con().TextColor(isNew ? 7 : item.HeaderColour);
-  detail::WriteCells(item.Header.str());
+  WriteCells(item.Header.str());
 
   Con().TextColor(fg);
   Con().TextBackground(bg);
@@ -121,14 +124,15 @@ void ReopenKeptText(Vs6State& state, const KeptText& kept) {
     std::string row = kept.rows[i];
     if (!row.empty()) row.resize(common::kLineWidth, ' ');
     Con().GotoXY(text_area::kFirstColumn, text_area::kFirstRow + static_cast<int>(i));
-    detail::WriteCells(row);
+    WriteCells(row);
   }
   Con().GotoXY(text_area::kFirstColumn, text_area::kFirstRow);
   toolkit::ShowMouse();
-  detail::ForgetMouse(state.Input);
+  ForgetMouse(state.Input);
   keep.TextOnScreen();
-  const bool saved = detail::EditUntilSavedOrDropped(state, n, isNew ? toolkit::HelpTopic::NewItem : toolkit::HelpTopic::EditItem, fg, bg);
-  detail::LeaveEditor(state, saved);
+  const bool saved =
+      EditUntilSavedOrDropped(state, n, isNew ? toolkit::HelpTopic::NewItem : toolkit::HelpTopic::EditItem, fg, bg);
+  LeaveEditor(state, saved);
 }
 
 void OfferKeptText(Vs6State& state) {

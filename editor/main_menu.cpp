@@ -5,7 +5,7 @@
 #include "editor/bulletin_writer.h"
 #include "editor/button_menu.h"
 #include "editor/colour_editor.h"
-#include "editor/deletion.h"
+#include "editor/item_deletion.h"
 #include "editor/item_editor.h"
 #include "editor/setup_screen.h"
 #include "editor/viewer.h"

@@ -93,12 +93,4 @@ class HoldKeptRows {
   KeepTypedText* keeper_;
 };
 
-// At start-up, once the main screen is up: when the folder holds kept text for
-// this run's database, says so and offers it back. Y (or Enter) opens the item
-// editor on it, as the new item or on the item it was; N discards it. The file
-// is removed once the text is taken or declined.
-void OfferKeptText(Vs6State& state);
-// The item editor on kept text; saving works as in the add and edit flows.
-void ReopenKeptText(Vs6State& state, const KeptText& kept);
-
 }  // namespace editor

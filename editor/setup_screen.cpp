@@ -8,7 +8,7 @@
 
 #include "editor/button_menu.h"
 #include "editor/history_log.h"
-#include "editor/item_editor_internal.h"
+#include "editor/screen_conventions.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/buttons.h"
@@ -52,7 +52,7 @@ void ReadYesNo(uint8_t& field, int x, int y) {
     PlainColours();
     Con().GotoXY(x, y);
     con.ClrEol();
-    const uint8_t key = detail::UpCase(con.ReadKey());
+    const uint8_t key = UpCase(con.ReadKey());
     if (con.InputAtEnd()) return;
     if (key == 'Y' || key == keys::kEnter) {
       field = 1;
@@ -81,7 +81,7 @@ void EditLineChar(Vs6State& state, int x, int y) {
   }
   // Codes 9 to 30 (Tab, Enter, Esc among them) would make no line.
   if (key < 9 || key > 30) {
-    detail::WriteCells(std::string(1, static_cast<char>(key)));
+    WriteCells(std::string(1, static_cast<char>(key)));
     state.Config.LineChar = key;
   }
 }
@@ -109,7 +109,7 @@ void EditHistoryOption(Vs6State& state, int x, int y) {
     PlainColours();
     Con().GotoXY(x, y);
     con.ClrEol();
-    const uint8_t key = detail::UpCase(con.ReadKey());
+    const uint8_t key = UpCase(con.ReadKey());
     if (con.InputAtEnd()) return;
     if (key == 'Y' || key == keys::kEnter) {
       SwitchHistoryOn(state);
@@ -130,7 +130,7 @@ void SetupMenu(Vs6State& state) {
   // not fire a setting.
   in.LastKey = ' ';
 
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::ShowTitleLine("Setup Info");
   toolkit::DrawSetupScreen(state.Config);
   toolkit::ShowMouse();
@@ -147,7 +147,7 @@ void SetupMenu(Vs6State& state) {
   };
   RunButtonMenu(state, menu);
 
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::HideMouse();
   toolkit::DrawMainScreen();
   toolkit::ShowMouse();
@@ -162,9 +162,9 @@ void EditSetting(Vs6State& state, int k) {
   Con().SetCursorShape(CursorShape::Normal);
   Con().ShowCursor(true);
   Con().SetCursorShape(CursorShape::Prompt);
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::ShowTitleLine(s.instruction);
-  detail::UseEditingWindow();
+  UseEditingWindow();
   const int x = s.fieldX, y = s.button.y;
   switch (s.edit) {
     case toolkit::SettingEdit::LineChar:

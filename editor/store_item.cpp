@@ -1,6 +1,8 @@
 // Saving an item from the item editor: the text comes back out of the screen
 // cells, the item is dated, recorded in the history file when the option is on,
 // justified, and the table is written.
+#include "editor/store_item.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -8,8 +10,6 @@
 #include "common/history_file.h"
 #include "common/item_store.h"
 #include "editor/history_log.h"
-#include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
 #include "editor/text_area.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -18,8 +18,6 @@
 namespace editor {
 
 using platform::Con;
-
-namespace detail {
 
 bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
   auto& table = state.Table;
@@ -49,7 +47,5 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
   if (n > table.ItemCount) ++table.ItemCount;
   return true;
 }
-
-}  // namespace detail
 
 }  // namespace editor

@@ -3,9 +3,8 @@
 // back cell by cell, and the store reads the rows out again.
 #include "editor/text_area.h"
 
-#include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
 #include "editor/recovery_file.h"
+#include "editor/screen_conventions.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/help_viewer.h"
@@ -25,7 +24,7 @@ using namespace text_area;
 uint8_t ShownAt(int x, int windowRow) {
   return toolkit::ReadScreenChar(static_cast<uint16_t>(x), static_cast<uint16_t>(windowRow + kScreenRowOffset));
 }
-void PutChar(uint8_t c) { detail::WriteCells(std::string_view(reinterpret_cast<const char*>(&c), 1)); }
+void PutChar(uint8_t c) { WriteCells(std::string_view(reinterpret_cast<const char*>(&c), 1)); }
 
 // Moves the characters of columns from+1 to 79 one column left; 79 becomes blank.
 void PullLeft(int from, int row) {
@@ -91,11 +90,11 @@ void ShowInsertIndicator(bool insert) {
   const int col = Con().WhereX();
   const int row = Con().WhereY();
   Con().GotoXY(kInsertIndicatorColumn, kStatusRow);
-  detail::WriteCells(insert ? "INS" : "   ");
+  WriteCells(insert ? "INS" : "   ");
   Con().GotoXY(col, row);
 }
 
-void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAreaSession& session) {
+void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, TextAreaSession& session) {
   const int col = Con().WhereX();
   const int row = Con().WhereY();
   switch (scan) {
@@ -111,7 +110,7 @@ void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAr
         const HoldKeptRows hold;
         // The help may set its own window, colours and cursor; the text area
         // goes on exactly where it was.
-        detail::ConsoleKeeper keep;
+        ConsoleKeeper keep;
         toolkit::ShowHelp(helpTopic);
         toolkit::RestoreScreen(1);
       }
@@ -147,8 +146,6 @@ void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAr
 
 }  // namespace
 
-namespace detail {
-
 void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession& session) {
   auto& con = platform::Con();
   auto& in = state.Input;
@@ -183,8 +180,6 @@ void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession&
   }
 }
 
-}  // namespace detail
-
 common::ItemLines text_area::ReadRows() {
   common::ItemLines rows;
   for (int row = kFirstRow; row <= kLastRow; ++row) {
@@ -208,7 +203,7 @@ bool AskSave(Vs6State& state) {
     if (con.InputAtEnd()) return true;
     state.Input.LastKey = key;
     PutChar(key);
-    const uint8_t answer = detail::UpCase(key);
+    const uint8_t answer = UpCase(key);
     if (answer == 'Y' || answer == keys::kEnter) return true;
     if (answer == 'N') return false;
   }

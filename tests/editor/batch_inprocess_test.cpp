@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "editor/deletion.h"
+#include "editor/delete_all.h"
 #include "editor/vs6_state.h"
 #include "flow_fixture.h"
 #include "platform/keys.h"

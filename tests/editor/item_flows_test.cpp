@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/history_file.h"
+#include "editor/item_chooser.h"
 #include "editor/item_editor.h"
 #include "item_test_support.h"
 #include "support/test_clock.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
+#include "editor/text_area.h"
 #include "item_test_support.h"
 #include "toolkit/editor_screen.h"
 #include "toolkit/screen_services.h"
@@ -62,8 +62,8 @@ class TextAreaTest : public ItemFlowTest {
   // insert mode starts off. True when it ended on Esc.
   bool RunEditor() {
     return Run([&] {
-      detail::TextAreaSession session;
-      detail::RunTextArea(state, toolkit::HelpTopic::NewItem, session);
+      TextAreaSession session;
+      RunTextArea(state, toolkit::HelpTopic::NewItem, session);
     });
   }
   // Runs the editor from window cell (x, y); the script ends without Esc, so

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/item_editor.h"
+#include "editor/kept_text_offer.h"
 #include "editor/recovery_file.h"
 #include "item_test_support.h"
 #include "platform/end_of_run_hook.h"

@@ -3,7 +3,7 @@
 #include "editor/item_editor.h"
 
 #include "editor/item_chooser.h"
-#include "editor/recovery_file.h"
+#include "editor/kept_text.h"
 #include "editor/screen_conventions.h"
 #include "editor/store_item.h"
 #include "editor/text_area.h"
@@ -106,7 +106,7 @@ void AddNewsItem(Vs6State& state) {
   ShowEditorScreen("Please enter the news items' header");
 
   // A hang-up from here to the answer keeps what has been typed.
-  KeepTypedText keep(state, n);
+  KeepTypedText keep(state, n, text_area::kTypedText);
   Con().GotoXY(kHeaderColumn, kHeaderRow);
   table.Item(n).Header.Set(platform::Con().ReadLine(70));
   keep.HeaderTaken();
@@ -145,7 +145,7 @@ void EditNewsItem(Vs6State& state, int n) {
 
   // The old header stays in view while the new one is typed over it; Enter
   // alone keeps it. A hang-up from here to the answer keeps what has been typed.
-  KeepTypedText keep(state, n);
+  KeepTypedText keep(state, n, text_area::kTypedText);
   Con().GotoXY(kHeaderColumn, kHeaderRow);
   item.Header.Set(con.ReadLine(70));
   if (item.Header.empty()) item.Header = oldHeader;

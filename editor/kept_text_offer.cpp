@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/item_editor.h"
-#include "editor/recovery_file.h"
+#include "editor/kept_text.h"
 #include "editor/screen_conventions.h"
 #include "editor/text_area.h"
 #include "platform/console.h"
@@ -105,7 +105,7 @@ void ReopenKeptText(Vs6State& state, const KeptText& kept) {
 
   // The keeper knows the item by its header as the file has it, so it comes
   // before the kept header goes in.
-  KeepTypedText keep(state, n);
+  KeepTypedText keep(state, n, text_area::kTypedText);
   item.Header.Set(kept.header);
   keep.HeaderTaken();
 

@@ -2,7 +2,7 @@
 // typed, and the item editor opened on it again.
 #pragma once
 
-#include "editor/recovery_file.h"
+#include "editor/kept_text.h"
 #include "editor/vs6_state.h"
 
 namespace editor {

@@ -3,7 +3,10 @@
 // back cell by cell, and the store reads the rows out again.
 #include "editor/text_area.h"
 
-#include "editor/recovery_file.h"
+#include <algorithm>
+#include <string>
+
+#include "editor/kept_text.h"
 #include "editor/screen_conventions.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -178,6 +181,16 @@ void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession&
     ApplyMovementKey(key);
     if (key == keys::kEsc) return;
   }
+}
+
+std::string text_area::HeaderTyped() {
+  // The line is cut to the header's capacity when it ends; so is what it shows.
+  constexpr int kCapacity = decltype(common::NewsItem::Header)::kCapacity;
+  const int typed =
+      std::min((Con().WhereY() - kHeaderRow) * platform::kScreenColumns + Con().WhereX() - kHeaderColumn, kCapacity);
+  std::string header;
+  for (int x = kHeaderColumn; x < kHeaderColumn + typed; ++x) header += static_cast<char>(ShownAt(x, kHeaderRow));
+  return header;
 }
 
 common::ItemLines text_area::ReadRows() {

@@ -4,7 +4,10 @@
 // typed text all go by these numbers.
 #pragma once
 
+#include <string>
+
 #include "common/item_store.h"
+#include "editor/kept_text.h"
 #include "editor/screen_conventions.h"
 #include "editor/vs6_state.h"
 #include "toolkit/help_viewer.h"
@@ -48,5 +51,11 @@ constexpr int kAnswerColumn = 22;
 
 // The 18 rows as the screen shows them, 76 characters each.
 common::ItemLines ReadRows();
+// While the header's line is read: what the header field shows up to the
+// cursor, up to the header's 70 characters (the line input keeps what was
+// typed to itself); empty before the first key.
+std::string HeaderTyped();
+// The two, for the keeper of typed text.
+inline constexpr TypedTextReader kTypedText{&HeaderTyped, &ReadRows};
 
 }  // namespace editor::text_area

@@ -6,13 +6,11 @@
 #include "editor/item_chooser.h"
 #include "editor/screen_conventions.h"
 #include "platform/console.h"
-#include "platform/keys.h"
 #include "toolkit/buttons.h"
 #include "toolkit/colour_picker.h"
 #include "toolkit/colour_screen.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse_services.h"
-#include "toolkit/screen_services.h"
 
 namespace editor {
 

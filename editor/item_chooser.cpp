@@ -9,7 +9,6 @@
 #include "platform/console.h"
 #include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
-#include "toolkit/screen_services.h"
 #include "toolkit/title_line.h"
 
 namespace editor {

@@ -2,10 +2,8 @@
 #include "editor/item_deletion.h"
 
 #include "editor/item_chooser.h"
-#include "editor/screen_conventions.h"
+#include "editor/yes_no_question.h"
 #include "platform/console.h"
-#include "platform/keys.h"
-#include "toolkit/screen_services.h"
 
 namespace editor {
 
@@ -17,19 +15,13 @@ void ChooseItemToDelete(Vs6State& state) {
 }
 
 void ConfirmAndRemove(Vs6State& state, int n) {
-  auto& con = platform::Con();
-  for (;;) {
+  YesNoQuestion question;
+  question.beforeKey = [] {
     Con().GotoXY(1, 19);
-    con.Write("Are you sure (Y/n) ??");
-    const uint8_t key = UpCase(con.ReadKey());
-    // No more input can ever answer: the item stays.
-    if (con.InputAtEnd()) return;
-    if (key == 'Y' || key == platform::keys::kEnter) {
-      RemoveNewsItem(state, n);
-      return;
-    }
-    if (key == 'N') return;
-  }
+    Con().Write("Are you sure (Y/n) ??");
+  };
+  // No more input can ever answer: the item stays.
+  if (AskYesNo(question).value_or(false)) RemoveNewsItem(state, n);
 }
 
 void RemoveNewsItem(Vs6State& state, int n) {

@@ -11,7 +11,6 @@
 #include "toolkit/editor_screen.h"
 #include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
-#include "toolkit/screen_services.h"
 #include "toolkit/title_line.h"
 
 namespace editor {

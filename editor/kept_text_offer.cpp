@@ -8,6 +8,7 @@
 #include "editor/kept_text.h"
 #include "editor/screen_conventions.h"
 #include "editor/text_area.h"
+#include "editor/yes_no_question.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -64,23 +65,14 @@ void CloseBox() {
   Con().ShowCursor(false);
 }
 
-// One key; Y or Enter true, N false, others ignored. nullopt when input ended.
-std::optional<bool> AskYesNo(int column, int row) {
-  auto& con = platform::Con();
+// One key at (column, row); a two-code key is passed over. nullopt when input ended.
+std::optional<bool> AnswerAt(int column, int row) {
   Con().ShowCursor(true);
   Con().SetCursorShape(CursorShape::Prompt);
-  for (;;) {
-    Con().GotoXY(column, row);
-    const uint8_t key = con.ReadKey();
-    if (con.InputAtEnd()) return std::nullopt;
-    if (key == keys::kExtended) {
-      con.ReadKey();
-      continue;
-    }
-    const uint8_t answer = UpCase(key);
-    if (answer == 'Y' || answer == keys::kEnter) return true;
-    if (answer == 'N') return false;
-  }
+  YesNoQuestion question;
+  question.beforeKey = [column, row] { Con().GotoXY(column, row); };
+  question.twoCodeKeys = TwoCodeKeys::Skipped;
+  return AskYesNo(question);
 }
 
 void WaitForKey(int column, int row) {
@@ -170,7 +162,7 @@ void OfferKeptText(Vs6State& state) {
   }
   Line(kBoxTop + 5, "Y opens the editor on it again, N throws it away.");
   Line(kBoxTop + 6, "Take it back (Y/n) ? ");
-  const std::optional<bool> take = AskYesNo(kTextLeft + 21, kBoxTop + 6);
+  const std::optional<bool> take = AnswerAt(kTextLeft + 21, kBoxTop + 6);
   CloseBox();
   if (!take) return;  // no answer will come: the file stays for the next start
   if (*take) ReopenKeptText(state, kept);

@@ -9,13 +9,13 @@
 #include "editor/button_menu.h"
 #include "editor/history_log.h"
 #include "editor/screen_conventions.h"
+#include "editor/yes_no_question.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/buttons.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
-#include "toolkit/screen_services.h"
 #include "toolkit/setup_screen_draw.h"
 #include "toolkit/setup_settings.h"
 #include "toolkit/title_line.h"
@@ -45,24 +45,20 @@ void ReadText(common::ConfigRecord& config, const toolkit::SetupSetting& s) {
   if (s.text(config).empty()) s.setText(config, old);
 }
 
-// Y or Enter 1, N 0; other keys are read again.
-void ReadYesNo(uint8_t& field, int x, int y) {
-  auto& con = platform::Con();
-  for (;;) {
+// The answer typed at (x, y) in plain colours, the field cleared before each key.
+std::optional<bool> AnswerAt(int x, int y) {
+  YesNoQuestion question;
+  question.beforeKey = [x, y] {
     PlainColours();
     Con().GotoXY(x, y);
-    con.ClrEol();
-    const uint8_t key = UpCase(con.ReadKey());
-    if (con.InputAtEnd()) return;
-    if (key == 'Y' || key == keys::kEnter) {
-      field = 1;
-      return;
-    }
-    if (key == 'N') {
-      field = 0;
-      return;
-    }
-  }
+    Con().ClrEol();
+  };
+  return AskYesNo(question);
+}
+
+// Y or Enter 1, N 0; at the end of input the field stays as it was.
+void ReadYesNo(uint8_t& field, int x, int y) {
+  if (const std::optional<bool> yes = AnswerAt(x, y)) field = *yes ? 1 : 0;
 }
 
 void EditLineChar(Vs6State& state, int x, int y) {
@@ -104,21 +100,12 @@ void EditJustification(Vs6State& state, int x, int y) {
 }
 
 void EditHistoryOption(Vs6State& state, int x, int y) {
-  auto& con = platform::Con();
-  for (;;) {
-    PlainColours();
-    Con().GotoXY(x, y);
-    con.ClrEol();
-    const uint8_t key = UpCase(con.ReadKey());
-    if (con.InputAtEnd()) return;
-    if (key == 'Y' || key == keys::kEnter) {
-      SwitchHistoryOn(state);
-      return;
-    }
-    if (key == 'N') {
-      SwitchHistoryOff(state);
-      return;
-    }
+  const std::optional<bool> on = AnswerAt(x, y);
+  if (!on) return;
+  if (*on) {
+    SwitchHistoryOn(state);
+  } else {
+    SwitchHistoryOff(state);
   }
 }
 

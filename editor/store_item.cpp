@@ -13,7 +13,6 @@
 #include "editor/text_area.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "toolkit/screen_services.h"
 
 namespace editor {
 

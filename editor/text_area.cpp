@@ -8,6 +8,7 @@
 
 #include "editor/kept_text.h"
 #include "editor/screen_conventions.h"
+#include "editor/yes_no_question.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/help_viewer.h"
@@ -205,21 +206,20 @@ common::ItemLines text_area::ReadRows() {
 
 bool AskSave(Vs6State& state) {
   auto& con = platform::Con();
-  Con().TextColor(13);
-  Con().GotoXY(kQuestionColumn, kStatusRow);
+  con.TextColor(13);
+  con.GotoXY(kQuestionColumn, kStatusRow);
   con.Write("Save this (Y/n) ? ");
-  for (;;) {
-    Con().GotoXY(kAnswerColumn, kStatusRow);
+  YesNoQuestion question;
+  question.beforeKey = [&con] {
+    con.GotoXY(kAnswerColumn, kStatusRow);
     con.ClrEol();
-    const uint8_t key = con.ReadKey();
-    // With the input gone for good the text would be lost unasked; keep it.
-    if (con.InputAtEnd()) return true;
+  };
+  question.onKey = [&state](uint8_t key) {
     state.Input.LastKey = key;
     PutChar(key);
-    const uint8_t answer = UpCase(key);
-    if (answer == 'Y' || answer == keys::kEnter) return true;
-    if (answer == 'N') return false;
-  }
+  };
+  // With the input gone for good the text would be lost unasked; keep it.
+  return AskYesNo(question).value_or(true);
 }
 
 }  // namespace editor

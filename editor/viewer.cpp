@@ -13,7 +13,6 @@
 #include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/news_item_page.h"
-#include "toolkit/screen_services.h"
 #include "toolkit/title_line.h"
 
 namespace editor {

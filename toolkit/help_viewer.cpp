@@ -21,7 +21,6 @@
 #include "platform/keys.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_parts.h"
-#include "toolkit/screen_services.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit {

@@ -7,7 +7,6 @@
 #include "editor/colour_editor.h"
 #include "item_test_support.h"
 #include "toolkit/colour_screen.h"
-#include "toolkit/screen_services.h"
 
 namespace editor::testing {
 namespace {

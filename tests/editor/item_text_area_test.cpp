@@ -9,7 +9,6 @@
 #include "editor/text_area.h"
 #include "item_test_support.h"
 #include "toolkit/editor_screen.h"
-#include "toolkit/screen_services.h"
 
 namespace editor::testing {
 namespace {

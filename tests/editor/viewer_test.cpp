@@ -12,7 +12,6 @@
 #include "platform/keys.h"
 #include "tests/editor/screen_recorder.h"
 #include "toolkit/help_viewer.h"
-#include "toolkit/screen_services.h"
 
 namespace editor::testing {
 namespace {

@@ -30,7 +30,6 @@
 #include "platform/keys.h"
 #include "support/scripted_backend.h"
 #include "toolkit/help_viewer.h"
-#include "toolkit/screen_services.h"
 #include "tools/screens/bulletin_pages.h"
 #include "tools/screens/screen_dump.h"
 

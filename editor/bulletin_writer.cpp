@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "editor/screens/main_screen.h"
 #include "layout/bulletin_file.h"
 #include "platform/chunk_sink.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/printer.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {
@@ -52,7 +52,7 @@ void ShowConfirmation() {
   // A two-code key is taken whole, so its second code does not reach the menu.
   if (con.ReadKey() == 0) con.ReadKey();
   toolkit::CloseInfoBox();
-  toolkit::DrawMainScreen();
+  screens::DrawMainScreen();
   Con().ShowCursor(false);
 }
 

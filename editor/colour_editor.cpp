@@ -5,10 +5,10 @@
 #include "editor/button_menu.h"
 #include "editor/item_chooser.h"
 #include "editor/screen_conventions.h"
+#include "editor/screens/colour_screen.h"
 #include "platform/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/colour_picker.h"
-#include "toolkit/colour_screen.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse_services.h"
 
@@ -32,18 +32,18 @@ void ColourMenu(Vs6State& state, int n) {
   in.LastKey = ' ';
 
   auto draw = [&state, n] {
-    toolkit::DrawColourScreen();
-    toolkit::ShowColourSample(state.Table.Item(n));
+    screens::DrawColourScreen();
+    screens::ShowColourSample(state.Table.Item(n));
   };
   Con().ShowCursor(false);
   toolkit::HideMouse();
   draw();
   toolkit::ShowMouse();
 
-  ButtonMenu menu{toolkit::ColourButtons(), toolkit::HelpTopic::ColourEditor};
+  ButtonMenu menu{screens::ColourButtons(), toolkit::HelpTopic::ColourEditor};
   menu.redraw = draw;
   menu.act = [&state, n](const toolkit::Button& b) -> ButtonOutcome {
-    if (b.action == toolkit::kColourQuit) return {ButtonOutcome::Next::Leave, false};
+    if (b.action == screens::kColourQuit) return {ButtonOutcome::Next::Leave, false};
     // The picker may set its own window and colours; the buttons below are
     // drawn in the colour screen's.
     ConsoleKeeper keep;
@@ -77,7 +77,7 @@ void PickItemColour(Vs6State& state, int n, ColourKind kind) {
     default:
       return;
   }
-  toolkit::ShowColourSample(item);
+  screens::ShowColourSample(item);
 }
 
 }  // namespace editor

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "editor/screen_conventions.h"
+#include "editor/screens/main_screen.h"
 #include "platform/console.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/title_line.h"
 
@@ -81,7 +81,7 @@ void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function
   }
   con.ClrScr();
   UseWholeScreen();
-  toolkit::DrawMainScreen();
+  screens::DrawMainScreen();
   Con().ShowCursor(false);
   ReportedAlready(SaveNewsTable(state));
   toolkit::ShowMouse();

@@ -5,11 +5,11 @@
 #include "editor/item_chooser.h"
 #include "editor/kept_text.h"
 #include "editor/screen_conventions.h"
+#include "editor/screens/editor_screen.h"
+#include "editor/screens/main_screen.h"
 #include "editor/store_item.h"
 #include "editor/text_area.h"
 #include "platform/console.h"
-#include "toolkit/editor_screen.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/title_line.h"
 
@@ -37,7 +37,7 @@ void ShowEditorScreen(std::string_view title) {
   // The shape alone does not show the cursor, and the main menu hid it.
   Con().ShowCursor(true);
   toolkit::HideMouse();
-  toolkit::DrawEditorScreen();
+  screens::DrawEditorScreen();
 }
 
 void ForgetMouse(InputState& in) {
@@ -51,7 +51,7 @@ void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   if (!tableJustSaved) ReportedAlready(SaveNewsTable(state));
   UseWholeScreen();
   platform::Con().ClrScr();
-  toolkit::DrawMainScreen();
+  screens::DrawMainScreen();
   toolkit::ShowMouse();
   Con().ShowCursor(false);
 }
@@ -134,7 +134,7 @@ void EditNewsItem(Vs6State& state, int n) {
   Con().SetCursorShape(CursorShape::Normal);
   Con().ShowCursor(true);
   toolkit::HideMouse();
-  toolkit::DrawEditorScreen();
+  screens::DrawEditorScreen();
 
   Con().GotoXY(kHeaderColumn, kHeaderRow);
   Con().TextColor(item.HeaderColour);

@@ -7,13 +7,13 @@
 #include "editor/item_editor.h"
 #include "editor/kept_text.h"
 #include "editor/screen_conventions.h"
+#include "editor/screens/editor_screen.h"
+#include "editor/screens/main_screen.h"
 #include "editor/text_area.h"
 #include "editor/yes_no_question.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
-#include "toolkit/editor_screen.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/title_line.h"
@@ -45,7 +45,7 @@ int SlotFor(const Vs6State& state, const KeptText& kept) {
 void ShowBox(std::string_view title) {
   auto& con = platform::Con();
   UseWholeScreen();
-  toolkit::DrawMainScreen();
+  screens::DrawMainScreen();
   UseWholeScreen();
   toolkit::HideMouse();
   toolkit::DrawBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 14, 0, 1);

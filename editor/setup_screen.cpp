@@ -9,15 +9,15 @@
 #include "editor/button_menu.h"
 #include "editor/history_log.h"
 #include "editor/screen_conventions.h"
+#include "editor/screens/main_screen.h"
+#include "editor/screens/setup_screen_draw.h"
+#include "editor/screens/setup_settings.h"
 #include "editor/yes_no_question.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/buttons.h"
 #include "toolkit/help_viewer.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
-#include "toolkit/setup_screen_draw.h"
-#include "toolkit/setup_settings.h"
 #include "toolkit/title_line.h"
 
 namespace editor {
@@ -35,7 +35,7 @@ void PlainColours() {
 }
 
 // A line; an empty one keeps what was there.
-void ReadText(common::ConfigRecord& config, const toolkit::SetupSetting& s) {
+void ReadText(common::ConfigRecord& config, const screens::SetupSetting& s) {
   auto& con = platform::Con();
   const std::string old = s.text(config);
   PlainColours();
@@ -119,32 +119,32 @@ void SetupMenu(Vs6State& state) {
 
   UseWholeScreen();
   toolkit::ShowTitleLine("Setup Info");
-  toolkit::DrawSetupScreen(state.Config);
+  screens::DrawSetupScreen(state.Config);
   toolkit::ShowMouse();
 
-  ButtonMenu menu{toolkit::SetupButtons(), toolkit::HelpTopic::Setup};
-  menu.redraw = [&state] { toolkit::DrawSetupScreen(state.Config); };
+  ButtonMenu menu{screens::SetupButtons(), toolkit::HelpTopic::Setup};
+  menu.redraw = [&state] { screens::DrawSetupScreen(state.Config); };
   menu.showMouseEachPass = false;
   menu.act = [&state](const toolkit::Button& b) -> ButtonOutcome {
-    if (b.action == toolkit::kSetupQuit) return {ButtonOutcome::Next::Leave, false};
+    if (b.action == screens::kSetupQuit) return {ButtonOutcome::Next::Leave, false};
     EditSetting(state, b.action);
     ReportedAlready(SaveConfig(state));
-    toolkit::DrawSetupScreen(state.Config);
+    screens::DrawSetupScreen(state.Config);
     return {ButtonOutcome::Next::Stay, true};
   };
   RunButtonMenu(state, menu);
 
   UseWholeScreen();
   toolkit::HideMouse();
-  toolkit::DrawMainScreen();
+  screens::DrawMainScreen();
   toolkit::ShowMouse();
   in.MouseColumn = 1;
 }
 
 void EditSetting(Vs6State& state, int k) {
-  const auto settings = toolkit::SetupSettings();
+  const auto settings = screens::SetupSettings();
   if (k < 1 || k > static_cast<int>(settings.size())) return;
-  const toolkit::SetupSetting& s = settings[static_cast<size_t>(k - 1)];
+  const screens::SetupSetting& s = settings[static_cast<size_t>(k - 1)];
   auto& config = state.Config;
   Con().SetCursorShape(CursorShape::Normal);
   Con().ShowCursor(true);
@@ -154,19 +154,19 @@ void EditSetting(Vs6State& state, int k) {
   UseEditingWindow();
   const int x = s.fieldX, y = s.button.y;
   switch (s.edit) {
-    case toolkit::SettingEdit::LineChar:
+    case screens::SettingEdit::LineChar:
       EditLineChar(state, x, y);
       break;
-    case toolkit::SettingEdit::Text:
+    case screens::SettingEdit::Text:
       ReadText(config, s);
       break;
-    case toolkit::SettingEdit::Justification:
+    case screens::SettingEdit::Justification:
       EditJustification(state, x, y);
       break;
-    case toolkit::SettingEdit::YesNo:
+    case screens::SettingEdit::YesNo:
       ReadYesNo(config.*s.flag, x, y);
       break;
-    case toolkit::SettingEdit::HistoryOption:
+    case screens::SettingEdit::HistoryOption:
       EditHistoryOption(state, x, y);
       break;
   }

@@ -6,7 +6,7 @@
 
 #include "editor/colour_editor.h"
 #include "item_test_support.h"
-#include "toolkit/colour_screen.h"
+#include "editor/screens/colour_screen.h"
 
 namespace editor::testing {
 namespace {
@@ -50,8 +50,8 @@ class ColourEditorTest : public ItemFlowTest {
     const platform::CellBuffer shown = platform::VideoMemory();
     platform::VideoMemory() = platform::CellBuffer{};
     platform::Con().Window(1, 1, 80, 25);
-    toolkit::DrawColourScreen();
-    toolkit::ShowColourSample(state.Table.Item(1));
+    screens::DrawColourScreen();
+    screens::ShowColourSample(state.Table.Item(1));
     std::vector<std::string> rows = Cells();
     platform::VideoMemory() = shown;
     return rows;

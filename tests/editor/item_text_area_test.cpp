@@ -8,7 +8,7 @@
 #include "editor/item_editor.h"
 #include "editor/text_area.h"
 #include "item_test_support.h"
-#include "toolkit/editor_screen.h"
+#include "editor/screens/editor_screen.h"
 
 namespace editor::testing {
 namespace {
@@ -47,7 +47,7 @@ class TextAreaTest : public ItemFlowTest {
     auto& con = platform::Con();
     con.Window(1, 1, 80, 25);
     con.Window(1, 3, 80, 24);
-    toolkit::DrawEditorScreen();
+    screens::DrawEditorScreen();
     con.Window(1, 3, 80, 24);
     platform::Con().TextColor(7);
     platform::Con().TextBackground(0);

@@ -1,5 +1,5 @@
-// The screens as drawn: the buttons at the cells the menus hit-test (the
-// positions the operator clicks), the fields, the areas and the texts.
+// The editor's screens as drawn: the buttons at the cells the menus hit-test
+// (the positions the operator clicks), the fields, the areas and the texts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,22 +7,22 @@
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "platform/console.h"
+#include "editor/screens/colour_screen.h"
+#include "editor/screens/editor_screen.h"
+#include "editor/screens/main_screen.h"
+#include "editor/screens/news_item_page.h"
+#include "editor/screens/setup_screen_draw.h"
 #include "support/screen_text.h"
 #include "toolkit/buttons.h"
-#include "toolkit/colour_screen.h"
-#include "toolkit/editor_screen.h"
-#include "toolkit/main_screen.h"
-#include "toolkit/news_item_page.h"
-#include "toolkit/setup_screen_draw.h"
 #include "toolkit/title_line.h"
+#include "toolkit/toolkit_fixture.h"
 #include "toolkit/video_writer.h"
-#include "toolkit_fixture.h"
 
-namespace toolkit {
+namespace editor::screens {
 namespace {
 
 using platform::Con;
-using testing::ToolkitTest;
+using toolkit::testing::ToolkitTest;
 
 std::string Trim(const std::string& s) {
   const size_t a = s.find_first_not_of(' ');
@@ -43,24 +43,6 @@ class ScreensTest : public ToolkitTest {
     for (int x = x1; x <= x2; ++x) EXPECT_EQ(AttrAt(x, row), 0x70) << "column " << x;
   }
 };
-
-TEST_F(ScreensTest, TitleLineHasItsCloseMarkAtTwoOneAndTheTextBelow) {
-  FillScreen('.', 0x07);
-  Con().Window(1, 3, 80, 24);
-  ShowTitleLine("Setup Info");
-  EXPECT_EQ(CharAt(2, 1), 0xFE);
-  EXPECT_NE(CharAt(1, 1), 0xFE);
-  EXPECT_NE(CharAt(3, 1), 0xFE);
-  EXPECT_EQ(Trim(Row(2)), "Setup Info");
-  EXPECT_EQ(Row(3), std::string(80, '.')) << "two rows only";
-  EXPECT_EQ(Con().WindowTop(), 3) << "the caller's window stays";
-}
-
-TEST_F(ScreensTest, TitleLineCutsATextWiderThanTheScreen) {
-  ShowTitleLine(std::string(100, 'w'));
-  EXPECT_EQ(Row(2), std::string(80, 'w'));
-  EXPECT_EQ(CharAt(1, 3), 0);
-}
 
 TEST_F(ScreensTest, MainScreenButtonsAtTheirHitAreasAndWindowLeftInForce) {
   FillScreen('x', 0x4F);
@@ -131,7 +113,7 @@ TEST_F(ScreensTest, SetupScreenButtonsAtTheirMouseAreas) {
 
 TEST_F(ScreensTest, SetupScreenShowsEachValueAtItsInputField) {
   FillScreen('.', 0x07);
-  ShowTitleLine("Setup Info");
+  toolkit::ShowTitleLine("Setup Info");
   DrawSetupScreen(SampleConfig());
   struct F {
     int x, row;  // screen cell of the input field
@@ -309,7 +291,7 @@ TEST_F(NewsItemPageTest, LongItemsGiveUpTheSpacersAndAFullOnePutsThePromptBelowT
   EXPECT_EQ(Row(25, 1, 77), std::string(32, '=') + "[Press Enter]" + std::string(32, '='));
   ExpectViewerButtons();
   // The viewer redraws its buttons after a click; their shadows leave the prompt whole.
-  DrawButtonRow(ViewerButtons());
+  toolkit::DrawButtonRow(ViewerButtons());
   EXPECT_EQ(Row(25, 1, 77), std::string(32, '=') + "[Press Enter]" + std::string(32, '='));
 }
 
@@ -332,4 +314,4 @@ TEST_F(NewsItemPageTest, AnItemNumberOutsideTheTableDrawsOnlyTheButtons) {
 }
 
 }  // namespace
-}  // namespace toolkit
+}  // namespace editor::screens

@@ -1,12 +1,14 @@
-#include "toolkit/setup_settings.h"
+#include "editor/screens/setup_settings.h"
 
 #include <array>
 #include <type_traits>
 
-namespace toolkit {
+namespace editor::screens {
 namespace {
 
 using common::ConfigRecord;
+using toolkit::Button;
+using toolkit::ButtonRow;
 
 template <auto Field>
 constexpr SetupSetting TextSetting(Button button, std::string_view label, std::string_view instruction) {
@@ -69,4 +71,4 @@ const ButtonRow& SetupButtons() {
   return row;
 }
 
-}  // namespace toolkit
+}  // namespace editor::screens

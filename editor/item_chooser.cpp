@@ -83,7 +83,7 @@ void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function
   UseWholeScreen();
   screens::DrawMainScreen();
   Con().ShowCursor(false);
-  ReportedAlready(SaveNewsTable(state));
+  ReportedAlready(SaveTableReported(state));
   toolkit::ShowMouse();
 }
 

@@ -48,7 +48,7 @@ void ForgetMouse(InputState& in) {
 
 void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::HideMouse();
-  if (!tableJustSaved) ReportedAlready(SaveNewsTable(state));
+  if (!tableJustSaved) ReportedAlready(SaveTableReported(state));
   UseWholeScreen();
   platform::Con().ClrScr();
   screens::DrawMainScreen();
@@ -73,7 +73,7 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopi
     // A new item reaches the file only with the save after the count has grown;
     // it belongs to this answer, so that a failure can still send the operator
     // back to the text.
-    if (saved && isNew && !SaveNewsTable(state)) {
+    if (saved && isNew && !SaveTableReported(state)) {
       table.Item(n) = before;
       table.ItemCount = countBefore;
       saved = false;

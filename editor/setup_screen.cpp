@@ -128,7 +128,7 @@ void SetupMenu(Vs6State& state) {
   menu.act = [&state](const toolkit::Button& b) -> ButtonOutcome {
     if (b.action == screens::kSetupQuit) return {ButtonOutcome::Next::Leave, false};
     EditSetting(state, b.action);
-    ReportedAlready(SaveConfig(state));
+    ReportedAlready(SaveConfigReported(state));
     screens::DrawSetupScreen(state.Config);
     return {ButtonOutcome::Next::Stay, true};
   };

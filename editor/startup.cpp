@@ -401,7 +401,7 @@ int RunVs6(int argc, char** argv) {
     interactive = true;
     con.ShowCursor(false);
     if (!keptAside->empty()) ReportFileProblem(*keptAside);
-    ReportedAlready(SaveNewsTable(*state));
+    ReportedAlready(SaveTableReported(*state));
     toolkit::StartupScreen();
     if (toolkit::MouseReset() != 0) SetUpMouse();
     con.ClrScr();

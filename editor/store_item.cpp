@@ -22,7 +22,7 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
   auto& table = state.Table;
   // A table that cannot be written now would not be written at the end either;
   // stop before anything is changed.
-  if (!SaveNewsTable(state)) return false;
+  if (!SaveTableReported(state)) return false;
   Con().ShowCursor(false);
 
   common::NewsItem& item = table.Item(n);
@@ -39,7 +39,7 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
     historyDone = AppendHistory(state, *record);
   }
 
-  if (!SaveNewsTable(state)) {
+  if (!SaveTableReported(state)) {
     item = before;
     return false;
   }

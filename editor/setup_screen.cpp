@@ -154,21 +154,11 @@ void EditSetting(Vs6State& state, int k) {
   UseEditingWindow();
   const int x = s.fieldX, y = s.button.y;
   switch (s.edit) {
-    case screens::SettingEdit::LineChar:
-      EditLineChar(state, x, y);
-      break;
-    case screens::SettingEdit::Text:
-      ReadText(config, s);
-      break;
-    case screens::SettingEdit::Justification:
-      EditJustification(state, x, y);
-      break;
-    case screens::SettingEdit::YesNo:
-      ReadYesNo(config.*s.flag, x, y);
-      break;
-    case screens::SettingEdit::HistoryOption:
-      EditHistoryOption(state, x, y);
-      break;
+    case screens::SettingEdit::LineChar: EditLineChar(state, x, y); break;
+    case screens::SettingEdit::Text: ReadText(config, s); break;
+    case screens::SettingEdit::Justification: EditJustification(state, x, y); break;
+    case screens::SettingEdit::YesNo: ReadYesNo(config.*s.flag, x, y); break;
+    case screens::SettingEdit::HistoryOption: EditHistoryOption(state, x, y); break;
   }
   Con().ShowCursor(false);
 }

@@ -16,6 +16,8 @@ namespace {
 
 std::string Usage() {
   const std::string dir(common::ShippedFilesDir());
+  // The text is laid out as it prints.
+  // clang-format off
   return "Usage: vs6 [/L<file>] [/?] [/W] [/V] [/D] [--quiet]\n"
          "       vs6 --help | --version\n"
          "\n"
@@ -50,6 +52,7 @@ std::string Usage() {
          "\n"
          "Manual pages: vs6(1), vs6his(1), vs5to6(1), vsnews(1) (the news from scripts),\n"
          "vestamar(5) (the files and the exit codes).\n";
+  // clang-format on
 }
 
 }  // namespace

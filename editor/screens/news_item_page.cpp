@@ -55,7 +55,10 @@ const ButtonRow& ViewerButtons() {
 void ShowNewsItem(const common::NewsTable& table, const common::ConfigRecord& config, int n) {
   using namespace parts;
   FillRows(kButtonRow, kButtonRow + 1, platform::MakeAttribute(7, 0));
-  StatusLine({{"\x1B \x1A", "Previous, next"}, {"Tab", "Four on"}, {"Home End", "First, last"}, {"F1", "Help"},
+  StatusLine({{"\x1B \x1A", "Previous, next"},
+              {"Tab", "Four on"},
+              {"Home End", "First, last"},
+              {"F1", "Help"},
               {"Q", "Quit"}});
   if (n < 1 || n > common::NewsTable::kSlots) {
     FillRows(kPageTop, kPageBottom, platform::MakeAttribute(7, 0));

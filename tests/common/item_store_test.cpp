@@ -113,8 +113,8 @@ TEST(GiveNewItemColours, ABlackOnBlackSlotFollowsTheItemBeforeOthersKeepTheirByt
 TEST(GiveNewItemColours, AnInsertedItemFollowsTheItemThatWillStandBeforeIt) {
   struct Case {
     const char* name;
-    int at;  // where the new item of slot 4 will stand; items 1 to 3 are in use
-    std::array<uint8_t, 4> left;      // what slot 4 held: header, line, text, back
+    int at;                       // where the new item of slot 4 will stand; items 1 to 3 are in use
+    std::array<uint8_t, 4> left;  // what slot 4 held: header, line, text, back
     std::array<uint8_t, 4> expected;
   };
   const Case cases[] = {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "editor/colour_editor.h"
-#include "item_test_support.h"
 #include "editor/screens/colour_screen.h"
+#include "item_test_support.h"
 
 namespace editor::testing {
 namespace {

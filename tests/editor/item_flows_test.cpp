@@ -11,8 +11,8 @@
 #include "editor/item_chooser.h"
 #include "editor/item_editor.h"
 #include "item_test_support.h"
-#include "support/test_clock.h"
 #include "support/file_size_limit.h"
+#include "support/test_clock.h"
 
 namespace editor::testing {
 namespace {

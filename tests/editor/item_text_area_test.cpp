@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "editor/item_editor.h"
+#include "editor/screens/editor_screen.h"
 #include "editor/text_area.h"
 #include "item_test_support.h"
-#include "editor/screens/editor_screen.h"
 
 namespace editor::testing {
 namespace {

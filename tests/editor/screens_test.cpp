@@ -6,12 +6,12 @@
 
 #include "common/config_file.h"
 #include "common/news_file.h"
-#include "platform/console.h"
 #include "editor/screens/colour_screen.h"
 #include "editor/screens/editor_screen.h"
 #include "editor/screens/main_screen.h"
 #include "editor/screens/news_item_page.h"
 #include "editor/screens/setup_screen_draw.h"
+#include "platform/console.h"
 #include "support/screen_text.h"
 #include "toolkit/buttons.h"
 #include "toolkit/title_line.h"
@@ -51,10 +51,14 @@ TEST_F(ScreensTest, MainScreenButtonsAtTheirHitAreasAndWindowLeftInForce) {
     int x1, row;
     const char* caption;
   };
-  const B buttons[] = {{13, 8, "Add News Bulletin"}, {13, 11, "Delete News Bulletin"},
-                       {13, 14, "Edit News Bulletin"}, {13, 17, "View News Bulletin"},
-                       {42, 8, "Colour Edit"},         {42, 11, "Write Ansi/Ascii"},
-                       {42, 14, "Setup"},              {42, 17, "Quit to OS"}};
+  const B buttons[] = {{13, 8, "Add News Bulletin"},
+                       {13, 11, "Delete News Bulletin"},
+                       {13, 14, "Edit News Bulletin"},
+                       {13, 17, "View News Bulletin"},
+                       {42, 8, "Colour Edit"},
+                       {42, 11, "Write Ansi/Ascii"},
+                       {42, 14, "Setup"},
+                       {42, 17, "Quit to OS"}};
   for (const B& b : buttons) ExpectButton(b.x1, b.x1 + 21, b.row, b.caption);
   EXPECT_EQ(AttrAt(12, 8) >> 4, 9) << "the surface is light blue";
   EXPECT_EQ(AttrAt(36, 10) >> 4, 9);
@@ -120,9 +124,10 @@ TEST_F(ScreensTest, SetupScreenShowsEachValueAtItsInputField) {
     std::string value;
   };
   const F fields[] = {
-      {30, 5, "\xCD"},       {30, 7, "Press [Enter] to go on"}, {30, 11, "Yes"},
-      {30, 13, "NEWS.ANS"},  {30, 15, "NEWS.ASC"},              {30, 17, "NEWS.AVT"},
-      {66, 14, "On"},        {66, 16, "No"},
+      {30, 5, "\xCD"},      {30, 7, "Press [Enter] to go on"},
+      {30, 11, "Yes"},      {30, 13, "NEWS.ANS"},
+      {30, 15, "NEWS.ASC"}, {30, 17, "NEWS.AVT"},
+      {66, 14, "On"},       {66, 16, "No"},
   };
   for (const F& f : fields) {
     SCOPED_TRACE(f.value);
@@ -259,8 +264,8 @@ TEST_F(NewsItemPageTest, DateLineRunDependsOnTheDate) {
     std::string date;
     size_t run;
   };
-  const Case cases[] = {{5, 3, "5/3/1995", 68}, {15, 12, "15/12/1995", 67}, {5, 12, "5/12/1995", 67},
-                        {12, 5, "12/5/1995", 67}};
+  const Case cases[] = {
+      {5, 3, "5/3/1995", 68}, {15, 12, "15/12/1995", 67}, {5, 12, "5/12/1995", 67}, {12, 5, "12/5/1995", 67}};
   for (const Case& c : cases) {
     table.Item(2).Day = c.day;
     table.Item(2).Month = c.month;

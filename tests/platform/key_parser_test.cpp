@@ -246,6 +246,8 @@ TEST(KeyStream, KeysComeOutInTheOrderTyped) {
     std::string typed;
     std::string codes;
   };
+  // The cases are laid out by hand, one a line.
+  // clang-format off
   const Case cases[] = {
       {"ab", "97 98 "},
       {"\x1b", "27 "},
@@ -287,6 +289,7 @@ TEST(KeyStream, KeysComeOutInTheOrderTyped) {
       {"a\x1b[<0;13;8M\x1b[<0;13;8mb", "97 M(0,13,8) m(0,13,8) 98 "},
       {"\x1b[M !!", "M(0,1,1) "},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(Parse(c.typed), c.codes);

@@ -1,6 +1,11 @@
 #include "common/item_store.h"
 
 namespace common {
+namespace {
+
+constexpr uint8_t kFirstHeaderColour = 14, kFirstLineColour = 7, kFirstTextColour = 7, kFirstBackColour = 0;
+
+}  // namespace
 
 bool IsBlankLine(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -16,13 +21,14 @@ std::string JustifyLine(Justification justification, std::string_view text) {
   return (std::string(static_cast<size_t>(fill), ' ') + std::string(core)).substr(0, kLineWidth);
 }
 
-void GiveNewItemColours(NewsTable& table, int n) {
+void GiveNewItemColours(NewsTable& table, int n, int at) {
   if (n < 1 || n > NewsTable::kSlots) return;
   if (n <= table.ItemCount) return;
+  if (at < 1 || at > n) at = n;
   NewsItem& item = table.Item(n);
   if (item.HeaderColour != 0 || item.LineColour != 0 || item.TextColour != 0 || item.BackColour != 0) return;
-  if (n > 1) {
-    const NewsItem& before = table.Item(n - 1);
+  if (at > 1) {
+    const NewsItem& before = table.Item(at - 1);
     item.HeaderColour = before.HeaderColour;
     item.LineColour = before.LineColour;
     item.TextColour = before.TextColour;

@@ -27,15 +27,17 @@ bool IsBlankLine(std::string_view text);
 // text without its outer spaces in 76 columns.
 std::string JustifyLine(Justification justification, std::string_view text);
 
-// The colours of a new item in slot n (the slot after the last item). A slot
-// whose four colours are all 0 has nothing to offer (black on black, text that
-// no caller can read): a slot never used since start-up, or one that a removal
-// filled from a never-used slot behind it. It takes the colours of the item
+// The colours of a new item made in slot n (the slot after the last item)
+// that will stand at position `at` once placed (1 to n: the editor leaves it
+// at n, vsnews may insert it before an item). A slot whose four colours are
+// all 0 has nothing to offer (black on black, text that no caller can read): a
+// slot never used since start-up, or one that a removal filled from a
+// never-used slot behind it. It takes the colours of the item that will stand
 // before it, or yellow header, light grey lines and text on black for a first
 // item. A slot holding other colours (a removal from a full table leaves an
 // old item there) keeps them.
-void GiveNewItemColours(NewsTable& table, int n);
-constexpr uint8_t kFirstHeaderColour = 14, kFirstLineColour = 7, kFirstTextColour = 7, kFirstBackColour = 0;
+void GiveNewItemColours(NewsTable& table, int n, int at);
+inline void GiveNewItemColours(NewsTable& table, int n) { GiveNewItemColours(table, n, n); }
 
 // The save of one item from its header and its 18 lines as the editor's text
 // area holds them (each line is taken as 76 columns, shorter ones filled with

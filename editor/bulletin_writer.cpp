@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "editor/screens/main_screen.h"
 #include "layout/bulletin_file.h"
 #include "platform/chunk_sink.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/printer.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {
+
+using platform::Con;
 
 namespace {
 
@@ -39,19 +41,19 @@ void WriteOneFile(const common::PString<12>& name, layout::BulletinKind kind, Vs
 void ShowConfirmation() {
   auto& con = platform::Con();
   toolkit::DrawBox(15, 5, 65, 12, 14, 0, 1);
-  toolkit::SetForeground(9);
-  toolkit::GotoCell(17, 5);
+  Con().TextColor(9);
+  Con().GotoXY(17, 5);
   con.Write("[ Information ]");
-  toolkit::SetForeground(7);
-  toolkit::GotoCell(18, 7);
+  Con().TextColor(7);
+  Con().GotoXY(18, 7);
   con.Write("ASCII, ANSI and AVATAR files have been saved");
-  toolkit::GotoCell(23, 9);
+  Con().GotoXY(23, 9);
   con.Write("           Press a key...");
   // A two-code key is taken whole, so its second code does not reach the menu.
   if (con.ReadKey() == 0) con.ReadKey();
   toolkit::CloseInfoBox();
-  toolkit::DrawMainScreen();
-  toolkit::HideCursor();
+  screens::DrawMainScreen();
+  Con().ShowCursor(false);
 }
 
 // A lost printout, told once per printout. On the screen it is a box that
@@ -73,21 +75,21 @@ void ShowPrintFailure(platform::PrintProblem problem) {
   const uint8_t attr = con.TextAttr();
   con.Window(1, 1, 80, 25);
   toolkit::DrawBox(10, 5, 70, 12, 14, 0, 1);
-  toolkit::SetForeground(12);
-  toolkit::GotoCell(12, 5);
+  Con().TextColor(12);
+  Con().GotoXY(12, 5);
   con.Write("[ Printer ]");
-  toolkit::SetForeground(7);
-  toolkit::GotoCell(12, 7);
+  Con().TextColor(7);
+  Con().GotoXY(12, 7);
   if (noSpooler) {
     con.Write("Nothing was printed: the print spooler lp was not found");
-    toolkit::GotoCell(12, 8);
+    Con().GotoXY(12, 8);
     con.Write("on PATH. It comes with the package cups-client.");
   } else {
     con.Write("The bulletin could not be printed: the printer (lp)");
-    toolkit::GotoCell(12, 8);
+    Con().GotoXY(12, 8);
     con.Write("did not take it.");
   }
-  toolkit::GotoCell(12, 10);
+  Con().GotoXY(12, 10);
   con.Write("                    Press a key...");
   if (con.ReadKey() == 0) con.ReadKey();
   toolkit::CloseInfoBox();  // the screen under the box comes back as it was
@@ -102,8 +104,8 @@ void WriteBulletinFiles(Vs6State& state, WriteMode mode) {
   const ConfigRecord& config = state.Config;
 
   con.Window(1, 3, 80, 24);
-  toolkit::SetBackground(0);
-  toolkit::SetForeground(15);
+  Con().TextBackground(0);
+  Con().TextColor(15);
   con.ClrScr();
 
   WriteOneFile(config.AnsiFileName, layout::BulletinKind::Ansi, state);

@@ -3,7 +3,7 @@
 // button seen in one pass fire in the order of the screen's table.
 #include "editor/button_menu.h"
 
-#include "editor/item_editor_internal.h"
+#include "editor/screen_conventions.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/mouse_services.h"
@@ -19,7 +19,7 @@ void ShowMenuHelp(const ButtonMenu& menu) {
   toolkit::HideMouse();
   con.Window(1, 3, platform::kScreenColumns, 24);
   toolkit::ShowHelp(menu.help);
-  detail::UseWholeScreen();
+  UseWholeScreen();
   if (menu.redraw) menu.redraw();
   toolkit::ShowMouse();
 }
@@ -32,7 +32,7 @@ bool ReadMenuKey(InputState& in, const ButtonMenu& menu) {
   uint8_t extended = 0;
   if (in.LastKey == keys::kExtended) extended = con.ReadKey();
   if (extended == keys::kF1) ShowMenuHelp(menu);
-  in.LastKey = detail::UpCase(in.LastKey);
+  in.LastKey = UpCase(in.LastKey);
   // Input that has ended for good (stdin in line mode) reads as Esc for ever;
   // take it as leaving rather than poll on.
   if (con.InputAtEnd()) in.LastKey = 'Q';

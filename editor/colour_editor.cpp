@@ -3,22 +3,22 @@
 #include "editor/colour_editor.h"
 
 #include "editor/button_menu.h"
-#include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
+#include "editor/item_chooser.h"
+#include "editor/screen_conventions.h"
+#include "editor/screens/colour_screen.h"
 #include "platform/console.h"
-#include "platform/keys.h"
 #include "toolkit/buttons.h"
 #include "toolkit/colour_picker.h"
-#include "toolkit/colour_screen.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse_services.h"
-#include "toolkit/screen_services.h"
 
 namespace editor {
 
+using platform::Con;
+
 void ChooseItemForColours(Vs6State& state) {
   ChooseNewsItem(state, "Choose the news item to edit or 0 to continue", [&state](int n) {
-    toolkit::SetBackground(0);
+    Con().TextBackground(0);
     platform::Con().ClrScr();
     ColourMenu(state, n);
   });
@@ -32,28 +32,28 @@ void ColourMenu(Vs6State& state, int n) {
   in.LastKey = ' ';
 
   auto draw = [&state, n] {
-    toolkit::DrawColourScreen();
-    toolkit::ShowColourSample(state.Table.Item(n));
+    screens::DrawColourScreen();
+    screens::ShowColourSample(state.Table.Item(n));
   };
-  toolkit::HideCursor();
+  Con().ShowCursor(false);
   toolkit::HideMouse();
   draw();
   toolkit::ShowMouse();
 
-  ButtonMenu menu{toolkit::ColourButtons(), toolkit::HelpTopic::ColourEditor};
+  ButtonMenu menu{screens::ColourButtons(), toolkit::HelpTopic::ColourEditor};
   menu.redraw = draw;
   menu.act = [&state, n](const toolkit::Button& b) -> ButtonOutcome {
-    if (b.action == toolkit::kColourQuit) return {ButtonOutcome::Next::Leave, false};
+    if (b.action == screens::kColourQuit) return {ButtonOutcome::Next::Leave, false};
     // The picker may set its own window and colours; the buttons below are
     // drawn in the colour screen's.
-    detail::ConsoleKeeper keep;
+    ConsoleKeeper keep;
     PickItemColour(state, n, static_cast<ColourKind>(b.action));
     return {ButtonOutcome::Next::Stay, true};
   };
   RunButtonMenu(state, menu);
 
   in.LastKey = ' ';
-  toolkit::ShowCursor();
+  Con().ShowCursor(true);
   toolkit::HideMouse();
 }
 
@@ -77,7 +77,7 @@ void PickItemColour(Vs6State& state, int n, ColourKind kind) {
     default:
       return;
   }
-  toolkit::ShowColourSample(item);
+  screens::ShowColourSample(item);
 }
 
 }  // namespace editor

@@ -1,12 +1,12 @@
 // The colour editor: an item chosen from the list, then its text, background,
 // line and header colours picked on the colour screen (drawn by
-// toolkit/colour_screen.h).
+// editor/screens/colour_screen.h).
 #pragma once
 #include <cstdint>
+#include "editor/screens/colour_screen.h"
 #include "editor/vs6_state.h"
-#include "toolkit/buttons.h"
 namespace editor {
-using toolkit::ColourKind;
+using screens::ColourKind;
 void ChooseItemForColours(Vs6State& state);
 void ColourMenu(Vs6State& state, int n);
 // The picker, opened on the item's colour of that kind; its answer goes into

@@ -1,35 +1,22 @@
-#include "editor/deletion.h"
+#include "editor/delete_all.h"
 
-#include "editor/item_editor_internal.h"
+#include "editor/yes_no_question.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/keys.h"
-#include "toolkit/screen_services.h"
 
 namespace editor {
 
 void DeleteAllItems(Vs6State& state) {
-  namespace keys = platform::keys;
   auto& con = platform::Con();
 
   con.Write("Are you sure you wish to delete all  (Y/n) ??");
   con.WriteLn();
 
-  uint8_t answer = 0;
-  while (answer == 0) {
-    const uint8_t key = detail::UpCase(con.ReadKey());
-    if (con.InputAtEnd()) {
-      // A batch run whose input has ended can give no answer; waiting for one
-      // would hang it, so the end of input counts as no.
-      answer = 'N';
-    } else if (key == 'Y' || key == 'N' || key == keys::kEnter) {
-      answer = key;
-    } else if (key == keys::kExtended) {
-      con.ReadKey();  // the second code of a two-code key is no answer either
-    }
-  }
-
-  if (answer == 'N') {
+  YesNoQuestion question;
+  question.twoCodeKeys = TwoCodeKeys::Skipped;
+  // A batch run whose input has ended can give no answer; waiting for one
+  // would hang it, so the end of input counts as no.
+  if (!AskYesNo(question).value_or(false)) {
     con.Write("Aborted!");
     con.WriteLn();
   } else {
@@ -37,7 +24,7 @@ void DeleteAllItems(Vs6State& state) {
     // so that a run whose output is plain lines (a terminal, a file) shows the
     // same rows as the cells do; only the move itself would be lost there.
     while (con.WhereY() < 3) con.WriteLn();
-    toolkit::GotoCell(1, 3);
+    con.GotoXY(1, 3);
     con.Write("Deleting all!!");
     con.WriteLn();
     con.WriteLn();
@@ -47,7 +34,7 @@ void DeleteAllItems(Vs6State& state) {
     const platform::FileResult deleted = platform::DeleteFile(state.NewsFile);
     if (!deleted) ReportFileProblem(deleted.message());
   }
-  toolkit::ShowCursor();
+  con.ShowCursor(true);
 }
 
 }  // namespace editor

@@ -1,45 +1,47 @@
 // The numbered list of items, 15 a page, from which the edit, delete and
 // colour screens take the item to work on. Every answer moves the list on, so
 // at most one item is acted on per page.
+#include "editor/item_chooser.h"
+
 #include <string>
 
-#include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
+#include "editor/screen_conventions.h"
+#include "editor/screens/main_screen.h"
 #include "platform/console.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
-#include "toolkit/screen_services.h"
 #include "toolkit/title_line.h"
 
 namespace editor {
+
+using platform::Con;
+using CursorShape = platform::DisplayState::CursorShape;
+
 namespace {
 
 constexpr int kPageSize = 15;
 constexpr int kPromptRow = 18;
 
-using toolkit::GotoCell;
-
 void PrepareList(std::string_view title) {
-  toolkit::ShowCursor();
-  toolkit::CursorPromptShape();
+  Con().ShowCursor(true);
+  Con().SetCursorShape(CursorShape::Prompt);
   toolkit::HideMouse();
-  toolkit::SetBackground(0);
-  detail::UseEditingWindow();
-  toolkit::SetForeground(7);
+  Con().TextBackground(0);
+  UseEditingWindow();
+  Con().TextColor(7);
   platform::Con().ClrScr();
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::ShowTitleLine(title);
-  detail::UseEditingWindow();
-  toolkit::SetForeground(7);
-  toolkit::SetBackground(0);
-  GotoCell(1, 2);
+  UseEditingWindow();
+  Con().TextColor(7);
+  Con().TextBackground(0);
+  Con().GotoXY(1, 2);
 }
 
 // The answer field: read until the first word of a line is a whole number.
 long ReadAnswer() {
   auto& con = platform::Con();
   for (;;) {
-    GotoCell(42, kPromptRow);
+    Con().GotoXY(42, kPromptRow);
     con.ClrEol();
     if (const auto answer = con.ReadNumber()) return *answer;
   }
@@ -52,21 +54,21 @@ void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function
   const auto& table = state.Table;
   PrepareList(title);
   for (int i = 1; i <= table.ItemCount; ++i) {
-    toolkit::SetForeground(12);
+    Con().TextColor(12);
     con.Write(std::to_string(i) + " ");
-    toolkit::SetForeground(7);
-    detail::WriteCells(table.Item(i).Header.str());
+    Con().TextColor(7);
+    WriteCells(table.Item(i).Header.str());
     con.WriteLn();
     if (i != kPageSize && i != table.ItemCount) continue;
 
     con.WriteLn();
-    toolkit::SetForeground(15);
-    GotoCell(1, kPromptRow);
+    Con().TextColor(15);
+    Con().GotoXY(1, kPromptRow);
     con.Write("Choose an item, or press 0 to continue : ");
     const long answer = ReadAnswer();
     if (answer == 0) {
       con.ClrScr();
-      GotoCell(1, 2);
+      Con().GotoXY(1, 2);
     } else if (answer >= 1 && answer <= table.ItemCount) {
       action(static_cast<int>(answer));
       // The action leaves its own screen behind (the edit flow the main
@@ -78,10 +80,10 @@ void ChooseNewsItem(Vs6State& state, std::string_view title, const std::function
     }
   }
   con.ClrScr();
-  detail::UseWholeScreen();
-  toolkit::DrawMainScreen();
-  toolkit::HideCursor();
-  ReportedAlready(SaveNewsTable(state));
+  UseWholeScreen();
+  screens::DrawMainScreen();
+  Con().ShowCursor(false);
+  ReportedAlready(SaveTableReported(state));
   toolkit::ShowMouse();
 }
 

@@ -1,12 +1,13 @@
 // Removing one item chosen from the list, after a confirmation.
-#include "editor/deletion.h"
-#include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
+#include "editor/item_deletion.h"
+
+#include "editor/item_chooser.h"
+#include "editor/yes_no_question.h"
 #include "platform/console.h"
-#include "platform/keys.h"
-#include "toolkit/screen_services.h"
 
 namespace editor {
+
+using platform::Con;
 
 void ChooseItemToDelete(Vs6State& state) {
   ChooseNewsItem(state, "Choose the news item to delete or 0 to continue",
@@ -14,19 +15,13 @@ void ChooseItemToDelete(Vs6State& state) {
 }
 
 void ConfirmAndRemove(Vs6State& state, int n) {
-  auto& con = platform::Con();
-  for (;;) {
-    toolkit::GotoCell(1, 19);
-    con.Write("Are you sure (Y/n) ??");
-    const uint8_t key = detail::UpCase(con.ReadKey());
-    // No more input can ever answer: the item stays.
-    if (con.InputAtEnd()) return;
-    if (key == 'Y' || key == platform::keys::kEnter) {
-      RemoveNewsItem(state, n);
-      return;
-    }
-    if (key == 'N') return;
-  }
+  YesNoQuestion question;
+  question.beforeKey = [] {
+    Con().GotoXY(1, 19);
+    Con().Write("Are you sure (Y/n) ??");
+  };
+  // No more input can ever answer: the item stays.
+  if (AskYesNo(question).value_or(false)) RemoveNewsItem(state, n);
 }
 
 void RemoveNewsItem(Vs6State& state, int n) {

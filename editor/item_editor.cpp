@@ -2,31 +2,43 @@
 // into the screen, then the question whether to keep it.
 #include "editor/item_editor.h"
 
-#include "editor/item_editor_internal.h"
-#include "editor/recovery_file.h"
+#include "editor/item_chooser.h"
+#include "editor/kept_text.h"
+#include "editor/screen_conventions.h"
+#include "editor/screens/editor_screen.h"
+#include "editor/screens/main_screen.h"
+#include "editor/store_item.h"
 #include "editor/text_area.h"
 #include "platform/console.h"
-#include "toolkit/editor_screen.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
-#include "toolkit/screen_services.h"
 #include "toolkit/title_line.h"
 
 namespace editor {
+
+using platform::Con;
+using CursorShape = platform::DisplayState::CursorShape;
+
 namespace {
 
-using toolkit::GotoCell;
 using text_area::kFirstColumn;
 using text_area::kFirstRow;
 using text_area::kHeaderColumn;
 using text_area::kHeaderRow;
 
-using detail::ForgetMouse;
-using detail::LeaveEditor;
-
 }  // namespace
 
-namespace detail {
+void ShowEditorScreen(std::string_view title) {
+  UseWholeScreen();
+  toolkit::ShowTitleLine(title);
+  UseEditingWindow();
+  Con().TextBackground(0);
+  Con().TextColor(7);
+  Con().SetCursorShape(CursorShape::Normal);
+  // The shape alone does not show the cursor, and the main menu hid it.
+  Con().ShowCursor(true);
+  toolkit::HideMouse();
+  screens::DrawEditorScreen();
+}
 
 void ForgetMouse(InputState& in) {
   in.MouseButtons = 0;
@@ -36,12 +48,12 @@ void ForgetMouse(InputState& in) {
 
 void LeaveEditor(Vs6State& state, bool tableJustSaved) {
   toolkit::HideMouse();
-  if (!tableJustSaved) ReportedAlready(SaveNewsTable(state));
-  detail::UseWholeScreen();
+  if (!tableJustSaved) ReportedAlready(SaveTableReported(state));
+  UseWholeScreen();
   platform::Con().ClrScr();
-  toolkit::DrawMainScreen();
+  screens::DrawMainScreen();
   toolkit::ShowMouse();
-  toolkit::HideCursor();
+  Con().ShowCursor(false);
 }
 
 bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopic, uint8_t fg, uint8_t bg) {
@@ -51,8 +63,8 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopi
   bool historyDone = false;
   for (;;) {
     RunTextArea(state, helpTopic, session);
-    const int col = toolkit::CursorColumn();
-    const int row = toolkit::CursorRow();
+    const int col = Con().WhereX();
+    const int row = Con().WhereY();
     if (!AskSave(state)) return false;
 
     const common::NewsItem before = table.Item(n);
@@ -61,7 +73,7 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopi
     // A new item reaches the file only with the save after the count has grown;
     // it belongs to this answer, so that a failure can still send the operator
     // back to the text.
-    if (saved && isNew && !SaveNewsTable(state)) {
+    if (saved && isNew && !SaveTableReported(state)) {
       table.Item(n) = before;
       table.ItemCount = countBefore;
       saved = false;
@@ -71,20 +83,18 @@ bool EditUntilSavedOrDropped(Vs6State& state, int n, toolkit::HelpTopic helpTopi
 
     // The save failed and has been reported; the text is still on the screen,
     // the only copy of it. Back to it, where the operator left it.
-    toolkit::SetForeground(fg);
-    toolkit::SetBackground(bg);
-    GotoCell(text_area::kQuestionColumn, text_area::kStatusRow);
+    Con().TextColor(fg);
+    Con().TextBackground(bg);
+    Con().GotoXY(text_area::kQuestionColumn, text_area::kStatusRow);
     platform::Con().ClrEol();
     if (session.insert) {
-      GotoCell(text_area::kInsertIndicatorColumn, text_area::kStatusRow);
+      Con().GotoXY(text_area::kInsertIndicatorColumn, text_area::kStatusRow);
       WriteCells("INS");
     }
-    GotoCell(col, row);
-    toolkit::ShowCursor();
+    Con().GotoXY(col, row);
+    Con().ShowCursor(true);
   }
 }
-
-}  // namespace detail
 
 void AddNewsItem(Vs6State& state) {
   auto& table = state.Table;
@@ -92,25 +102,25 @@ void AddNewsItem(Vs6State& state) {
   if (table.ItemCount >= common::NewsTable::kSlots) return;
   const int n = table.ItemCount + 1;
 
-  detail::ShowEditorScreen("Please enter the news items' header");
+  ShowEditorScreen("Please enter the news items' header");
 
   // A hang-up from here to the answer keeps what has been typed.
-  KeepTypedText keep(state, n);
-  GotoCell(kHeaderColumn, kHeaderRow);
+  KeepTypedText keep(state, n, text_area::kTypedText);
+  Con().GotoXY(kHeaderColumn, kHeaderRow);
   table.Item(n).Header.Set(platform::Con().ReadLine(70));
   keep.HeaderTaken();
 
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::ShowTitleLine("Please enter the text of the news item, <ESCAPE> to finish");
-  detail::UseEditingWindow();
-  toolkit::SetBackground(0);
-  toolkit::SetForeground(7);
-  GotoCell(kFirstColumn, kFirstRow);
+  UseEditingWindow();
+  Con().TextBackground(0);
+  Con().TextColor(7);
+  Con().GotoXY(kFirstColumn, kFirstRow);
   toolkit::ShowMouse();
 
   ForgetMouse(state.Input);
   keep.TextOnScreen();
-  const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::NewItem, 7, 0);
+  const bool saved = EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::NewItem, 7, 0);
   LeaveEditor(state, saved);
 }
 
@@ -119,48 +129,48 @@ void EditNewsItem(Vs6State& state, int n) {
   if (n < 1 || n > state.Table.ItemCount) return;
   common::NewsItem& item = state.Table.Item(n);
 
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Header. Press <ENTER> to start editing text.");
-  toolkit::CursorNormalShape();
-  toolkit::ShowCursor();
+  Con().SetCursorShape(CursorShape::Normal);
+  Con().ShowCursor(true);
   toolkit::HideMouse();
-  toolkit::DrawEditorScreen();
+  screens::DrawEditorScreen();
 
-  GotoCell(kHeaderColumn, kHeaderRow);
-  toolkit::SetForeground(item.HeaderColour);
-  detail::WriteCells(item.Header.str());
+  Con().GotoXY(kHeaderColumn, kHeaderRow);
+  Con().TextColor(item.HeaderColour);
+  WriteCells(item.Header.str());
   con.WriteLn();
   const auto oldHeader = item.Header;
 
   // The old header stays in view while the new one is typed over it; Enter
   // alone keeps it. A hang-up from here to the answer keeps what has been typed.
-  KeepTypedText keep(state, n);
-  GotoCell(kHeaderColumn, kHeaderRow);
+  KeepTypedText keep(state, n, text_area::kTypedText);
+  Con().GotoXY(kHeaderColumn, kHeaderRow);
   item.Header.Set(con.ReadLine(70));
   if (item.Header.empty()) item.Header = oldHeader;
   keep.HeaderTaken();
-  GotoCell(kHeaderColumn, kHeaderRow);
+  Con().GotoXY(kHeaderColumn, kHeaderRow);
   con.ClrEol();
-  detail::WriteCells(item.Header.str());
+  WriteCells(item.Header.str());
 
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::ShowTitleLine("Edit the Text. Press <ESCAPE> to finish editing.");
-  detail::UseEditingWindow();
-  GotoCell(kFirstColumn, kFirstRow);
+  UseEditingWindow();
+  Con().GotoXY(kFirstColumn, kFirstRow);
   toolkit::ShowMouse();
 
-  toolkit::SetForeground(item.TextColour);
-  toolkit::SetBackground(item.BackColour);
+  Con().TextColor(item.TextColour);
+  Con().TextBackground(item.BackColour);
   for (const auto& line : item.Lines) {
-    GotoCell(kFirstColumn, toolkit::CursorRow());
-    detail::WriteCells(line.str());
+    Con().GotoXY(kFirstColumn, Con().WhereY());
+    WriteCells(line.str());
     con.WriteLn();
   }
 
-  GotoCell(kFirstColumn, kFirstRow);
+  Con().GotoXY(kFirstColumn, kFirstRow);
   ForgetMouse(state.Input);
   keep.TextOnScreen();
-  const bool saved = detail::EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::EditItem, item.TextColour, item.BackColour);
+  const bool saved = EditUntilSavedOrDropped(state, n, toolkit::HelpTopic::EditItem, item.TextColour, item.BackColour);
   LeaveEditor(state, saved);
 }
 

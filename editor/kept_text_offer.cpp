@@ -1,24 +1,31 @@
 // The offer at start-up of text kept by a run that was ended while an item was
 // typed, and the item editor opened on it again.
+#include "editor/kept_text_offer.h"
+
 #include <string>
 
-#include "editor/item_editor_internal.h"
-#include "editor/recovery_file.h"
+#include "editor/item_editor.h"
+#include "editor/kept_text.h"
+#include "editor/screen_conventions.h"
+#include "editor/screens/editor_screen.h"
+#include "editor/screens/main_screen.h"
 #include "editor/text_area.h"
+#include "editor/yes_no_question.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
-#include "toolkit/editor_screen.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/title_line.h"
 
 namespace editor {
 
+using platform::Con;
+
+using CursorShape = platform::DisplayState::CursorShape;
+
 namespace {
 
-using toolkit::GotoCell;
 namespace keys = platform::keys;
 
 constexpr int kBoxLeft = 8, kBoxTop = 8, kBoxRight = 72, kBoxBottom = 16;
@@ -37,49 +44,40 @@ int SlotFor(const Vs6State& state, const KeptText& kept) {
 
 void ShowBox(std::string_view title) {
   auto& con = platform::Con();
-  detail::UseWholeScreen();
-  toolkit::DrawMainScreen();
-  detail::UseWholeScreen();
+  UseWholeScreen();
+  screens::DrawMainScreen();
+  UseWholeScreen();
   toolkit::HideMouse();
   toolkit::DrawBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, 14, 0, 1);
-  toolkit::SetForeground(9);
-  GotoCell(kBoxLeft + 2, kBoxTop);
+  Con().TextColor(9);
+  Con().GotoXY(kBoxLeft + 2, kBoxTop);
   con.Write(title);
-  toolkit::SetForeground(7);
+  Con().TextColor(7);
 }
 
 void Line(int row, std::string_view text) {
-  GotoCell(kTextLeft, row);
-  detail::WriteCells(text);
+  Con().GotoXY(kTextLeft, row);
+  WriteCells(text);
 }
 
 void CloseBox() {
   toolkit::CloseInfoBox();
-  toolkit::HideCursor();
+  Con().ShowCursor(false);
 }
 
-// One key; Y or Enter true, N false, others ignored. nullopt when input ended.
-std::optional<bool> AskYesNo(int column, int row) {
-  auto& con = platform::Con();
-  toolkit::ShowCursor();
-  toolkit::CursorPromptShape();
-  for (;;) {
-    GotoCell(column, row);
-    const uint8_t key = con.ReadKey();
-    if (con.InputAtEnd()) return std::nullopt;
-    if (key == keys::kExtended) {
-      con.ReadKey();
-      continue;
-    }
-    const uint8_t answer = detail::UpCase(key);
-    if (answer == 'Y' || answer == keys::kEnter) return true;
-    if (answer == 'N') return false;
-  }
+// One key at (column, row); a two-code key is passed over. nullopt when input ended.
+std::optional<bool> AnswerAt(int column, int row) {
+  Con().ShowCursor(true);
+  Con().SetCursorShape(CursorShape::Prompt);
+  YesNoQuestion question;
+  question.beforeKey = [column, row] { Con().GotoXY(column, row); };
+  question.twoCodeKeys = TwoCodeKeys::Skipped;
+  return AskYesNo(question);
 }
 
 void WaitForKey(int column, int row) {
   auto& con = platform::Con();
-  GotoCell(column, row);
+  Con().GotoXY(column, row);
   if (con.ReadKey() == keys::kExtended && !con.InputAtEnd()) con.ReadKey();
 }
 
@@ -99,33 +97,34 @@ void ReopenKeptText(Vs6State& state, const KeptText& kept) {
 
   // The keeper knows the item by its header as the file has it, so it comes
   // before the kept header goes in.
-  KeepTypedText keep(state, n);
+  KeepTypedText keep(state, n, text_area::kTypedText);
   item.Header.Set(kept.header);
   keep.HeaderTaken();
 
   const uint8_t fg = isNew ? 7 : item.TextColour;
   const uint8_t bg = isNew ? 0 : item.BackColour;
-  detail::ShowEditorScreen(isNew ? "Please enter the text of the news item, <ESCAPE> to finish"
-                                 : "Edit the Text. Press <ESCAPE> to finish editing.");
-  GotoCell(text_area::kHeaderColumn, text_area::kHeaderRow);
-  toolkit::SetForeground(isNew ? 7 : item.HeaderColour);
-  detail::WriteCells(item.Header.str());
+  ShowEditorScreen(isNew ? "Please enter the text of the news item, <ESCAPE> to finish"
+                         : "Edit the Text. Press <ESCAPE> to finish editing.");
+  Con().GotoXY(text_area::kHeaderColumn, text_area::kHeaderRow);
+  Con().TextColor(isNew ? 7 : item.HeaderColour);
+  WriteCells(item.Header.str());
 
-  toolkit::SetForeground(fg);
-  toolkit::SetBackground(bg);
+  Con().TextColor(fg);
+  Con().TextBackground(bg);
   for (size_t i = 0; i < kept.rows.size(); ++i) {
     // Written over the whole row, as a stored line shows, unless blank.
     std::string row = kept.rows[i];
     if (!row.empty()) row.resize(common::kLineWidth, ' ');
-    GotoCell(text_area::kFirstColumn, text_area::kFirstRow + static_cast<int>(i));
-    detail::WriteCells(row);
+    Con().GotoXY(text_area::kFirstColumn, text_area::kFirstRow + static_cast<int>(i));
+    WriteCells(row);
   }
-  GotoCell(text_area::kFirstColumn, text_area::kFirstRow);
+  Con().GotoXY(text_area::kFirstColumn, text_area::kFirstRow);
   toolkit::ShowMouse();
-  detail::ForgetMouse(state.Input);
+  ForgetMouse(state.Input);
   keep.TextOnScreen();
-  const bool saved = detail::EditUntilSavedOrDropped(state, n, isNew ? toolkit::HelpTopic::NewItem : toolkit::HelpTopic::EditItem, fg, bg);
-  detail::LeaveEditor(state, saved);
+  const bool saved =
+      EditUntilSavedOrDropped(state, n, isNew ? toolkit::HelpTopic::NewItem : toolkit::HelpTopic::EditItem, fg, bg);
+  LeaveEditor(state, saved);
 }
 
 void OfferKeptText(Vs6State& state) {
@@ -163,7 +162,7 @@ void OfferKeptText(Vs6State& state) {
   }
   Line(kBoxTop + 5, "Y opens the editor on it again, N throws it away.");
   Line(kBoxTop + 6, "Take it back (Y/n) ? ");
-  const std::optional<bool> take = AskYesNo(kTextLeft + 21, kBoxTop + 6);
+  const std::optional<bool> take = AnswerAt(kTextLeft + 21, kBoxTop + 6);
   CloseBox();
   if (!take) return;  // no answer will come: the file stays for the next start
   if (*take) ReopenKeptText(state, kept);

@@ -5,22 +5,22 @@
 #include "editor/bulletin_writer.h"
 #include "editor/button_menu.h"
 #include "editor/colour_editor.h"
-#include "editor/deletion.h"
+#include "editor/item_deletion.h"
 #include "editor/item_editor.h"
+#include "editor/screens/main_screen.h"
 #include "editor/setup_screen.h"
 #include "editor/viewer.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/buttons.h"
 #include "toolkit/help_viewer.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 
 namespace editor {
 namespace {
 
-using toolkit::MainAction;
+using screens::MainAction;
 constexpr int kMaxItems = common::NewsTable::kSlots;
 
 ButtonOutcome RunAction(Vs6State& state, MainAction action) {
@@ -69,11 +69,11 @@ void MainMenu(Vs6State& state) {
   while (con.KeyPressed()) con.ReadKey();
 
   toolkit::HideMouse();
-  toolkit::DrawMainScreen();
+  screens::DrawMainScreen();
   toolkit::ShowMouse();
 
-  ButtonMenu menu{toolkit::MainMenuButtons(), toolkit::HelpTopic::MainMenu};
-  menu.redraw = [] { toolkit::DrawMainScreen(); };
+  ButtonMenu menu{screens::MainMenuButtons(), toolkit::HelpTopic::MainMenu};
+  menu.redraw = [] { screens::DrawMainScreen(); };
   menu.act = [&state](const toolkit::Button& b) { return RunAction(state, static_cast<MainAction>(b.action)); };
   menu.closeMark = ButtonMenu::CloseMark::Quits;
   RunButtonMenu(state, menu);

@@ -8,62 +8,62 @@
 
 #include "editor/button_menu.h"
 #include "editor/history_log.h"
-#include "editor/item_editor_internal.h"
+#include "editor/screen_conventions.h"
+#include "editor/screens/main_screen.h"
+#include "editor/screens/setup_screen_draw.h"
+#include "editor/screens/setup_settings.h"
+#include "editor/yes_no_question.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/buttons.h"
 #include "toolkit/help_viewer.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
-#include "toolkit/screen_services.h"
-#include "toolkit/setup_screen_draw.h"
-#include "toolkit/setup_settings.h"
 #include "toolkit/title_line.h"
 
 namespace editor {
+
+using platform::Con;
+using CursorShape = platform::DisplayState::CursorShape;
+
 namespace {
 
 namespace keys = platform::keys;
 
 void PlainColours() {
-  toolkit::SetForeground(7);
-  toolkit::SetBackground(0);
+  Con().TextColor(7);
+  Con().TextBackground(0);
 }
 
 // A line; an empty one keeps what was there.
-void ReadText(common::ConfigRecord& config, const toolkit::SetupSetting& s) {
+void ReadText(common::ConfigRecord& config, const screens::SetupSetting& s) {
   auto& con = platform::Con();
   const std::string old = s.text(config);
   PlainColours();
-  toolkit::GotoCell(s.fieldX, s.button.y);
+  Con().GotoXY(s.fieldX, s.button.y);
   con.ClrEol();
   s.setText(config, con.ReadLine(s.capacity));
   if (s.text(config).empty()) s.setText(config, old);
 }
 
-// Y or Enter 1, N 0; other keys are read again.
-void ReadYesNo(uint8_t& field, int x, int y) {
-  auto& con = platform::Con();
-  for (;;) {
+// The answer typed at (x, y) in plain colours, the field cleared before each key.
+std::optional<bool> AnswerAt(int x, int y) {
+  YesNoQuestion question;
+  question.beforeKey = [x, y] {
     PlainColours();
-    toolkit::GotoCell(x, y);
-    con.ClrEol();
-    const uint8_t key = detail::UpCase(con.ReadKey());
-    if (con.InputAtEnd()) return;
-    if (key == 'Y' || key == keys::kEnter) {
-      field = 1;
-      return;
-    }
-    if (key == 'N') {
-      field = 0;
-      return;
-    }
-  }
+    Con().GotoXY(x, y);
+    Con().ClrEol();
+  };
+  return AskYesNo(question);
+}
+
+// Y or Enter 1, N 0; at the end of input the field stays as it was.
+void ReadYesNo(uint8_t& field, int x, int y) {
+  if (const std::optional<bool> yes = AnswerAt(x, y)) field = *yes ? 1 : 0;
 }
 
 void EditLineChar(Vs6State& state, int x, int y) {
   auto& con = platform::Con();
-  toolkit::GotoCell(x, y);
+  Con().GotoXY(x, y);
   // A typed glyph of a low code (☺ is 1) gives that code here: it is the
   // character wanted.
   const uint8_t key = con.ReadChar();
@@ -77,7 +77,7 @@ void EditLineChar(Vs6State& state, int x, int y) {
   }
   // Codes 9 to 30 (Tab, Enter, Esc among them) would make no line.
   if (key < 9 || key > 30) {
-    detail::WriteCells(std::string(1, static_cast<char>(key)));
+    WriteCells(std::string(1, static_cast<char>(key)));
     state.Config.LineChar = key;
   }
 }
@@ -85,13 +85,13 @@ void EditLineChar(Vs6State& state, int x, int y) {
 void EditJustification(Vs6State& state, int x, int y) {
   auto& con = platform::Con();
   PlainColours();
-  toolkit::ShowCursor();
-  toolkit::CursorPromptShape();
+  Con().ShowCursor(true);
+  Con().SetCursorShape(CursorShape::Prompt);
   for (;;) {
-    toolkit::GotoCell(x, y);
+    Con().GotoXY(x, y);
     con.ClrEol();
     const auto value = con.ReadNumber();
-    if (toolkit::CursorRow() != y) toolkit::GotoCell(x, y);
+    if (Con().WhereY() != y) Con().GotoXY(x, y);
     if (value && *value >= 1 && *value <= 3) {
       state.Config.Justification = static_cast<uint8_t>(*value);
       return;
@@ -100,21 +100,12 @@ void EditJustification(Vs6State& state, int x, int y) {
 }
 
 void EditHistoryOption(Vs6State& state, int x, int y) {
-  auto& con = platform::Con();
-  for (;;) {
-    PlainColours();
-    toolkit::GotoCell(x, y);
-    con.ClrEol();
-    const uint8_t key = detail::UpCase(con.ReadKey());
-    if (con.InputAtEnd()) return;
-    if (key == 'Y' || key == keys::kEnter) {
-      SwitchHistoryOn(state);
-      return;
-    }
-    if (key == 'N') {
-      SwitchHistoryOff(state);
-      return;
-    }
+  const std::optional<bool> on = AnswerAt(x, y);
+  if (!on) return;
+  if (*on) {
+    SwitchHistoryOn(state);
+  } else {
+    SwitchHistoryOff(state);
   }
 }
 
@@ -126,60 +117,50 @@ void SetupMenu(Vs6State& state) {
   // not fire a setting.
   in.LastKey = ' ';
 
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::ShowTitleLine("Setup Info");
-  toolkit::DrawSetupScreen(state.Config);
+  screens::DrawSetupScreen(state.Config);
   toolkit::ShowMouse();
 
-  ButtonMenu menu{toolkit::SetupButtons(), toolkit::HelpTopic::Setup};
-  menu.redraw = [&state] { toolkit::DrawSetupScreen(state.Config); };
+  ButtonMenu menu{screens::SetupButtons(), toolkit::HelpTopic::Setup};
+  menu.redraw = [&state] { screens::DrawSetupScreen(state.Config); };
   menu.showMouseEachPass = false;
   menu.act = [&state](const toolkit::Button& b) -> ButtonOutcome {
-    if (b.action == toolkit::kSetupQuit) return {ButtonOutcome::Next::Leave, false};
+    if (b.action == screens::kSetupQuit) return {ButtonOutcome::Next::Leave, false};
     EditSetting(state, b.action);
-    ReportedAlready(SaveConfig(state));
-    toolkit::DrawSetupScreen(state.Config);
+    ReportedAlready(SaveConfigReported(state));
+    screens::DrawSetupScreen(state.Config);
     return {ButtonOutcome::Next::Stay, true};
   };
   RunButtonMenu(state, menu);
 
-  detail::UseWholeScreen();
+  UseWholeScreen();
   toolkit::HideMouse();
-  toolkit::DrawMainScreen();
+  screens::DrawMainScreen();
   toolkit::ShowMouse();
   in.MouseColumn = 1;
 }
 
 void EditSetting(Vs6State& state, int k) {
-  const auto settings = toolkit::SetupSettings();
+  const auto settings = screens::SetupSettings();
   if (k < 1 || k > static_cast<int>(settings.size())) return;
-  const toolkit::SetupSetting& s = settings[static_cast<size_t>(k - 1)];
+  const screens::SetupSetting& s = settings[static_cast<size_t>(k - 1)];
   auto& config = state.Config;
-  toolkit::CursorNormalShape();
-  toolkit::ShowCursor();
-  toolkit::CursorPromptShape();
-  detail::UseWholeScreen();
+  Con().SetCursorShape(CursorShape::Normal);
+  Con().ShowCursor(true);
+  Con().SetCursorShape(CursorShape::Prompt);
+  UseWholeScreen();
   toolkit::ShowTitleLine(s.instruction);
-  detail::UseEditingWindow();
+  UseEditingWindow();
   const int x = s.fieldX, y = s.button.y;
   switch (s.edit) {
-    case toolkit::SettingEdit::LineChar:
-      EditLineChar(state, x, y);
-      break;
-    case toolkit::SettingEdit::Text:
-      ReadText(config, s);
-      break;
-    case toolkit::SettingEdit::Justification:
-      EditJustification(state, x, y);
-      break;
-    case toolkit::SettingEdit::YesNo:
-      ReadYesNo(config.*s.flag, x, y);
-      break;
-    case toolkit::SettingEdit::HistoryOption:
-      EditHistoryOption(state, x, y);
-      break;
+    case screens::SettingEdit::LineChar: EditLineChar(state, x, y); break;
+    case screens::SettingEdit::Text: ReadText(config, s); break;
+    case screens::SettingEdit::Justification: EditJustification(state, x, y); break;
+    case screens::SettingEdit::YesNo: ReadYesNo(config.*s.flag, x, y); break;
+    case screens::SettingEdit::HistoryOption: EditHistoryOption(state, x, y); break;
   }
-  toolkit::HideCursor();
+  Con().ShowCursor(false);
 }
 
 }  // namespace editor

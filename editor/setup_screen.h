@@ -1,5 +1,5 @@
 // The setup screen: the board's settings in config.dat, each changed by its
-// numbered button (the screen is drawn by toolkit/setup_screen_draw.h).
+// numbered button (the screen is drawn by editor/screens/setup_screen_draw.h).
 #pragma once
 #include "editor/vs6_state.h"
 namespace editor {

@@ -17,10 +17,11 @@
 #include "common/news_file.h"
 #include "common/program_info.h"
 #include "editor/bulletin_writer.h"
-#include "editor/deletion.h"
+#include "editor/delete_all.h"
 #include "editor/history_log.h"
+#include "editor/kept_text_offer.h"
 #include "editor/main_menu.h"
-#include "editor/recovery_file.h"
+#include "editor/usage.h"
 #include "editor/viewer.h"
 #include "editor/vs6_state.h"
 #include "platform/console.h"
@@ -35,9 +36,12 @@
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/toolkit_lifecycle.h"
-#include "toolkit/usage.h"
 
 namespace editor {
+
+using platform::Con;
+
+using CursorShape = platform::DisplayState::CursorShape;
 
 namespace {
 
@@ -66,7 +70,7 @@ void StartupError(std::initializer_list<std::string_view> lines) {
   con.TextColor(kLightGrey);
   con.WriteLn();
   for (std::string_view line : lines) con.WriteLn(line);
-  toolkit::ShowCursor();
+  con.ShowCursor(true);
 }
 
 // /W and /D alone need no screen; only a run that will show one (the menus, /V)
@@ -183,7 +187,7 @@ std::optional<int> GoFullScreen() {
 std::optional<int> LoadStartupFiles(Vs6State& state) {
   state.Ansi = common::AnsiState{};
 
-  if (RunNeedsScreen(state.Switches) && !toolkit::VgaPresent()) return NoScreen();
+  if (RunNeedsScreen(state.Switches) && !platform::TerminalCanShowScreen()) return NoScreen();
 
   // A board copied from a DOS disk has CONFIG.DAT, VS6.HLP and VS6.DAT: every
   // fixed name is bound to the file that answers to it, whatever its case.
@@ -286,18 +290,18 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
     if (probe.Usable()) {
       state.NewsFile = probe.path;
       state.NewsFileSize = probe.size;
-      toolkit::ShowCursor();
-      toolkit::CursorPromptShape();
+      Con().ShowCursor(true);
+      Con().SetCursorShape(CursorShape::Prompt);
       common::LoadNewsTable(std::move(probe), state.Table);
-      toolkit::ShowCursor();
+      Con().ShowCursor(true);
     } else {
       missingLoadFile = name;
     }
   }
-  if (switches.SwitchPresent('?')) toolkit::ShowUsage();
+  if (switches.SwitchPresent('?')) ShowUsage();
   if (switches.SwitchPresent('W')) {
     if (state.Table.ItemCount > 0) WriteBulletinFiles(state, WriteMode::Silent);
-    toolkit::ShowCursor();
+    Con().ShowCursor(true);
     endAfter = true;
   }
   if (switches.SwitchPresent('V')) {
@@ -305,7 +309,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
       if (const std::optional<int> code = GoFullScreen()) return *code;
       ViewBulletins(state, ViewerMode::CommandLine);
     }
-    toolkit::ShowCursor();
+    Con().ShowCursor(true);
     endAfter = true;
   }
   if (switches.SwitchPresent('D')) {
@@ -331,15 +335,11 @@ void Shutdown() {
   toolkit::ClosingStep();
   toolkit::HideMouse();
   con.Window(1, 1, 80, 25);
-  toolkit::SetBackground(0);
-  con.ClrScr();
-  toolkit::ShowCursor();
-  toolkit::SetBrightBackground(false);
-  toolkit::SetForeground(kLightGrey);
-  toolkit::SetBackground(0);
-  con.TextColor(kLightGrey);
   con.TextBackground(0);
-  toolkit::SetForeground(kLightGrey);
+  con.ClrScr();
+  con.ShowCursor(true);
+  con.SetBrightBackground(false);
+  con.TextColor(kLightGrey);
   // The terminal keeps its own text mode; there is no video mode to set back.
   con.ClrScr();
   platform::ReleaseBreakKey();
@@ -362,7 +362,7 @@ int RunVs6(int argc, char** argv) {
     ProgramStart();
 
     con.ClrScr();
-    toolkit::HideCursor();
+    con.ShowCursor(false);
     platform::CatchBreakKey();
     toolkit::ResetScreenServices();  // a run in-process after another starts with no saved screens
     // A run that writes the table holds the board from before it reads
@@ -391,18 +391,17 @@ int RunVs6(int argc, char** argv) {
       return std::string();
     });
     if (const std::optional<int> code = LoadStartupFiles(*state)) return *code;
-    toolkit::SetBrightBackground(true);
+    con.SetBrightBackground(true);
     if (const std::optional<int> code = ProcessCommandLine(*state)) return *code;
-    toolkit::ShowCursor();
+    con.ShowCursor(true);
     if (menusWithoutTerminal) return MenusNeedATerminal();
     const std::optional<std::string> keptAside = KeepOversizedDatabase(*state);
     if (!keptAside) return 1;
     if (const std::optional<int> code = GoFullScreen()) return *code;
     interactive = true;
-    toolkit::HideCursor();
-    toolkit::HideCursor();
+    con.ShowCursor(false);
     if (!keptAside->empty()) ReportFileProblem(*keptAside);
-    ReportedAlready(SaveNewsTable(*state));
+    ReportedAlready(SaveTableReported(*state));
     toolkit::StartupScreen();
     if (toolkit::MouseReset() != 0) SetUpMouse();
     con.ClrScr();

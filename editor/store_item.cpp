@@ -1,6 +1,8 @@
 // Saving an item from the item editor: the text comes back out of the screen
 // cells, the item is dated, recorded in the history file when the option is on,
 // justified, and the table is written.
+#include "editor/store_item.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -8,21 +10,20 @@
 #include "common/history_file.h"
 #include "common/item_store.h"
 #include "editor/history_log.h"
-#include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
 #include "editor/text_area.h"
 #include "platform/clock.h"
-#include "toolkit/screen_services.h"
+#include "platform/console.h"
 
 namespace editor {
-namespace detail {
+
+using platform::Con;
 
 bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
   auto& table = state.Table;
   // A table that cannot be written now would not be written at the end either;
   // stop before anything is changed.
-  if (!SaveNewsTable(state)) return false;
-  toolkit::HideCursor();
+  if (!SaveTableReported(state)) return false;
+  Con().ShowCursor(false);
 
   common::NewsItem& item = table.Item(n);
   const common::NewsItem before = item;
@@ -38,14 +39,12 @@ bool StoreItemChecked(Vs6State& state, int n, bool& historyDone) {
     historyDone = AppendHistory(state, *record);
   }
 
-  if (!SaveNewsTable(state)) {
+  if (!SaveTableReported(state)) {
     item = before;
     return false;
   }
   if (n > table.ItemCount) ++table.ItemCount;
   return true;
 }
-
-}  // namespace detail
 
 }  // namespace editor

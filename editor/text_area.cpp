@@ -3,9 +3,12 @@
 // back cell by cell, and the store reads the rows out again.
 #include "editor/text_area.h"
 
-#include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
-#include "editor/recovery_file.h"
+#include <algorithm>
+#include <string>
+
+#include "editor/kept_text.h"
+#include "editor/screen_conventions.h"
+#include "editor/yes_no_question.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/help_viewer.h"
@@ -13,41 +16,44 @@
 #include "toolkit/screen_services.h"
 
 namespace editor {
+
+using platform::Con;
+using CursorShape = platform::DisplayState::CursorShape;
+
 namespace {
 
 namespace keys = platform::keys;
 using namespace text_area;
 
-using toolkit::GotoCell;
 uint8_t ShownAt(int x, int windowRow) {
   return toolkit::ReadScreenChar(static_cast<uint16_t>(x), static_cast<uint16_t>(windowRow + kScreenRowOffset));
 }
-void PutChar(uint8_t c) { detail::WriteCells(std::string_view(reinterpret_cast<const char*>(&c), 1)); }
+void PutChar(uint8_t c) { WriteCells(std::string_view(reinterpret_cast<const char*>(&c), 1)); }
 
 // Moves the characters of columns from+1 to 79 one column left; 79 becomes blank.
 void PullLeft(int from, int row) {
   toolkit::HideMouse();
   for (int k = from; k < kLastColumn; ++k) {
-    GotoCell(k, row);
+    Con().GotoXY(k, row);
     PutChar(ShownAt(k + 1, row));
   }
-  GotoCell(kLastColumn, row);
+  Con().GotoXY(kLastColumn, row);
   PutChar(' ');
   toolkit::ShowMouse();
 }
 
 void TypeChar(uint8_t c, bool insert) {
-  const int col = toolkit::CursorColumn();
-  const int row = toolkit::CursorRow();
+  const int col = Con().WhereX();
+  const int row = Con().WhereY();
   if (col > kLastTypingColumn) return;
   if (insert) {
     // The character in column 78 falls off; column 79 is not part of the shift.
     toolkit::HideMouse();
     for (int k = kLastTypingColumn; k > col; --k) {
-      GotoCell(k, row);
+      Con().GotoXY(k, row);
       PutChar(ShownAt(k - 1, row));
     }
-    GotoCell(col, row);
+    Con().GotoXY(col, row);
     PutChar(c);
     toolkit::ShowMouse();
   } else {
@@ -58,47 +64,43 @@ void TypeChar(uint8_t c, bool insert) {
 // (a) past the typing columns on rows 4-20: on to the next row;
 // (b) column 78 of the last row: back to 77, so typing there never runs off.
 void ApplyEdgeRules() {
-  int col = toolkit::CursorColumn();
-  int row = toolkit::CursorRow();
-  if (col == kLastColumn && row < kLastRow) GotoCell(kFirstColumn, row + 1);
-  col = toolkit::CursorColumn();
-  row = toolkit::CursorRow();
-  if (col == kLastTypingColumn && row == kLastRow) GotoCell(kLastTypingColumn - 1, row);
+  int col = Con().WhereX();
+  int row = Con().WhereY();
+  if (col == kLastColumn && row < kLastRow) Con().GotoXY(kFirstColumn, row + 1);
+  col = Con().WhereX();
+  row = Con().WhereY();
+  if (col == kLastTypingColumn && row == kLastRow) Con().GotoXY(kLastTypingColumn - 1, row);
 }
 
 void ApplyMovementKey(uint8_t key) {
-  const int col = toolkit::CursorColumn();
-  const int row = toolkit::CursorRow();
+  const int col = Con().WhereX();
+  const int row = Con().WhereY();
   switch (key) {
-    case keys::kTab:
-      GotoCell(col + 5 <= 73 ? col + 5 : kLastTypingColumn, row);
-      break;
+    case keys::kTab: Con().GotoXY(col + 5 <= 73 ? col + 5 : kLastTypingColumn, row); break;
     case keys::kBackspace:
       if (col > kFirstColumn) {
-        GotoCell(col - 1, row);
+        Con().GotoXY(col - 1, row);
         PullLeft(col - 1, row);
-        GotoCell(col - 1, row);
+        Con().GotoXY(col - 1, row);
       }
       break;
-    case keys::kEnter:
-      GotoCell(kFirstColumn, row < kLastRow ? row + 1 : kLastRow);
-      break;
+    case keys::kEnter: Con().GotoXY(kFirstColumn, row < kLastRow ? row + 1 : kLastRow); break;
     default:
       break;
   }
 }
 
 void ShowInsertIndicator(bool insert) {
-  const int col = toolkit::CursorColumn();
-  const int row = toolkit::CursorRow();
-  GotoCell(kInsertIndicatorColumn, kStatusRow);
-  detail::WriteCells(insert ? "INS" : "   ");
-  GotoCell(col, row);
+  const int col = Con().WhereX();
+  const int row = Con().WhereY();
+  Con().GotoXY(kInsertIndicatorColumn, kStatusRow);
+  WriteCells(insert ? "INS" : "   ");
+  Con().GotoXY(col, row);
 }
 
-void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAreaSession& session) {
-  const int col = toolkit::CursorColumn();
-  const int row = toolkit::CursorRow();
+void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, TextAreaSession& session) {
+  const int col = Con().WhereX();
+  const int row = Con().WhereY();
   switch (scan) {
     case keys::kIns:
       session.insert = !session.insert;
@@ -112,7 +114,7 @@ void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAr
         const HoldKeptRows hold;
         // The help may set its own window, colours and cursor; the text area
         // goes on exactly where it was.
-        detail::ConsoleKeeper keep;
+        ConsoleKeeper keep;
         toolkit::ShowHelp(helpTopic);
         toolkit::RestoreScreen(1);
       }
@@ -120,33 +122,25 @@ void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAr
       break;
     }
     case keys::kUp:
-      if (row > kFirstRow) GotoCell(col, row - 1);
+      if (row > kFirstRow) Con().GotoXY(col, row - 1);
       break;
     case keys::kDown:
-      if (row < kLastRow) GotoCell(col, row + 1);
+      if (row < kLastRow) Con().GotoXY(col, row + 1);
       break;
     case keys::kLeft:
-      if (col > kFirstColumn) GotoCell(col - 1, row);
+      if (col > kFirstColumn) Con().GotoXY(col - 1, row);
       break;
     case keys::kRight:
-      if (col < kLastTypingColumn) GotoCell(col + 1, row);
+      if (col < kLastTypingColumn) Con().GotoXY(col + 1, row);
       break;
-    case keys::kHome:
-      GotoCell(kFirstColumn, row);
-      break;
-    case keys::kEnd:
-      GotoCell(kLastTypingColumn, row);
-      break;
-    case keys::kPgUp:
-      GotoCell(col, kFirstRow);
-      break;
-    case keys::kPgDn:
-      GotoCell(col, kLastRow);
-      break;
+    case keys::kHome: Con().GotoXY(kFirstColumn, row); break;
+    case keys::kEnd: Con().GotoXY(kLastTypingColumn, row); break;
+    case keys::kPgUp: Con().GotoXY(col, kFirstRow); break;
+    case keys::kPgDn: Con().GotoXY(col, kLastRow); break;
     case keys::kDel:
       if (col < kLastTypingColumn) {
         PullLeft(col, row);
-        GotoCell(col, row);
+        Con().GotoXY(col, row);
       }
       break;
     default:
@@ -156,17 +150,15 @@ void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, detail::TextAr
 
 }  // namespace
 
-namespace detail {
-
 void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession& session) {
   auto& con = platform::Con();
   auto& in = state.Input;
   for (;;) {
     toolkit::ShowMouse();
     if (session.insert) {
-      toolkit::CursorInsertShape();
+      Con().SetCursorShape(CursorShape::Insert);
     } else {
-      toolkit::CursorNormalShape();
+      Con().SetCursorShape(CursorShape::Normal);
     }
     // The pointer may still be hidden on the first pass (the screens on the
     // way here hid it more often than they showed it); a button pressed while
@@ -182,7 +174,7 @@ void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession&
     // pointer is. The border columns 4 and 78 are left out.
     if (in.MouseButtons != 0 && in.MouseColumn > kFirstColumn && in.MouseColumn < kLastTypingColumn &&
         in.MouseRow >= kFirstScreenRow && in.MouseRow <= kLastScreenRow) {
-      GotoCell(in.MouseColumn, in.MouseRow - kScreenRowOffset);
+      Con().GotoXY(in.MouseColumn, in.MouseRow - kScreenRowOffset);
       toolkit::MoveTextCursor(in.MouseColumn, in.MouseRow);
     }
     if (key >= 31) TypeChar(key, session.insert);
@@ -192,7 +184,15 @@ void RunTextArea(Vs6State& state, toolkit::HelpTopic helpTopic, TextAreaSession&
   }
 }
 
-}  // namespace detail
+std::string text_area::HeaderTyped() {
+  // The line is cut to the header's capacity when it ends; so is what it shows.
+  constexpr int kCapacity = decltype(common::NewsItem::Header)::kCapacity;
+  const int typed =
+      std::min((Con().WhereY() - kHeaderRow) * platform::kScreenColumns + Con().WhereX() - kHeaderColumn, kCapacity);
+  std::string header;
+  for (int x = kHeaderColumn; x < kHeaderColumn + typed; ++x) header += static_cast<char>(ShownAt(x, kHeaderRow));
+  return header;
+}
 
 common::ItemLines text_area::ReadRows() {
   common::ItemLines rows;
@@ -206,21 +206,20 @@ common::ItemLines text_area::ReadRows() {
 
 bool AskSave(Vs6State& state) {
   auto& con = platform::Con();
-  toolkit::SetForeground(13);
-  GotoCell(kQuestionColumn, kStatusRow);
+  con.TextColor(13);
+  con.GotoXY(kQuestionColumn, kStatusRow);
   con.Write("Save this (Y/n) ? ");
-  for (;;) {
-    GotoCell(kAnswerColumn, kStatusRow);
+  YesNoQuestion question;
+  question.beforeKey = [&con] {
+    con.GotoXY(kAnswerColumn, kStatusRow);
     con.ClrEol();
-    const uint8_t key = con.ReadKey();
-    // With the input gone for good the text would be lost unasked; keep it.
-    if (con.InputAtEnd()) return true;
+  };
+  question.onKey = [&state](uint8_t key) {
     state.Input.LastKey = key;
     PutChar(key);
-    const uint8_t answer = detail::UpCase(key);
-    if (answer == 'Y' || answer == keys::kEnter) return true;
-    if (answer == 'N') return false;
-  }
+  };
+  // With the input gone for good the text would be lost unasked; keep it.
+  return AskYesNo(question).value_or(true);
 }
 
 }  // namespace editor

@@ -6,20 +6,22 @@
 #include <string_view>
 
 #include "editor/button_menu.h"
+#include "editor/screens/main_screen.h"
+#include "editor/screens/news_item_page.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "toolkit/buttons.h"
 #include "toolkit/help_viewer.h"
-#include "toolkit/main_screen.h"
 #include "toolkit/mouse_services.h"
-#include "toolkit/news_item_page.h"
-#include "toolkit/screen_services.h"
 #include "toolkit/title_line.h"
 
 namespace editor {
+
+using platform::Con;
+
 namespace {
 
-using toolkit::ViewerAction;
+using screens::ViewerAction;
 
 constexpr std::string_view kInstructions =
     "Use the arrow keys <-  and  -> to move through the items, Q to quit";
@@ -39,7 +41,7 @@ void WaitForMouseRelease(InputState& in) {
 bool OnCloseMarkOrQuit(const InputState& in) {
   if (in.MouseButtons == 0) return false;
   if (in.MouseColumn == 2 && in.MouseRow == 1) return true;
-  const toolkit::ButtonRow& row = toolkit::ViewerButtons();
+  const toolkit::ButtonRow& row = screens::ViewerButtons();
   for (const toolkit::Button& b : row.buttons)
     if (static_cast<ViewerAction>(b.action) == ViewerAction::Quit && row.Hits(b, in.MouseColumn, in.MouseRow))
       return true;
@@ -53,7 +55,7 @@ void ViewBulletins(Vs6State& state, ViewerMode mode) {
   InputState& in = state.Input;
   const int16_t count = state.Table.ItemCount;
   int16_t current = 1;
-  auto show = [&] { toolkit::ShowNewsItem(state.Table, state.Config, current); };
+  auto show = [&] { screens::ShowNewsItem(state.Table, state.Config, current); };
 
   WholeScreen();
   toolkit::ShowTitleLine(kInstructions);
@@ -61,7 +63,7 @@ void ViewBulletins(Vs6State& state, ViewerMode mode) {
   show();
   toolkit::ShowMouse();
 
-  ButtonMenu menu{toolkit::ViewerButtons(), toolkit::HelpTopic::Viewer};
+  ButtonMenu menu{screens::ViewerButtons(), toolkit::HelpTopic::Viewer};
   menu.mouseAfterKeys = true;
   menu.closeMark = ButtonMenu::CloseMark::PressesQuit;
   menu.onKey = [&](uint8_t key, uint8_t extended) {
@@ -115,9 +117,9 @@ void ViewBulletins(Vs6State& state, ViewerMode mode) {
   const bool leftByMouse = OnCloseMarkOrQuit(in);
   WholeScreen();
   if (mode == ViewerMode::FromMenu) {
-    toolkit::DrawMainScreen();
+    screens::DrawMainScreen();
   } else {
-    toolkit::SetBrightBackground(false);
+    Con().SetBrightBackground(false);
     con.TextColor(7);
     con.TextBackground(0);
     con.ClrScr();

@@ -5,6 +5,7 @@
 
 #include "common/program_info.h"
 #include "editor/startup.h"
+#include "editor/usage.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/process_start.h"
@@ -15,6 +16,8 @@ namespace {
 
 std::string Usage() {
   const std::string dir(common::ShippedFilesDir());
+  // The text is laid out as it prints.
+  // clang-format off
   return "Usage: vs6 [/L<file>] [/?] [/W] [/V] [/D] [--quiet]\n"
          "       vs6 --help | --version\n"
          "\n"
@@ -23,13 +26,8 @@ std::string Usage() {
          "terminal of at least 80 x 25 with colour; from cron or a script, with no\n"
          "terminal, only the switches /W, /V and /D run).\n"
          "\n"
-         "DOS switches (a switch may also begin with -, its letter in either case):\n"
-         "  /L<file>   work on the news database <file>; when <file> does not exist,\n"
-         "             /W, /V and the menus use vs6.dat and /D deletes nothing\n"
-         "  /?         show a summary of the switches\n"
-         "  /W         write the ANSI, AVATAR and ASCII bulletin files, then end\n"
-         "  /V         show the bulletins, then end\n"
-         "  /D         delete all news items (after a question), then end\n"
+         "DOS switches (a switch may also begin with -, its letter in either case):\n" +
+         editor::SwitchSummary() +
          "\n"
          "Options:\n"
          "  --quiet    with /W or /D: print nothing but errors\n"
@@ -54,6 +52,7 @@ std::string Usage() {
          "\n"
          "Manual pages: vs6(1), vs6his(1), vs5to6(1), vsnews(1) (the news from scripts),\n"
          "vestamar(5) (the files and the exit codes).\n";
+  // clang-format on
 }
 
 }  // namespace

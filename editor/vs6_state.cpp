@@ -9,13 +9,13 @@
 
 namespace editor {
 
-platform::FileResult SaveNewsTable(Vs6State& state) {
+platform::FileResult SaveTableReported(Vs6State& state) {
   platform::FileResult saved = common::SaveNewsTable(state.NewsFile, state.Table);
   if (!saved) ReportFileProblem(saved.message());
   return saved;
 }
 
-platform::FileResult SaveConfig(Vs6State& state) {
+platform::FileResult SaveConfigReported(Vs6State& state) {
   platform::FileResult saved = common::SaveConfig(state.Config, state.ConfigFile);
   if (!saved) ReportFileProblem(saved.message());
   return saved;

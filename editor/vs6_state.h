@@ -43,9 +43,9 @@ struct Vs6State {
 // the file and the reason (on the screen in a full-screen run, on the console
 // otherwise); the file on disk stays as it was. A caller with nothing to add
 // to that report may drop the result (ReportedAlready).
-platform::FileResult SaveNewsTable(Vs6State& state);
+platform::FileResult SaveTableReported(Vs6State& state);
 // The same for config.dat.
-platform::FileResult SaveConfig(Vs6State& state);
+platform::FileResult SaveConfigReported(Vs6State& state);
 // Drops a result whose failure has been reported to the operator already.
 inline void ReportedAlready(const platform::FileResult&) {}
 // Shows one line about a failed file operation where the operator will see it.

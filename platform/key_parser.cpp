@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -156,24 +157,6 @@ EscapeParse ParseSs3(std::string_view after) {
   return Result(EscapeParse::Kind::LoneEsc, 0);
 }
 
-// How many bytes a UTF-8 character with this first byte has; 0 for a byte
-// that cannot begin one.
-size_t Utf8Length(uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-char32_t Utf8Value(std::string_view bytes) {
-  const size_t n = bytes.size();
-  char32_t ch = static_cast<uint8_t>(bytes[0]) & (0x7F >> n);
-  for (size_t i = 1; i < n; ++i) ch = (ch << 6) | (static_cast<uint8_t>(bytes[i]) & 0x3F);
-  return ch;
-}
-
-bool IsContinuation(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x80; }
-
 }  // namespace
 
 std::optional<DosKey> AltKey(char ch) {
@@ -253,19 +236,20 @@ EscapeParse ParseEscape(std::string_view after) {
 
 void KeyParser::Feed(uint8_t byte) {
   if (!partial_.empty()) {
-    if (IsContinuation(static_cast<char>(byte))) {
+    if (IsUtf8Continuation(byte)) {
       partial_ += static_cast<char>(byte);
-      if (partial_.size() < Utf8Length(static_cast<uint8_t>(partial_[0]))) return;
-      const char32_t ch = Utf8Value(partial_);
+      if (partial_.size() < Utf8SequenceLength(static_cast<uint8_t>(partial_[0]))) return;
+      const Utf8Char ch = DecodeUtf8(partial_);
       partial_.clear();
-      FeedChar(ch);
+      // An overlong form or a surrogate is no character either: dropped.
+      if (ch.length != 0) FeedChar(ch.code);
       return;
     }
     partial_.clear();  // no character: a broken one is dropped
   }
   if (byte < 0x80) {
     FeedChar(byte);
-  } else if (Utf8Length(byte) != 0) {
+  } else if (Utf8SequenceLength(byte) != 0) {
     partial_ = static_cast<char>(byte);
   }  // else a stray byte, which begins no character: dropped
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/utf8.h"
+
 namespace platform {
 namespace {
 
@@ -16,32 +18,6 @@ void AppendByteEscape(std::string& out, uint8_t byte) {
 void AppendCodePointEscape(std::string& out, uint32_t cp) {
   out += "\\u";
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0x0F];
-}
-
-// The length of the UTF-8 character at `text[at]` and its code point, or 0 when
-// the bytes there are not one (a stray continuation byte, a short or overlong
-// sequence, a surrogate, a code point past U+10FFFF).
-size_t DecodeUtf8(std::string_view text, size_t at, uint32_t& cp) {
-  const uint8_t lead = static_cast<uint8_t>(text[at]);
-  size_t len = 0;
-  uint32_t min = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    len = 2, cp = lead & 0x1Fu, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    len = 3, cp = lead & 0x0Fu, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    len = 4, cp = lead & 0x07u, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (at + len > text.size()) return 0;
-  for (size_t i = 1; i < len; ++i) {
-    const uint8_t next = static_cast<uint8_t>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (next & 0x3Fu);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
 }
 
 bool IsHiddenControl(uint32_t cp) {
@@ -66,17 +42,16 @@ std::string SafeText(std::string_view text) {
       ++at;
       continue;
     }
-    uint32_t cp = 0;
-    const size_t len = DecodeUtf8(text, at, cp);
-    if (len == 0) {
+    const Utf8Char ch = DecodeUtf8(text, at);
+    if (ch.length == 0) {
       AppendByteEscape(out, byte);
       ++at;
-    } else if (IsHiddenControl(cp)) {
-      AppendCodePointEscape(out, cp);
-      at += len;
+    } else if (IsHiddenControl(ch.code)) {
+      AppendCodePointEscape(out, ch.code);
+      at += ch.length;
     } else {
-      out.append(text.substr(at, len));
-      at += len;
+      out.append(text.substr(at, ch.length));
+      at += ch.length;
     }
   }
   return out;

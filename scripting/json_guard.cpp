@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/utf8.h"
+
 namespace scripting {
 namespace {
 
@@ -63,7 +65,7 @@ class Scanner {
     if (c == '\n') {
       ++place_.line;
       place_.column = 1;
-    } else if ((c & 0xC0) != 0x80) {
+    } else if (!platform::IsUtf8Continuation(c)) {
       ++place_.column;
     }
   }

@@ -4,6 +4,7 @@
 
 #include "common/item_store.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace scripting {
 namespace {
@@ -16,56 +17,9 @@ std::string CodePoint(char32_t c) {
   return buf;
 }
 
-// The next character of a UTF-8 text, or nullopt for a malformed sequence
-// (overlong forms and surrogates included). Moves i past what it read.
-std::optional<char32_t> NextChar(std::string_view s, size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int len;
-  char32_t c;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2;
-    c = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3;
-    c = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4;
-    c = b0 & 0x07;
-  } else {
-    ++i;
-    return std::nullopt;
-  }
-  if (i + static_cast<size_t>(len) > s.size()) {
-    i = s.size();
-    return std::nullopt;
-  }
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-    if ((b & 0xC0) != 0x80) {
-      i += static_cast<size_t>(k);
-      return std::nullopt;
-    }
-    c = (c << 6) | (b & 0x3F);
-  }
-  i += static_cast<size_t>(len);
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return c;
-}
-
 bool IsBlank(std::string_view s) { return common::IsBlankLine(s); }
 
 }  // namespace
-
-size_t Utf8Length(std::string_view utf8) {
-  size_t n = 0;
-  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
 
 Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, bool allowControl) {
   Cp437Line out;
@@ -73,34 +27,36 @@ Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, bool al
   size_t column = 0;
   while (i < utf8.size()) {
     ++column;
-    const std::optional<char32_t> c = NextChar(utf8, i);
+    const platform::Utf8Char ch = platform::DecodeUtf8(utf8, i);
     // The position is spelt out only for a character that is refused.
     const auto at = [&] { return std::string(where) + ", column " + std::to_string(column) + ": "; };
-    if (!c) {
+    if (ch.length == 0) {
       out.error = at() + "not valid UTF-8";
       return out;
     }
-    if (*c == '\t') {
+    i += ch.length;
+    const char32_t c = ch.code;
+    if (c == '\t') {
       out.error = at() + "a tab (U+0009); an item holds no tabs, use spaces";
       return out;
     }
-    if (*c < 0x20 || *c == 0x7F) {
-      if (!(allowControl && *c == 0)) {
-        out.error = at() + "the control character " + CodePoint(*c) + " cannot be stored";
+    if (c < 0x20 || c == 0x7F) {
+      if (!(allowControl && c == 0)) {
+        out.error = at() + "the control character " + CodePoint(c) + " cannot be stored";
         return out;
       }
     }
-    const std::optional<uint8_t> code = platform::UnicodeToCp437(*c);
+    const std::optional<uint8_t> code = platform::UnicodeToCp437(c);
     if (!code) {
       std::string glyph;
-      platform::AppendUtf8(glyph, *c);
-      out.error = at() + "\"" + glyph + "\" (" + CodePoint(*c) + ") is not a character of code page 437";
+      platform::AppendUtf8(glyph, c);
+      out.error = at() + "\"" + glyph + "\" (" + CodePoint(c) + ") is not a character of code page 437";
       return out;
     }
     if (*code < 31 && !allowControl) {
       std::string glyph;
-      platform::AppendUtf8(glyph, *c);
-      out.error = at() + "\"" + glyph + "\" (" + CodePoint(*c) + ") stands for code " + std::to_string(*code) +
+      platform::AppendUtf8(glyph, c);
+      out.error = at() + "\"" + glyph + "\" (" + CodePoint(c) + ") stands for code " + std::to_string(*code) +
                   " of code page 437, a control code that a board or terminal would act on";
       return out;
     }

@@ -27,9 +27,6 @@ Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, bool al
 // keepNul (an export must bring it back), else as a space, as the screen shows it.
 std::string Cp437ToUtf8Text(std::string_view cp437, bool keepNul);
 
-// The number of characters of a UTF-8 text (for messages).
-size_t Utf8Length(std::string_view utf8);
-
 // An item's text as a script gives it.
 struct ItemTextInput {
   std::optional<std::string> header;  // in code page 437; unset when not given

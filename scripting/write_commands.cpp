@@ -69,16 +69,9 @@ int Add(Session& s) {
   table.Item(slot) = common::NewsItem{};
   if (colours) {
     SetColours(table.Item(slot), *colours);
-  } else if (at == slot) {
-    common::GiveNewItemColours(table, slot);
   } else {
-    // Inserted: the colours of the item that will stand before it.
-    common::NewsItem& item = table.Item(slot);
-    const common::NewsItem* before = at > 1 ? &table.Item(at - 1) : nullptr;
-    item.HeaderColour = before ? before->HeaderColour : common::kFirstHeaderColour;
-    item.LineColour = before ? before->LineColour : common::kFirstLineColour;
-    item.TextColour = before ? before->TextColour : common::kFirstTextColour;
-    item.BackColour = before ? before->BackColour : common::kFirstBackColour;
+    // The editor's rule, with the item that will stand before it once placed.
+    common::GiveNewItemColours(table, slot, at);
   }
   const auto record =
       common::StoreItemText(table.Item(slot), text->header.value_or(""), AreaLines(*text), s.config(), platform::Today());

@@ -1,10 +1,8 @@
-// The editor's buttons, raised and pressed in, and the menus' tables of them.
-// Each button of a menu screen is one entry of its screen's table, and that
-// entry both draws the button and answers whether a click hits it, so the two
-// can never drift apart. The tables of the menu screens live here because
-// their screens are drawn here (the setup screen's with its settings, in
-// setup_settings.cpp); the editor runs them (editor/button_menu.h).
-// The look is ours.
+// Buttons, raised and pressed in, in rows. Each button of a menu screen is one
+// entry of its screen's row, and that entry both draws the button and answers
+// whether a click hits it, so the two can never drift apart. The rows of the
+// editor's screens stand beside those screens (editor/screens/); the editor
+// runs them (editor/button_menu.h). The look is ours.
 #pragma once
 
 #include <cstdint>
@@ -44,23 +42,5 @@ void DrawButtonRow(const ButtonRow& row);
 // The press animation: drawn pressed, drawn released, 40 ms (with a slow press
 // 40 ms between the two as well).
 void AnimateButton(const ButtonRow& row, const Button& b);
-
-// The main menu, in the panel's window (10, 6)-(70, 20).
-enum class MainAction : uint8_t { Add, Delete, Edit, View, Colours, Write, Setup, Quit };
-const ButtonRow& MainMenuButtons();
-
-// The setup screen: action k edits setting k (1 to 9); 0 is Quit. The row is
-// built from the settings' table (toolkit/setup_settings.h).
-inline constexpr uint8_t kSetupQuit = 0;
-const ButtonRow& SetupButtons();
-
-// The colour editor: the colour each button changes; 0 is Quit.
-enum class ColourKind : uint8_t { Text = 1, Back = 2, Line = 3, Header = 4 };
-inline constexpr uint8_t kColourQuit = 0;
-const ButtonRow& ColourButtons();
-
-// The viewer's three buttons under the item, on the whole screen.
-enum class ViewerAction : uint8_t { Previous, Next, Quit };
-const ButtonRow& ViewerButtons();
 
 }  // namespace toolkit

@@ -86,7 +86,7 @@ uint8_t PickColourFrom(uint8_t kind, uint8_t start) {
   using namespace parts;
   const PickerLayout layout{kind == 1 ? 16 : 8, kind == 1 ? 2 : 1};
   const bool cursorWasVisible = Con().display().cursorVisible;
-  HideCursor();
+  Con().ShowCursor(false);
   DrawBox(kBoxLeft, kBoxTop, kBoxRight, static_cast<uint8_t>(layout.BoxBottom()), 15, 0, 2);
   PutCentred(kBoxLeft, kBoxRight, kBoxTop, platform::MakeAttribute(14, 0),
              kind == 1 ? " Pick a colour " : " Pick a background colour ");
@@ -126,7 +126,7 @@ uint8_t PickColourFrom(uint8_t kind, uint8_t start) {
   // the call is matched by our show above.
   HideMouse();
   CloseInfoBox();
-  if (cursorWasVisible) ShowCursor();
+  if (cursorWasVisible) Con().ShowCursor(true);
   return static_cast<uint8_t>(selected);
 }
 

@@ -21,7 +21,6 @@
 #include "platform/keys.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_parts.h"
-#include "toolkit/screen_services.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit {
@@ -217,7 +216,7 @@ void ShowHelp(HelpTopic which) {
   const LoadedTopic topic = LoadTopic(static_cast<uint16_t>(which));
   const int maxTop = std::max(0, static_cast<int>(topic.lines.size()) - kTextRows);
   const bool cursorWasVisible = Con().display().cursorVisible;
-  HideCursor();
+  Con().ShowCursor(false);
   DrawFrameAndTitle(topic);
   int top = 0;
   DrawPage(topic, top);
@@ -260,7 +259,7 @@ void ShowHelp(HelpTopic which) {
     }
   }
   HideMouse();
-  if (cursorWasVisible) ShowCursor();
+  if (cursorWasVisible) Con().ShowCursor(true);
 }
 
 }  // namespace toolkit

@@ -1,5 +1,5 @@
-// Cursor, colour, saved-screen and box services on the console and the video
-// memory.
+// Saved screens, boxes and the screen's characters, on the console and the
+// video memory.
 
 #include "toolkit/screen_services.h"
 
@@ -7,7 +7,6 @@
 #include <array>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "toolkit/video_writer.h"
@@ -53,20 +52,12 @@ void PlaceCursorOnScreen(int column, int row) {
 
 }  // namespace
 
-void GotoCell(uint8_t x, uint8_t y) { Con().GotoXY(x, y); }
-uint8_t CursorColumn() { return static_cast<uint8_t>(Con().WhereX()); }
-uint8_t CursorRow() { return static_cast<uint8_t>(Con().WhereY()); }
-
 uint8_t ReadScreenChar(uint16_t column, uint16_t row) {
   if (column < 1 || column > platform::kScreenColumns || row < 1 || row > platform::kScreenRows) return ' ';
   return platform::VideoMemory().Char(column, row);
 }
 
 void MoveTextCursor(uint16_t column, uint16_t row) { PlaceCursorOnScreen(column, row); }
-
-void SetForeground(uint8_t colour) { Con().TextColor(colour); }
-void SetBackground(uint8_t colour) { Con().TextBackground(colour); }
-void SetBrightBackground(bool on) { Con().SetBrightBackground(on); }
 
 void SaveScreen(uint16_t slot) {
   if (slot > kSlots) return;
@@ -83,12 +74,6 @@ void RestoreScreen(uint16_t slot) {
   platform::VideoMemory() = s.cells;
   PlaceCursorOnScreen(s.cursorColumn, s.cursorRow);
 }
-
-void HideCursor() { Con().ShowCursor(false); }
-void ShowCursor() { Con().ShowCursor(true); }
-void CursorNormalShape() { Con().SetCursorShape(platform::DisplayState::CursorShape::Normal); }
-void CursorInsertShape() { Con().SetCursorShape(platform::DisplayState::CursorShape::Insert); }
-void CursorPromptShape() { Con().SetCursorShape(platform::DisplayState::CursorShape::Prompt); }
 
 void DrawBox(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t fg, uint8_t bg, uint8_t style) {
   SavedBox box;
@@ -120,8 +105,6 @@ void CloseInfoBox() {
   }
   PlaceCursorOnScreen(box.cursorColumn, box.cursorRow);
 }
-
-bool VgaPresent() { return platform::TerminalCanShowScreen(); }
 
 // Forgets saved screens and boxes (a fresh start of the services).
 void ResetScreenServices() {

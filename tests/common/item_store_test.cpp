@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -105,6 +106,43 @@ TEST(GiveNewItemColours, ABlackOnBlackSlotFollowsTheItemBeforeOthersKeepTheirByt
   table.ItemCount = 2;
   common::GiveNewItemColours(table, 2);
   EXPECT_EQ(table.Item(2).HeaderColour, 0);
+}
+
+// An item inserted before others (vsnews add --at) goes by the same rule, with
+// the item that will stand before it once it is in its place.
+TEST(GiveNewItemColours, AnInsertedItemFollowsTheItemThatWillStandBeforeIt) {
+  struct Case {
+    const char* name;
+    int at;                       // where the new item of slot 4 will stand; items 1 to 3 are in use
+    std::array<uint8_t, 4> left;  // what slot 4 held: header, line, text, back
+    std::array<uint8_t, 4> expected;
+  };
+  const Case cases[] = {
+      {"before the first item", 1, {0, 0, 0, 0}, {14, 7, 7, 0}},
+      {"after the first item", 2, {0, 0, 0, 0}, {11, 1, 1, 1}},
+      {"after the second item", 3, {0, 0, 0, 0}, {12, 2, 2, 2}},
+      {"at the end, as the editor places it", 4, {0, 0, 0, 0}, {13, 3, 3, 3}},
+      {"a place past the end counts as the end", 9, {0, 0, 0, 0}, {13, 3, 3, 3}},
+      {"a slot with colours keeps them wherever it goes", 1, {5, 6, 7, 2}, {5, 6, 7, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    common::NewsTable table;
+    table.ItemCount = 3;
+    for (int n = 1; n <= 3; ++n) {
+      common::NewsItem& item = table.Item(n);
+      item.HeaderColour = static_cast<uint8_t>(10 + n);
+      item.LineColour = item.TextColour = item.BackColour = static_cast<uint8_t>(n);
+    }
+    common::NewsItem& item = table.Item(4);
+    item.HeaderColour = c.left[0];
+    item.LineColour = c.left[1];
+    item.TextColour = c.left[2];
+    item.BackColour = c.left[3];
+    common::GiveNewItemColours(table, 4, c.at);
+    EXPECT_EQ((std::array<uint8_t, 4>{item.HeaderColour, item.LineColour, item.TextColour, item.BackColour}),
+              c.expected);
+  }
 }
 
 TEST(TextRules, JustifyLine) {

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "editor/deletion.h"
+#include "editor/delete_all.h"
 #include "editor/vs6_state.h"
 #include "flow_fixture.h"
 #include "platform/keys.h"
@@ -39,7 +39,7 @@ class SaveTest : public testing::FlowTest {
 TEST_F(SaveTest, SaveWritesTheRunsDatabaseFile) {
   FillTable(3);
   state.NewsFile = "other.dat";
-  EXPECT_TRUE(SaveNewsTable(state));
+  EXPECT_TRUE(SaveTableReported(state));
   EXPECT_EQ(fs::file_size("other.dat"), 3u * 1469u);
   EXPECT_FALSE(fs::exists("vs6.dat"));
   EXPECT_TRUE(script().Exhausted());  // nothing was reported
@@ -72,7 +72,7 @@ TEST_F(SaveTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   bool saved = true;
   {
     FileSizeLimit limit(8 * 1024);
-    saved = SaveNewsTable(state).ok();
+    saved = SaveTableReported(state).ok();
   }
   EXPECT_FALSE(saved);
   EXPECT_EQ(ReadFile("vs6.dat"), old);
@@ -90,7 +90,7 @@ TEST_F(SaveTest, FailedConfigSaveIsReportedAndKeepsTheOldFile) {
   fs::permissions("config.dat", fs::perms::owner_read);
   state.ConfigFile = "config.dat";
   script().Keys("k");
-  EXPECT_FALSE(SaveConfig(state));
+  EXPECT_FALSE(SaveConfigReported(state));
   EXPECT_TRUE(script().Exhausted());
   EXPECT_EQ(ReadFile("config.dat"), std::string(116, 'c'));
 }

@@ -12,6 +12,7 @@
 #include "common/news_file.h"
 #include "common/program_info.h"
 #include "editor/bulletin_writer.h"
+#include "editor/usage.h"
 #include "platform/console.h"
 #include "support/board_files.h"
 #include "support/file_bytes.h"
@@ -386,6 +387,18 @@ TEST_F(BatchRunTest, UsageNamesEverySwitch) {
     const Outcome o = Vs6(args);
     EXPECT_EQ(o.code, 0);
     for (const char* sw : {"/L", "/?", "/W", "/V", "/D"}) EXPECT_NE(o.out.find(sw), std::string::npos) << sw;
+  }
+}
+
+// The switches are written once: /? and --help show the same lines for them.
+TEST_F(BatchRunTest, UsageAndHelpShowTheSameSwitches) {
+  StandardBoard({});
+  const std::string switches = editor::SwitchSummary();
+  for (const char* args : {"/?", "--help"}) {
+    SCOPED_TRACE(args);
+    const Outcome o = Vs6(args);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_NE(o.out.find(switches), std::string::npos) << o.out;
   }
 }
 

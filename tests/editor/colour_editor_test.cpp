@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "editor/colour_editor.h"
+#include "editor/screens/colour_screen.h"
 #include "item_test_support.h"
-#include "toolkit/colour_screen.h"
-#include "toolkit/screen_services.h"
 
 namespace editor::testing {
 namespace {
@@ -51,8 +50,8 @@ class ColourEditorTest : public ItemFlowTest {
     const platform::CellBuffer shown = platform::VideoMemory();
     platform::VideoMemory() = platform::CellBuffer{};
     platform::Con().Window(1, 1, 80, 25);
-    toolkit::DrawColourScreen();
-    toolkit::ShowColourSample(state.Table.Item(1));
+    screens::DrawColourScreen();
+    screens::ShowColourSample(state.Table.Item(1));
     std::vector<std::string> rows = Cells();
     platform::VideoMemory() = shown;
     return rows;
@@ -174,7 +173,7 @@ TEST_F(ColourEditorTest, HelpThenTheScreenAndSampleAgain) {
 }
 
 TEST_F(ColourEditorTest, QuitGivesTheCursorBack) {
-  toolkit::ShowCursor();
+  platform::Con().ShowCursor(true);
   bool hiddenWhileShown = false;
   hooked().beforeEachRead = [&] { hiddenWhileShown = !platform::Con().display().cursorVisible; };
   Keys({'x', 'q'});

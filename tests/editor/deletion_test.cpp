@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/deletion.h"
+#include "editor/delete_all.h"
+#include "editor/item_deletion.h"
 #include "editor/item_editor.h"
 #include "item_test_support.h"
 #include "platform/clock.h"

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "common/history_file.h"
+#include "editor/item_chooser.h"
 #include "editor/item_editor.h"
 #include "item_test_support.h"
-#include "support/test_clock.h"
 #include "support/file_size_limit.h"
+#include "support/test_clock.h"
 
 namespace editor::testing {
 namespace {

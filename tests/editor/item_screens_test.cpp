@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/deletion.h"
+#include "editor/item_deletion.h"
 #include "editor/item_editor.h"
 #include "item_test_support.h"
 #include "toolkit/help_viewer.h"

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "editor/item_editor.h"
-#include "editor/item_editor_internal.h"
+#include "editor/screens/editor_screen.h"
+#include "editor/text_area.h"
 #include "item_test_support.h"
-#include "toolkit/editor_screen.h"
-#include "toolkit/screen_services.h"
 
 namespace editor::testing {
 namespace {
@@ -48,10 +47,10 @@ class TextAreaTest : public ItemFlowTest {
     auto& con = platform::Con();
     con.Window(1, 1, 80, 25);
     con.Window(1, 3, 80, 24);
-    toolkit::DrawEditorScreen();
+    screens::DrawEditorScreen();
     con.Window(1, 3, 80, 24);
-    toolkit::SetForeground(7);
-    toolkit::SetBackground(0);
+    platform::Con().TextColor(7);
+    platform::Con().TextBackground(0);
   }
   // Screen row y, columns 4 to 79: the stored part of a line.
   static std::string Line(int screenRow) { return Row(screenRow, 4, 79); }
@@ -62,14 +61,14 @@ class TextAreaTest : public ItemFlowTest {
   // insert mode starts off. True when it ended on Esc.
   bool RunEditor() {
     return Run([&] {
-      detail::TextAreaSession session;
-      detail::RunTextArea(state, toolkit::HelpTopic::NewItem, session);
+      TextAreaSession session;
+      RunTextArea(state, toolkit::HelpTopic::NewItem, session);
     });
   }
   // Runs the editor from window cell (x, y); the script ends without Esc, so
   // the cursor is where the last key left it.
   void RunFrom(int x, int y) {
-    toolkit::GotoCell(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+    platform::Con().GotoXY(x, y);
     EXPECT_FALSE(RunEditor());
   }
   static std::pair<int, int> Cursor() { return {platform::Con().WhereX(), platform::Con().WhereY()}; }
@@ -187,7 +186,7 @@ TEST_F(TextAreaTest, InsertIndicatorFollowsTheMode) {
 
 TEST_F(TextAreaTest, InsertModeStartsOffInEveryRun) {
   Keys({kIns, kEsc});
-  toolkit::GotoCell(4, 4);
+  platform::Con().GotoXY(4, 4);
   EXPECT_TRUE(RunEditor());
   FillRow(6, kPattern);
   Keys({'X'});
@@ -197,7 +196,7 @@ TEST_F(TextAreaTest, InsertModeStartsOffInEveryRun) {
 
 TEST_F(TextAreaTest, EscEndsTheEditorAfterItsPass) {
   Keys({'a', kEsc});
-  toolkit::GotoCell(4, 4);
+  platform::Con().GotoXY(4, 4);
   EXPECT_TRUE(RunEditor());
   EXPECT_EQ(state.Input.LastKey, kEsc);
   EXPECT_EQ(Line(6), Starting("a"));

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "editor/item_editor.h"
-#include "editor/recovery_file.h"
+#include "editor/kept_text.h"
+#include "editor/kept_text_offer.h"
 #include "item_test_support.h"
 #include "platform/end_of_run_hook.h"
 #include "toolkit/help_viewer.h"
@@ -173,6 +174,44 @@ TEST_F(KeptTextFlowTest, NothingIsKeptOnceTheOperatorHasAnswered) {
     Run([&] { AddNewsItem(state); });
     EXPECT_FALSE(std::filesystem::exists(kKeptTextFile)) << char(answer);
   }
+}
+
+// The keeper on its own, with a reader in place of the screen: it keeps what
+// the reader gives at each stage, cut to the record's sizes.
+std::string readerHeader;
+common::ItemLines readerRows;
+const TypedTextReader kFakeScreen{[] { return readerHeader; }, [] { return readerRows; }};
+
+TEST_F(KeptTextFlowTest, TheKeeperKeepsWhatItsReaderGivesAtEachStage) {
+  Prepare();
+  readerHeader.clear();
+  readerRows = Rows({"typed   ", "", "  more"});
+  KeepTypedText keep(state, 2, kFakeScreen);
+  EXPECT_EQ(keep.Capture().header, "Item 2") << "nothing typed yet: an edit keeps its header";
+  EXPECT_EQ(keep.Capture().rows, Rows({"text of 2", "second line of item 2"})) << "the stored text";
+  readerHeader = std::string(75, 'h');
+  EXPECT_EQ(keep.Capture().header, std::string(70, 'h'));
+
+  state.Table.Item(2).Header.Set("Taken");
+  keep.HeaderTaken();
+  EXPECT_EQ(keep.Capture().header, "Taken") << "the item's header, no longer the reader's";
+  EXPECT_EQ(keep.Capture().rows, Rows({"text of 2", "second line of item 2"}));
+
+  keep.TextOnScreen();
+  EXPECT_EQ(keep.Capture().rows, Rows({"typed", "", "  more"})) << "trailing blanks left off";
+  {
+    const HoldKeptRows hold;
+    readerRows = Rows({"the help over the text"});
+    EXPECT_EQ(keep.Capture().rows, Rows({"typed", "", "  more"})) << "the rows as they stood when it opened";
+  }
+  EXPECT_EQ(keep.Capture().rows, Rows({"the help over the text"}));
+
+  KeepTypedText added(state, 4, kFakeScreen);
+  readerHeader = "New";
+  const KeptText kept = added.Capture();
+  EXPECT_EQ(kept.item, 0);
+  EXPECT_EQ(kept.header, "New");
+  EXPECT_EQ(kept.rows, Rows({})) << "a new item has no text before it is typed";
 }
 
 class KeptTextOfferTest : public KeptTextFlowTest {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/item_store.h"
-#include "editor/deletion.h"
+#include "editor/item_deletion.h"
 #include "editor/item_editor.h"
 #include "item_test_support.h"
 

@@ -6,6 +6,7 @@
 #include "common/config_file.h"
 #include "common/history_file.h"
 #include "editor/history_log.h"
+#include "editor/screens/setup_settings.h"
 #include "editor/setup_screen.h"
 #include "item_test_support.h"
 #include "toolkit/buttons.h"
@@ -259,7 +260,7 @@ TEST_F(SetupScreenTest, ButtonsEightAndNineStayPressedForAPause) {
       // Drawing the released buttons over the screen changes nothing once the
       // pressed one is released.
       const platform::CellBuffer shown = platform::VideoMemory();
-      toolkit::DrawButtonRow(toolkit::SetupButtons());
+      toolkit::DrawButtonRow(screens::SetupButtons());
       released.push_back(platform::VideoMemory().bytes == shown.bytes);
       platform::VideoMemory() = shown;
     };

@@ -12,7 +12,6 @@
 #include "platform/keys.h"
 #include "tests/editor/screen_recorder.h"
 #include "toolkit/help_viewer.h"
-#include "toolkit/screen_services.h"
 
 namespace editor::testing {
 namespace {
@@ -326,7 +325,7 @@ TEST_F(ViewerTest, F1ShowsTheViewerHelpThenTheSameItemAgain) {
 // blinking attribute back, instead of the main screen.
 TEST_F(ViewerTest, CommandLineModeLeavesAClearedScreen) {
   Board(2);
-  toolkit::SetBrightBackground(true);
+  platform::Con().SetBrightBackground(true);
   script().Extended(keys::kRight).Keys("q");
   ASSERT_TRUE(Run([&] { ViewBulletins(state, ViewerMode::CommandLine); }));
   const auto& cells = platform::VideoMemory();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace engine {
 
@@ -59,16 +60,14 @@ inline std::string Utf8(char32_t c) {
   return s;
 }
 
+// The engine's text as characters; a byte that begins none (the engine writes
+// none) stands as U+FFFD, so that the comparison shows where it was.
 inline std::vector<char32_t> FromUtf8(std::string_view s) {
   std::vector<char32_t> out;
   for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<uint8_t>(s[i]);
-    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k)
-      c = (c << 6) | (static_cast<uint8_t>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(c);
-    i += static_cast<size_t>(n);
+    const platform::Utf8Char c = platform::DecodeUtf8(s, i);
+    out.push_back(c.length != 0 ? c.code : U'\uFFFD');
+    i += c.length != 0 ? c.length : 1;
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace platform {
@@ -245,6 +246,8 @@ TEST(KeyStream, KeysComeOutInTheOrderTyped) {
     std::string typed;
     std::string codes;
   };
+  // The cases are laid out by hand, one a line.
+  // clang-format off
   const Case cases[] = {
       {"ab", "97 98 "},
       {"\x1b", "27 "},
@@ -273,6 +276,12 @@ TEST(KeyStream, KeysComeOutInTheOrderTyped) {
       {"\xe2\x95", ""},
       {"\x80\xbf" "b", "98 "},
       {"\xff\xfe" "c", "99 "},
+      // Nor is a form that only spells a character: an overlong Esc or A, a
+      // surrogate, a code past U+10FFFF.
+      {"\xe0\x80\x9b[A" "b", "91 65 98 "},
+      {"\xf0\x80\x81\x81" "b", "98 "},
+      {"\xed\xa0\x80" "c", "99 "},
+      {"\xf4\x90\x80\x80" "d", "100 "},
       // NUL is Ctrl-@ and does not swallow the next key.
       {std::string("\0n", 2), "0 3 110 "},
       {std::string("\0\0", 2), "0 3 0 3 "},
@@ -280,6 +289,7 @@ TEST(KeyStream, KeysComeOutInTheOrderTyped) {
       {"a\x1b[<0;13;8M\x1b[<0;13;8mb", "97 M(0,13,8) m(0,13,8) 98 "},
       {"\x1b[M !!", "M(0,1,1) "},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(Parse(c.typed), c.codes);
@@ -357,23 +367,7 @@ TEST(KeyStream, DecodedCharactersMakeTheSameKeysAsTheirBytes) {
   };
   for (const std::u32string& typed : cases) {
     std::string bytes;
-    for (const char32_t c : typed) {
-      if (c < 0x80) {
-        bytes += static_cast<char>(c);
-      } else if (c < 0x800) {
-        bytes += static_cast<char>(0xC0 | (c >> 6));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-      } else if (c < 0x10000) {
-        bytes += static_cast<char>(0xE0 | (c >> 12));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        bytes += static_cast<char>(0xF0 | (c >> 18));
-        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
+    for (const char32_t c : typed) platform::AppendUtf8(bytes, c);
     KeyParser chars;
     for (const char32_t c : typed) chars.FeedChar(c);
     chars.TimeOut();

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "common/board_lock.h"
-#include "scripting/text_codec.h"
+#include "platform/utf8.h"
 #include "scripting/vsnews_args.h"
 #include "vsnews_fixture.h"
 
@@ -31,7 +31,7 @@ TEST_F(CommandLineTest, EveryHelpFitsEightyColumnsAndHelpIsACommandToo) {
     while (start < o.out.size()) {
       const size_t end = o.out.find('\n', start);
       const std::string line = o.out.substr(start, end - start);
-      EXPECT_LE(Utf8Length(line), 80u) << line;
+      EXPECT_LE(platform::CountUtf8Characters(line), 80u) << line;
       start = end == std::string::npos ? o.out.size() : end + 1;
     }
   }

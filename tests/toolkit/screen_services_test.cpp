@@ -17,15 +17,15 @@ class ScreenServicesTest : public ToolkitTest {};
 
 TEST_F(ScreenServicesTest, CursorPositionsAreWindowCellsAndReadScreenCharIsScreenCells) {
   Con().Window(1, 3, 80, 24);
-  GotoCell(10, 2);
-  EXPECT_EQ(CursorColumn(), 10);
-  EXPECT_EQ(CursorRow(), 2);
+  Con().GotoXY(10, 2);
+  EXPECT_EQ(Con().WhereX(), 10);
+  EXPECT_EQ(Con().WhereY(), 2);
   Con().Write("Z");
   EXPECT_EQ(ReadScreenChar(10, 4), 'Z') << "window row 2 is screen row 4";
-  EXPECT_EQ(CursorColumn(), 11);
+  EXPECT_EQ(Con().WhereX(), 11);
 
   Con().Window(10, 6, 70, 20);
-  GotoCell(1, 1);
+  Con().GotoXY(1, 1);
   Con().Write("Q");
   EXPECT_EQ(ReadScreenChar(10, 6), 'Q');
   EXPECT_EQ(ReadScreenChar(10, 4), 'Z') << "the window does not matter to ReadScreenChar";
@@ -50,44 +50,22 @@ TEST_F(ScreenServicesTest, MoveTextCursorPutsTheCursorOnAScreenCell) {
   EXPECT_EQ(Con().WhereY(), 5);
 }
 
-TEST_F(ScreenServicesTest, ColoursAndDisplayState) {
-  SetForeground(14);
-  SetBackground(1);
-  EXPECT_EQ(Con().TextAttr(), 0x1E);
-  SetBrightBackground(true);
-  EXPECT_TRUE(Con().display().brightBackground);
-  SetBrightBackground(false);
-  EXPECT_FALSE(Con().display().brightBackground);
-
-  HideCursor();
-  EXPECT_FALSE(Con().display().cursorVisible);
-  ShowCursor();
-  EXPECT_TRUE(Con().display().cursorVisible);
-  using Shape = platform::DisplayState::CursorShape;
-  CursorInsertShape();
-  EXPECT_EQ(Con().display().cursorShape, Shape::Insert);
-  CursorPromptShape();
-  EXPECT_EQ(Con().display().cursorShape, Shape::Prompt);
-  CursorNormalShape();
-  EXPECT_EQ(Con().display().cursorShape, Shape::Normal);
-}
-
 TEST_F(ScreenServicesTest, SaveAndRestoreScreenKeepCharactersColoursAndCursor) {
   FillScreen('a', 0x1E);
   WriteAt(5, 5, 0x4F, "saved");
   Con().Window(1, 3, 80, 24);
-  GotoCell(7, 9);
+  Con().GotoXY(7, 9);
   SaveScreen(1);
 
   FillScreen('z', 0x07);
-  GotoCell(1, 1);
+  Con().GotoXY(1, 1);
   RestoreScreen(1);
   EXPECT_EQ(Row(5, 5, 9), "saved");
   EXPECT_EQ(AttrAt(5, 5), 0x4F);
   EXPECT_EQ(CharAt(80, 25), 'a');
   EXPECT_EQ(AttrAt(80, 25), 0x1E);
-  EXPECT_EQ(CursorColumn(), 7);
-  EXPECT_EQ(CursorRow(), 9);
+  EXPECT_EQ(Con().WhereX(), 7);
+  EXPECT_EQ(Con().WhereY(), 9);
 
   // The slot keeps its copy: a second restore gives the same screen again.
   FillScreen('q', 0x07);
@@ -106,7 +84,7 @@ TEST_F(ScreenServicesTest, RestoringASlotNeverSavedChangesNothing) {
 TEST_F(ScreenServicesTest, DrawBoxAndCloseInfoBoxPutTheScreenBack) {
   FillScreen('.', 0x07);
   WriteAt(20, 7, 0x1F, "under the box");
-  GotoCell(3, 4);
+  Con().GotoXY(3, 4);
   DrawBox(15, 5, 65, 12, 14, 0, 1);
   EXPECT_EQ(CharAt(15, 5), 0xDA);
   EXPECT_EQ(CharAt(65, 12), 0xD9);
@@ -125,8 +103,8 @@ TEST_F(ScreenServicesTest, DrawBoxAndCloseInfoBoxPutTheScreenBack) {
   EXPECT_EQ(Row(5), std::string(80, '.'));
   EXPECT_EQ(Row(12), std::string(80, '.'));
   EXPECT_EQ(AttrAt(40, 12), 0x07);
-  EXPECT_EQ(CursorColumn(), 3);
-  EXPECT_EQ(CursorRow(), 4);
+  EXPECT_EQ(Con().WhereX(), 3);
+  EXPECT_EQ(Con().WhereY(), 4);
 }
 
 TEST_F(ScreenServicesTest, NestedBoxesCloseInTurnAndAnExtraCloseDoesNothing) {

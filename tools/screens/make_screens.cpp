@@ -30,7 +30,6 @@
 #include "platform/keys.h"
 #include "support/scripted_backend.h"
 #include "toolkit/help_viewer.h"
-#include "toolkit/screen_services.h"
 #include "tools/screens/bulletin_pages.h"
 #include "tools/screens/screen_dump.h"
 
@@ -100,7 +99,7 @@ int Screens(const fs::path& board, const fs::path& outDir) {
   platform::Con().SetBackend(std::move(camera));
   platform::Con().Reset();
   toolkit::SetHelpFileName(state.HelpFile);
-  toolkit::SetBrightBackground(1);  // as the editor's start-up sets the screen
+  platform::Con().SetBrightBackground(true);  // as the editor's start-up sets the screen
 
   script.Pause();  // the menu first empties the keyboard buffer
   script.KeyShot('V', (out / "main_menu.bin").string());

@@ -1,16 +1,12 @@
 // The kept-text file: its format, and the keeper that writes it when a run is
 // ended from outside while an item is typed.
-#include "editor/recovery_file.h"
+#include "editor/kept_text.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
-#include "editor/text_area.h"
-#include "platform/cells.h"
 #include "platform/files.h"
-#include "toolkit/screen_services.h"
 
 namespace editor {
 
@@ -19,10 +15,6 @@ namespace {
 constexpr std::string_view kMagic = "Vestamar unsaved item";
 constexpr size_t kHeaderCapacity = 70;
 constexpr size_t kRowCapacity = common::kLineWidth;
-
-using text_area::kHeaderColumn;
-constexpr int kHeaderScreenRow = text_area::kHeaderRow + text_area::kScreenRowOffset;
-constexpr int kWindowColumns = platform::kScreenColumns;
 
 std::string Escaped(std::string_view value) {
   std::string out;
@@ -68,8 +60,8 @@ std::string WithoutTrailingBlanks(std::string s) {
   return s;
 }
 
-std::array<std::string, common::NewsItem::kLineCount> RowsOnScreen() {
-  std::array<std::string, common::NewsItem::kLineCount> rows = text_area::ReadRows();
+common::ItemLines RowsTyped(const TypedTextReader& typed) {
+  common::ItemLines rows = typed.rows();
   for (std::string& row : rows) row = WithoutTrailingBlanks(std::move(row));
   return rows;
 }
@@ -155,9 +147,10 @@ KeptTextLoad ReadKeptText(const std::string& file) {
   return load;
 }
 
-KeepTypedText::KeepTypedText(Vs6State& state, int n)
+KeepTypedText::KeepTypedText(Vs6State& state, int n, TypedTextReader typed)
     : state_(state),
       n_(n),
+      typed_(typed),
       isNew_(n > state.Table.ItemCount),
       originalHeader_(isNew_ ? std::string() : state.Table.Item(n).Header.str()),
       previous_(activeKeeper),
@@ -185,23 +178,15 @@ KeptText KeepTypedText::Capture() const {
   kept.item = isNew_ ? 0 : n_;
   kept.originalHeader = originalHeader_;
   if (stage_ == Stage::TypingHeader) {
-    // The line input keeps what was typed to itself; the screen shows it from
-    // the header field up to the cursor (the line is cut to the header's
-    // capacity when it ends). Nothing typed yet: an edit keeps its header.
-    const int typed =
-        (toolkit::CursorRow() - text_area::kHeaderRow) * kWindowColumns + toolkit::CursorColumn() - kHeaderColumn;
-    if (typed > 0) {
-      const int n = std::min(typed, static_cast<int>(kHeaderCapacity));
-      for (int x = kHeaderColumn; x < kHeaderColumn + n; ++x)
-        kept.header += static_cast<char>(toolkit::ReadScreenChar(static_cast<uint16_t>(x), kHeaderScreenRow));
-    } else {
-      kept.header = originalHeader_;
-    }
+    // Nothing typed yet: an edit keeps its header.
+    std::string typed = typed_.headerSoFar();
+    if (typed.size() > kHeaderCapacity) typed.resize(kHeaderCapacity);
+    kept.header = typed.empty() ? originalHeader_ : std::move(typed);
   } else {
     kept.header = item.Header.str();
   }
   if (stage_ == Stage::TextOnScreen) {
-    kept.rows = heldRows_ ? *heldRows_ : RowsOnScreen();
+    kept.rows = heldRows_ ? *heldRows_ : RowsTyped(typed_);
   } else if (!isNew_) {
     for (size_t i = 0; i < kept.rows.size(); ++i) kept.rows[i] = WithoutTrailingBlanks(item.Lines[i].str());
   }
@@ -209,7 +194,8 @@ KeptText KeepTypedText::Capture() const {
 }
 
 HoldKeptRows::HoldKeptRows() : keeper_(activeKeeper) {
-  if (keeper_ != nullptr && keeper_->stage_ == KeepTypedText::Stage::TextOnScreen) keeper_->heldRows_ = RowsOnScreen();
+  if (keeper_ != nullptr && keeper_->stage_ == KeepTypedText::Stage::TextOnScreen)
+    keeper_->heldRows_ = RowsTyped(keeper_->typed_);
 }
 
 HoldKeptRows::~HoldKeptRows() {

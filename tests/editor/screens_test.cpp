@@ -1,29 +1,28 @@
-// The screens as drawn: the buttons at the cells the menus hit-test (the
-// positions the operator clicks), the fields, the areas and the texts.
+// The editor's screens as drawn: the buttons at the cells the menus hit-test
+// (the positions the operator clicks), the fields, the areas and the texts.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/config_file.h"
 #include "common/news_file.h"
+#include "editor/screens/colour_screen.h"
+#include "editor/screens/editor_screen.h"
+#include "editor/screens/main_screen.h"
+#include "editor/screens/news_item_page.h"
+#include "editor/screens/setup_screen_draw.h"
 #include "platform/console.h"
 #include "support/screen_text.h"
 #include "toolkit/buttons.h"
-#include "toolkit/colour_screen.h"
-#include "toolkit/editor_screen.h"
-#include "toolkit/main_screen.h"
-#include "toolkit/news_item_page.h"
-#include "toolkit/setup_screen_draw.h"
 #include "toolkit/title_line.h"
-#include "toolkit/usage.h"
+#include "toolkit/toolkit_fixture.h"
 #include "toolkit/video_writer.h"
-#include "toolkit_fixture.h"
 
-namespace toolkit {
+namespace editor::screens {
 namespace {
 
 using platform::Con;
-using testing::ToolkitTest;
+using toolkit::testing::ToolkitTest;
 
 std::string Trim(const std::string& s) {
   const size_t a = s.find_first_not_of(' ');
@@ -45,24 +44,6 @@ class ScreensTest : public ToolkitTest {
   }
 };
 
-TEST_F(ScreensTest, TitleLineHasItsCloseMarkAtTwoOneAndTheTextBelow) {
-  FillScreen('.', 0x07);
-  Con().Window(1, 3, 80, 24);
-  ShowTitleLine("Setup Info");
-  EXPECT_EQ(CharAt(2, 1), 0xFE);
-  EXPECT_NE(CharAt(1, 1), 0xFE);
-  EXPECT_NE(CharAt(3, 1), 0xFE);
-  EXPECT_EQ(Trim(Row(2)), "Setup Info");
-  EXPECT_EQ(Row(3), std::string(80, '.')) << "two rows only";
-  EXPECT_EQ(Con().WindowTop(), 3) << "the caller's window stays";
-}
-
-TEST_F(ScreensTest, TitleLineCutsATextWiderThanTheScreen) {
-  ShowTitleLine(std::string(100, 'w'));
-  EXPECT_EQ(Row(2), std::string(80, 'w'));
-  EXPECT_EQ(CharAt(1, 3), 0);
-}
-
 TEST_F(ScreensTest, MainScreenButtonsAtTheirHitAreasAndWindowLeftInForce) {
   FillScreen('x', 0x4F);
   DrawMainScreen();
@@ -70,10 +51,14 @@ TEST_F(ScreensTest, MainScreenButtonsAtTheirHitAreasAndWindowLeftInForce) {
     int x1, row;
     const char* caption;
   };
-  const B buttons[] = {{13, 8, "Add News Bulletin"}, {13, 11, "Delete News Bulletin"},
-                       {13, 14, "Edit News Bulletin"}, {13, 17, "View News Bulletin"},
-                       {42, 8, "Colour Edit"},         {42, 11, "Write Ansi/Ascii"},
-                       {42, 14, "Setup"},              {42, 17, "Quit to OS"}};
+  const B buttons[] = {{13, 8, "Add News Bulletin"},
+                       {13, 11, "Delete News Bulletin"},
+                       {13, 14, "Edit News Bulletin"},
+                       {13, 17, "View News Bulletin"},
+                       {42, 8, "Colour Edit"},
+                       {42, 11, "Write Ansi/Ascii"},
+                       {42, 14, "Setup"},
+                       {42, 17, "Quit to OS"}};
   for (const B& b : buttons) ExpectButton(b.x1, b.x1 + 21, b.row, b.caption);
   EXPECT_EQ(AttrAt(12, 8) >> 4, 9) << "the surface is light blue";
   EXPECT_EQ(AttrAt(36, 10) >> 4, 9);
@@ -132,16 +117,17 @@ TEST_F(ScreensTest, SetupScreenButtonsAtTheirMouseAreas) {
 
 TEST_F(ScreensTest, SetupScreenShowsEachValueAtItsInputField) {
   FillScreen('.', 0x07);
-  ShowTitleLine("Setup Info");
+  toolkit::ShowTitleLine("Setup Info");
   DrawSetupScreen(SampleConfig());
   struct F {
     int x, row;  // screen cell of the input field
     std::string value;
   };
   const F fields[] = {
-      {30, 5, "\xCD"},       {30, 7, "Press [Enter] to go on"}, {30, 11, "Yes"},
-      {30, 13, "NEWS.ANS"},  {30, 15, "NEWS.ASC"},              {30, 17, "NEWS.AVT"},
-      {66, 14, "On"},        {66, 16, "No"},
+      {30, 5, "\xCD"},      {30, 7, "Press [Enter] to go on"},
+      {30, 11, "Yes"},      {30, 13, "NEWS.ANS"},
+      {30, 15, "NEWS.ASC"}, {30, 17, "NEWS.AVT"},
+      {66, 14, "On"},       {66, 16, "No"},
   };
   for (const F& f : fields) {
     SCOPED_TRACE(f.value);
@@ -278,8 +264,8 @@ TEST_F(NewsItemPageTest, DateLineRunDependsOnTheDate) {
     std::string date;
     size_t run;
   };
-  const Case cases[] = {{5, 3, "5/3/1995", 68}, {15, 12, "15/12/1995", 67}, {5, 12, "5/12/1995", 67},
-                        {12, 5, "12/5/1995", 67}};
+  const Case cases[] = {
+      {5, 3, "5/3/1995", 68}, {15, 12, "15/12/1995", 67}, {5, 12, "5/12/1995", 67}, {12, 5, "12/5/1995", 67}};
   for (const Case& c : cases) {
     table.Item(2).Day = c.day;
     table.Item(2).Month = c.month;
@@ -310,7 +296,7 @@ TEST_F(NewsItemPageTest, LongItemsGiveUpTheSpacersAndAFullOnePutsThePromptBelowT
   EXPECT_EQ(Row(25, 1, 77), std::string(32, '=') + "[Press Enter]" + std::string(32, '='));
   ExpectViewerButtons();
   // The viewer redraws its buttons after a click; their shadows leave the prompt whole.
-  DrawButtonRow(ViewerButtons());
+  toolkit::DrawButtonRow(ViewerButtons());
   EXPECT_EQ(Row(25, 1, 77), std::string(32, '=') + "[Press Enter]" + std::string(32, '='));
 }
 
@@ -332,12 +318,5 @@ TEST_F(NewsItemPageTest, AnItemNumberOutsideTheTableDrawsOnlyTheButtons) {
   }
 }
 
-TEST_F(ScreensTest, UsageNamesEverySwitchOnTheConsole) {
-  ShowUsage();
-  const std::string& out = script().Transcript();
-  for (const char* sw : {"/L", "/?", "/W", "/V", "/D"}) EXPECT_NE(out.find(sw), std::string::npos) << sw;
-  EXPECT_NE(out.find('\n'), std::string::npos);
-}
-
 }  // namespace
-}  // namespace toolkit
+}  // namespace editor::screens

@@ -2,18 +2,21 @@
 // and its current value where its editor reads the new one, and the Quit button.
 // The title line is the setup flow's own and is left as it stands.
 
-#include "toolkit/setup_screen_draw.h"
+#include "editor/screens/setup_screen_draw.h"
 
 #include <string>
 
+#include "editor/screens/setup_settings.h"
 #include "platform/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_parts.h"
-#include "toolkit/setup_settings.h"
 #include "toolkit/video_writer.h"
 
-namespace toolkit {
+namespace editor::screens {
 namespace {
+
+namespace parts = toolkit::parts;
+using toolkit::ButtonRow;
 
 constexpr uint8_t kValueAttr = 0x07;  // the editors type their values in light grey on black
 
@@ -45,12 +48,12 @@ std::string ValueText(const SetupSetting& s, const common::ConfigRecord& c) {
 void DrawSetupScreen(const common::ConfigRecord& config) {
   using namespace parts;
   FillRows(3, 24, platform::MakeAttribute(7, 0));
-  DrawFrame(2, 3, 79, 24, 3, 0, 1);
+  toolkit::DrawFrame(2, 3, 79, 24, 3, 0, 1);
   PutCentred(2, 79, 3, platform::MakeAttribute(11, 0), " Settings ");
   StatusLine({{"1-9", "Change a setting"}, {"F1", "Help"}, {"Q", "Back to the main menu"}});
   platform::Con().Window(1, 3, 80, 24);
   const ButtonRow& buttons = SetupButtons();
-  DrawButtonRow(buttons);
+  toolkit::DrawButtonRow(buttons);
   for (const SetupSetting& s : SetupSettings()) {
     const int labelX = buttons.Column(s.button) + 5;
     const int row = buttons.Row(s.button);
@@ -64,4 +67,4 @@ void DrawSetupScreen(const common::ConfigRecord& config) {
   }
 }
 
-}  // namespace toolkit
+}  // namespace editor::screens

@@ -2,18 +2,28 @@
 // (header, date line, text, prompt line), in the item's own colours, with the
 // viewer's three buttons below.
 
-#include "toolkit/news_item_page.h"
+#include "editor/screens/news_item_page.h"
 
 #include <string>
 
+#include "layout/item_rows.h"
 #include "platform/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_parts.h"
-#include "layout/item_rows.h"
 #include "toolkit/video_writer.h"
 
-namespace toolkit {
+namespace editor::screens {
 namespace {
+
+namespace parts = toolkit::parts;
+using toolkit::Button;
+using toolkit::ButtonRow;
+
+constexpr Button kViewerButtons[] = {
+    {"<", 0, 3, 23, 9, false, static_cast<uint8_t>(ViewerAction::Previous)},
+    {">", 0, 16, 23, 9, false, static_cast<uint8_t>(ViewerAction::Next)},
+    {"Quit", 'Q', 29, 23, 9, false, static_cast<uint8_t>(ViewerAction::Quit)},
+};
 
 constexpr int kPageTop = 3;
 constexpr int kPageBottom = 22;  // the buttons take row 23
@@ -26,19 +36,29 @@ constexpr int kOverflowRow = 25;
 void DrawRow(int y, const layout::Row& row, const common::NewsItem& item, uint8_t bg) {
   int x = 1;
   for (const layout::Run& run : row.Runs()) {
-    if (!run.text.empty()) parts::Put(x, y, platform::MakeAttribute(layout::RoleColour(run.role, item) & 0x0F, bg), run.text);
+    if (!run.text.empty())
+      parts::Put(x, y, platform::MakeAttribute(layout::RoleColour(run.role, item) & 0x0F, bg), run.text);
     x += static_cast<int>(run.text.size());
   }
 }
 
-void DrawButtons() { DrawButtonRow(ViewerButtons()); }
+void DrawButtons() { toolkit::DrawButtonRow(ViewerButtons()); }
 
 }  // namespace
+
+const ButtonRow& ViewerButtons() {
+  // Released, the viewer's buttons have a black shadow on the black page.
+  static const ButtonRow row{1, 1, {0, 7, 0, 0}, kViewerButtons};
+  return row;
+}
 
 void ShowNewsItem(const common::NewsTable& table, const common::ConfigRecord& config, int n) {
   using namespace parts;
   FillRows(kButtonRow, kButtonRow + 1, platform::MakeAttribute(7, 0));
-  StatusLine({{"\x1B \x1A", "Previous, next"}, {"Tab", "Four on"}, {"Home End", "First, last"}, {"F1", "Help"},
+  StatusLine({{"\x1B \x1A", "Previous, next"},
+              {"Tab", "Four on"},
+              {"Home End", "First, last"},
+              {"F1", "Help"},
               {"Q", "Quit"}});
   if (n < 1 || n > common::NewsTable::kSlots) {
     FillRows(kPageTop, kPageBottom, platform::MakeAttribute(7, 0));
@@ -84,4 +104,4 @@ void ShowNewsItem(const common::NewsTable& table, const common::ConfigRecord& co
   Put(42, kButtonRow, platform::MakeAttribute(7, 0), Join({"Item ", Decimal(n), " of ", Decimal(table.ItemCount)}));
 }
 
-}  // namespace toolkit
+}  // namespace editor::screens

@@ -3,13 +3,15 @@
 // all blanks in light grey on black, because the editor reads what is typed
 // there straight back out of the cells.
 
-#include "toolkit/editor_screen.h"
+#include "editor/screens/editor_screen.h"
 
 #include "platform/console.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/video_writer.h"
 
-namespace toolkit {
+namespace editor::screens {
+
+namespace parts = toolkit::parts;
 
 void DrawEditorScreen() {
   using namespace parts;
@@ -31,4 +33,4 @@ void DrawEditorScreen() {
   platform::Con().Window(1, 3, 80, 24);
 }
 
-}  // namespace toolkit
+}  // namespace editor::screens

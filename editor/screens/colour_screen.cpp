@@ -1,7 +1,7 @@
 // The colour editor's screen: five buttons on the left, and on the right a
 // sample of the item in its own colours with the names of the four colours.
 
-#include "toolkit/colour_screen.h"
+#include "editor/screens/colour_screen.h"
 
 #include <string>
 
@@ -12,23 +12,45 @@
 #include "toolkit/title_line.h"
 #include "toolkit/video_writer.h"
 
-namespace toolkit {
+namespace editor::screens {
 namespace {
+
+namespace parts = toolkit::parts;
+using toolkit::Button;
+using toolkit::ButtonRow;
+using toolkit::ClearArea;
+using toolkit::ColourName;
+using toolkit::DrawFilledFrame;
+using toolkit::SwatchAttr;
+using toolkit::SwatchChar;
+
+constexpr Button kColourButtons[] = {
+    {"Foreground Colour", 'F', 4, 3, 22, false, static_cast<uint8_t>(ColourKind::Text)},
+    {"Background Colour", 'B', 4, 6, 22, false, static_cast<uint8_t>(ColourKind::Back)},
+    {"Line Colour", 'L', 4, 9, 22, false, static_cast<uint8_t>(ColourKind::Line)},
+    {"Header Colour", 'H', 4, 12, 22, false, static_cast<uint8_t>(ColourKind::Header)},
+    {"Quit", 'Q', 4, 15, 22, false, kColourQuit},
+};
 
 // The sample's place on the screen.
 constexpr int kLeft = 31, kRight = 78, kTop = 4, kBottom = 15;
 
 }  // namespace
 
+const ButtonRow& ColourButtons() {
+  static const ButtonRow row{1, 3, {0, 7, 0, 8}, kColourButtons};
+  return row;
+}
+
 void DrawColourScreen() {
   using namespace parts;
-  ShowTitleLine("Press F, B, L or H to change a colour, Q to finish");
+  toolkit::ShowTitleLine("Press F, B, L or H to change a colour, Q to finish");
   // Only Quit leaves this screen: the bar's close mark would be a dead spot.
   Put(1, 1, kStatusAttr, "   ");
   FillRows(3, 24, platform::MakeAttribute(7, 0));
   StatusLine({{"F B L H", "Pick a colour"}, {"F1", "Help"}, {"Q", "Finish"}});
   platform::Con().Window(1, 3, 80, 24);
-  DrawButtonRow(ColourButtons());
+  toolkit::DrawButtonRow(ColourButtons());
 }
 
 void ShowColourSample(const common::NewsItem& item) {
@@ -67,4 +89,4 @@ void ShowColourSample(const common::NewsItem& item) {
   }
 }
 
-}  // namespace toolkit
+}  // namespace editor::screens

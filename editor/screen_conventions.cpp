@@ -1,29 +1,12 @@
-#include "editor/item_editor_internal.h"
+#include "editor/screen_conventions.h"
 
 #include "platform/cells.h"
 #include "platform/console.h"
-#include "toolkit/editor_screen.h"
-#include "toolkit/mouse_services.h"
-#include "toolkit/screen_services.h"
-#include "toolkit/title_line.h"
 
-namespace editor::detail {
+namespace editor {
 
 void UseEditingWindow() { platform::Con().Window(1, kEditTop, platform::kScreenColumns, kEditBottom); }
 void UseWholeScreen() { platform::Con().Window(1, 1, platform::kScreenColumns, platform::kScreenRows); }
-
-void ShowEditorScreen(std::string_view title) {
-  UseWholeScreen();
-  toolkit::ShowTitleLine(title);
-  UseEditingWindow();
-  toolkit::SetBackground(0);
-  toolkit::SetForeground(7);
-  toolkit::CursorNormalShape();
-  // The shape alone does not show the cursor, and the main menu hid it.
-  toolkit::ShowCursor();
-  toolkit::HideMouse();
-  toolkit::DrawEditorScreen();
-}
 
 void WriteCells(std::string_view cp437) {
   auto& con = platform::Con();
@@ -62,4 +45,4 @@ ConsoleKeeper::~ConsoleKeeper() {
   con.SetTextAttr(attr_);
 }
 
-}  // namespace editor::detail
+}  // namespace editor

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/item_store.h"
 #include "common/news_file.h"
 #include "editor/vs6_state.h"
 #include "platform/end_of_run_hook.h"
@@ -29,10 +30,10 @@ namespace editor {
 inline constexpr const char* kKeptTextFile = "vs6-unsaved.txt";
 
 struct KeptText {
-  std::string database;        // the news database file of the run
-  int item = 0;                // the item being edited; 0 for a new one
-  std::string originalHeader;  // of an edited item, to know it again in its file
-  std::string header;          // up to 70 characters
+  std::string database;                                          // the news database file of the run
+  int item = 0;                                                  // the item being edited; 0 for a new one
+  std::string originalHeader;                                    // of an edited item, to know it again in its file
+  std::string header;                                            // up to 70 characters
   std::array<std::string, common::NewsItem::kLineCount> rows{};  // up to 76 characters each
   bool operator==(const KeptText&) const = default;
 };
@@ -44,17 +45,26 @@ std::optional<KeptText> DecodeKeptText(std::string_view bytes);
 // Replaces the file atomically; throws platform::IoError.
 void WriteKeptText(const std::string& file, const KeptText& kept);
 struct KeptTextLoad {
-  bool exists = false;          // a file of that name is there
+  bool exists = false;           // a file of that name is there
   std::optional<KeptText> kept;  // what it holds, when it reads as kept text
 };
 KeptTextLoad ReadKeptText(const std::string& file);
 
+// How the keeper reads what is being typed, which only the screen holds (the
+// editor keeps no buffer): the header typed so far while its line is read
+// (empty before the first key), and the 18 rows of the text area.
+struct TypedTextReader {
+  std::string (*headerSoFar)();
+  common::ItemLines (*rows)();
+};
+
 // In force while an item's header or text is typed into slot n (a new item
 // when n is above ItemCount): an end of the run from outside writes what the
-// editing screen holds to kKeptTextFile. The flow tells it how far it is.
+// editing screen holds, as `typed` reads it, to kKeptTextFile. The flow tells
+// it how far it is.
 class KeepTypedText {
  public:
-  KeepTypedText(Vs6State& state, int n);
+  KeepTypedText(Vs6State& state, int n, TypedTextReader typed);
   ~KeepTypedText();
   KeepTypedText(const KeepTypedText&) = delete;
   KeepTypedText& operator=(const KeepTypedText&) = delete;
@@ -72,6 +82,7 @@ class KeepTypedText {
   enum class Stage { TypingHeader, HeaderTaken, TextOnScreen };
   Vs6State& state_;
   int n_;
+  TypedTextReader typed_;
   bool isNew_;
   std::string originalHeader_;
   Stage stage_ = Stage::TypingHeader;
@@ -92,13 +103,5 @@ class HoldKeptRows {
  private:
   KeepTypedText* keeper_;
 };
-
-// At start-up, once the main screen is up: when the folder holds kept text for
-// this run's database, says so and offers it back. Y (or Enter) opens the item
-// editor on it, as the new item or on the item it was; N discards it. The file
-// is removed once the text is taken or declined.
-void OfferKeptText(Vs6State& state);
-// The item editor on kept text; saving works as in the add and edit flows.
-void ReopenKeptText(Vs6State& state, const KeptText& kept);
 
 }  // namespace editor

@@ -4,10 +4,10 @@
 
 #include "common/config_file.h"
 
-namespace toolkit {
+namespace editor::screens {
 
 // The setup screen with the current settings and its ten buttons; leaves the
 // window's top left at (1, 3).
 void DrawSetupScreen(const common::ConfigRecord& config);
 
-}  // namespace toolkit
+}  // namespace editor::screens

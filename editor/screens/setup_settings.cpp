@@ -1,12 +1,14 @@
-#include "toolkit/setup_settings.h"
+#include "editor/screens/setup_settings.h"
 
 #include <array>
 #include <type_traits>
 
-namespace toolkit {
+namespace editor::screens {
 namespace {
 
 using common::ConfigRecord;
+using toolkit::Button;
+using toolkit::ButtonRow;
 
 template <auto Field>
 constexpr SetupSetting TextSetting(Button button, std::string_view label, std::string_view instruction) {
@@ -29,8 +31,8 @@ constexpr SetupSetting FlagSetting(Button button, std::string_view label, uint8_
 // Buttons 1 to 7 down the left, 8 and 9 on the right (their press shows a
 // little longer); 6 is the ASCII file, 7 the AVATAR file.
 constexpr SetupSetting kSettings[] = {
-    FlagSetting({"1", '1', 4, 3, 3, false, 1}, "Line character", 30,
-                "Enter the character to be used to make the lines", SettingEdit::LineChar, &ConfigRecord::LineChar),
+    FlagSetting({"1", '1', 4, 3, 3, false, 1}, "Line character", 30, "Enter the character to be used to make the lines",
+                SettingEdit::LineChar, &ConfigRecord::LineChar),
     TextSetting<&ConfigRecord::Prompt>({"2", '2', 4, 5, 3, false, 2}, "Prompt",
                                        "Enter the prompt to use at the bottom of each news item"),
     FlagSetting({"3", '3', 4, 7, 3, false, 3}, "Justification", 30,
@@ -69,4 +71,4 @@ const ButtonRow& SetupButtons() {
   return row;
 }
 
-}  // namespace toolkit
+}  // namespace editor::screens

@@ -13,7 +13,7 @@
 #include "common/config_file.h"
 #include "toolkit/buttons.h"
 
-namespace toolkit {
+namespace editor::screens {
 
 // How a setting is changed (and so how its value is shown).
 enum class SettingEdit : uint8_t {
@@ -25,7 +25,7 @@ enum class SettingEdit : uint8_t {
 };
 
 struct SetupSetting {
-  Button button;  // its action is the setting's number, 1 to 9
+  toolkit::Button button;  // its action is the setting's number, 1 to 9
   std::string_view label;
   uint8_t fieldX;  // the window column of its value, on its button's row
   std::string_view instruction;
@@ -40,4 +40,8 @@ struct SetupSetting {
 // Settings 1 to 9, in order.
 std::span<const SetupSetting> SetupSettings();
 
-}  // namespace toolkit
+// The setup screen's buttons: action k edits setting k (1 to 9); 0 is Quit.
+inline constexpr uint8_t kSetupQuit = 0;
+const toolkit::ButtonRow& SetupButtons();
+
+}  // namespace editor::screens

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Counts what CONTRIBUTING.md asks of the code's structure, and changes nothing.
+
+    tools/check_structure.py [FOLDER...]   (default: every library folder)
+
+For each folder it names
+  - a source file that others may call but that has no header of its own
+    (foo.cpp without foo.h; the programs' *_main.cpp need none),
+  - a function that a header declares but that its own .cpp never defines,
+  - includes that run in a circle (foo includes bar, which includes foo back),
+    a header and its .cpp counted as one.
+Exits 0 when it names nothing, 1 otherwise. The declarations are found by
+pattern, not by a compiler: a name it reports is worth a look, not proof.
+"""
+import os
+import re
+import subprocess
+import sys
+
+FOLDERS = ["platform", "platform/terminal", "common", "layout", "toolkit", "editor", "editor/screens",
+           "history", "converter", "scripting"]
+
+INCLUDE = re.compile(r'^#include "([^"]+)"', re.M)
+# A function declared at namespace scope: a return type, a name, its
+# parameters, a semicolon; not a call, a using, an inline or constexpr one.
+DECLARATION = re.compile(
+    r'^(?!\s*(?:return|using|inline|constexpr|static|friend|template|typedef|//|#))'
+    r'[ \t]*[\w:<>,*& ]+?\b(\w+)\((?:[^;{}()]|\([^()]*\))*\)\s*(?:const\s*)?;', re.M)
+
+
+def tracked(folder):
+    out = subprocess.run(["git", "ls-files", "--", folder], capture_output=True, text=True, check=True).stdout
+    return [f for f in out.split() if os.path.dirname(f) == folder and f.endswith((".cpp", ".h"))]
+
+
+def main(folders):
+    root = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True,
+                          check=True).stdout.strip()
+    os.chdir(root)
+    findings = []
+    units = {}  # "folder/name" -> the units it includes
+    for folder in folders:
+        files = tracked(folder)
+        for f in files:
+            unit = f.rsplit(".", 1)[0]
+            with open(f, encoding="utf-8", errors="replace") as text:
+                includes = {i.rsplit(".", 1)[0] for i in INCLUDE.findall(text.read())}
+            units.setdefault(unit, set()).update(includes - {unit})
+        for f in files:
+            if f.endswith(".cpp") and not f.endswith("_main.cpp") and f[:-4] + ".h" not in files:
+                findings.append(f"{f}: no header of its own")
+            if f.endswith(".h") and f[:-2] + ".cpp" in files:
+                with open(f, encoding="utf-8") as h, open(f[:-2] + ".cpp", encoding="utf-8") as c:
+                    header, source = h.read(), c.read()
+                for name in DECLARATION.findall(header):
+                    if name != "operator" and not re.search(r"\b" + name + r"\s*\(", source):
+                        findings.append(f"{f}: declares {name}, which {f[:-2]}.cpp does not define")
+
+    # Circles of includes among the units looked at.
+    state, stack = {}, []
+
+    def visit(unit):
+        state[unit] = "open"
+        stack.append(unit)
+        for other in sorted(units[unit]):
+            if other not in units:
+                continue
+            if state.get(other) == "open":
+                findings.append("includes in a circle: " + " -> ".join(stack[stack.index(other):] + [other]))
+            elif other not in state:
+                visit(other)
+        stack.pop()
+        state[unit] = "done"
+
+    for unit in sorted(units):
+        if unit not in state:
+            visit(unit)
+
+    for line in findings:
+        print(line)
+    print(f"check_structure: {len(findings)} found in {', '.join(folders)}")
+    return 1 if findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:] or FOLDERS))

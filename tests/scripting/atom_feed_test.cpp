@@ -212,9 +212,9 @@ TEST_F(AtomFeedTest, AFeedReaderKeepsEveryLineAndTheBlanksAtTheirStart) {
   const Json feed = ReadBack("feed.xml");
   EXPECT_FALSE(feed["bozo"].get<bool>()) << feed["problem"];
   ASSERT_EQ(feed["entries"].size(), 3u);
-  const char* const want[] = {
-      "\u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2557\n\u2551  <>  "
-      "\u2551\n\u255A\u2550\u2550\u2550\u2550\u2550\u2550\u255D",
+  const std::string box = "\u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2557\n";  // the box's top row
+  const std::string want[] = {
+      box + "\u2551  <>  \u2551\n\u255A\u2550\u2550\u2550\u2550\u2550\u2550\u255D",
       "          \u00D1and\u00FA \u00FCber alles\n             indented \u00B15\u00B0\n\n   a  b   c",
       "\n  after an empty line",
   };
@@ -223,7 +223,7 @@ TEST_F(AtomFeedTest, AFeedReaderKeepsEveryLineAndTheBlanksAtTheirStart) {
     EXPECT_EQ(PreText(feed["entries"][n]), want[n]);
     // Line for line what `vsnews show` prints.
     const std::string shown = Vsnews({"show", std::to_string(n + 1)}).out;
-    EXPECT_EQ(shown.substr(shown.find('\n') + 1), std::string(want[n]) + "\n");
+    EXPECT_EQ(shown.substr(shown.find('\n') + 1), want[n] + "\n");
   }
 }
 

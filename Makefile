@@ -12,11 +12,14 @@ DEMO_PACKAGES = g++ cmake make libncurses-dev nlohmann-json3-dev
 TEST_PACKAGES = libgtest-dev clang tmux faketime mandoc dpkg-dev lintian file ansilove python3 chromium \
                 python3-feedparser libxml2-utils
 
+# Warnings are shown but stop no user's build: a newer compiler than ours has
+# warnings of its own, and a new user's first `make demo` must not end on one.
+# CI sets WERROR=ON, and there they are errors.
+WERROR ?= OFF
+
 # One build folder, always configured the same way, so that `make demo`,
 # `make test` and plain `make` share it and never rebuild each other's work.
-# Warnings stop the build here as in CI; a packager's cmake build does not set
-# VESTAMAR_WERROR, so a newer compiler's new warnings do not stop it.
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESTAMAR_WERROR=ON -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESTAMAR_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
 # The sub-makes of CMake's build are ours too: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
@@ -26,7 +29,8 @@ MAKEFLAGS += --no-print-directory
 all: build
 
 # Installs with apt-get what is missing when run as root; otherwise prints the
-# command that would.
+# command that would, to be run as root: with sudo in front where sudo is
+# installed (a minimal Debian has none, and the user then becomes root with su).
 define install_missing
 	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
@@ -34,7 +38,9 @@ define install_missing
 	$(2) \
 	if [ -z "$$missing" ]; then echo "deps: all packages present"; \
 	elif [ "$$(id -u)" = 0 ]; then apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
-	else echo "deps: missing:$$missing"; echo "run: sudo apt-get update && sudo apt-get install -y$$missing"; exit 1; fi
+	else echo "deps: missing:$$missing"; \
+	  if command -v sudo > /dev/null; then echo "deps: run: sudo apt-get update && sudo apt-get install -y$$missing"; \
+	  else echo "deps: run as root (su -): apt-get update && apt-get install -y$$missing"; fi; exit 1; fi
 endef
 
 deps-demo:
@@ -72,7 +78,8 @@ install: build
 # A Debian package that installs under /usr, in a build of its own (no tests,
 # so no GoogleTest needed).
 package: deps-demo
-	@cmake -S . -B $(BUILD)/deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF > /dev/null
+	@cmake -S . -B $(BUILD)/deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
+	  -DVESTAMAR_WERROR=$(WERROR) > /dev/null
 	@cmake --build $(BUILD)/deb -j $(JOBS)
 	@cd $(BUILD)/deb && cpack -G DEB
 	@echo "package: $$(ls $(BUILD)/deb/*.deb)"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/version.h"
+#include "platform/message_lines.h"
 #include "platform/safe_text.h"
 
 // The build sets it; the default serves a build by hand.
@@ -43,9 +44,17 @@ std::string_view ProjectVersion() { return VESTAMAR_VERSION; }
 
 std::string_view ShippedFilesDir() { return VESTAMAR_SHIPPED_DIR "/"; }
 
-std::string ShippedFilesHint() {
-  const std::string dir(ShippedFilesDir());
-  return "The files of a new board ship in " + dir + ": cp " + dir + "config.dat " + dir + "vs6.hlp .";
+std::vector<std::string> ShippedFilesHint(std::string_view program, std::string_view folder) {
+  const std::string dir(folder);
+  std::vector<std::string> lines{std::string(program) + ": to start a new board here, copy the shipped files:"};
+  const std::string command = "  cp " + dir + "config.dat " + dir + "vs6.hlp .";
+  if (command.size() <= platform::kMessageColumns) {
+    lines.push_back(command);
+  } else {
+    lines.push_back("  cp " + dir + "config.dat \\");
+    lines.push_back("     " + dir + "vs6.hlp .");
+  }
+  return lines;
 }
 
 std::string VersionLine(std::string_view program) {

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/switches.h"
 
@@ -31,8 +32,11 @@ CommandLine ReadCommandLine(int argc, char** argv, std::initializer_list<std::st
 std::string_view ProjectVersion();
 // The folder of the installed config.dat and vs6.hlp, with a trailing "/".
 std::string_view ShippedFilesDir();
-// "The files of a new board ship in DIR: cp DIR/config.dat DIR/vs6.hlp ."
-std::string ShippedFilesHint();
+// How to start a board in the current folder, as lines for a message after a
+// missing or damaged shipped file: "<program>: to start a new board here, copy
+// the shipped files:" and the cp command, two lines of it (the first ended by
+// a backslash) where one would be wider than 80 columns.
+std::vector<std::string> ShippedFilesHint(std::string_view program, std::string_view dir = ShippedFilesDir());
 
 // The answers to the long options: --version and --help on stdout (exit 0),
 // an unknown one in one line on stderr (exit 2). `usage` is the program's

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/io_error_report.h"
+#include "platform/message_lines.h"
 #include "platform/pc_colours.h"
 
 namespace converter {
@@ -56,16 +57,16 @@ bool AskOverwrite() {
 void ShowUnusableFileReport(const std::string& line) {
   const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);  // the run ends on it
   ShowBanner();
-  platform::Con().WriteLn(kLightGrey, line);
+  for (const std::string& part : platform::MessageLines("vs5to6: ", line)) platform::Con().WriteLn(kLightGrey, part);
 }
 
 std::string Items(uint64_t n) { return std::to_string(n) + (n == 1 ? " item" : " items"); }
 
-// What a run did not carry over, in one line: the items past the 30 that the
+// What a run did not carry over: the items past the 30 that the
 // editor keeps (it would lose them there), and a partial item at the end.
 std::string CountLine(uint64_t count, uint64_t converted, uint64_t partial) {
   const std::string bytes = std::to_string(partial) + (partial == 1 ? " byte" : " bytes");
-  std::string line = "vs5.dat holds " + Items(count) + (partial != 0 ? " and " + bytes + " more" : "") + ": ";
+  std::string line = "vs5.dat holds " + Items(count) + (partial != 0 ? " and " + bytes + " more" : "") + ":\n";
   if (count > converted) {
     const uint64_t leftOut = count - converted;
     line += "the first " + std::to_string(converted) + " were converted, " + std::to_string(leftOut) +
@@ -93,9 +94,10 @@ int RunConverter() {
   // converted one.
   const auto boardLock = common::BoardLock::TryTake("vs5to6");
   if (!boardLock) {
-    const std::string line = "vs5to6: this board is in use by " + common::BoardLock::Holder().Describe() +
-                             "; nothing was converted. Quit the editor and run vs5to6 again.\n";
-    std::fputs(line.c_str(), stderr);
+    const std::string lines =
+        platform::MessageText("vs5to6: ", "this board is in use by " + common::BoardLock::Holder().Describe() +
+                                              "; nothing was converted.\nquit the editor and run vs5to6 again.");
+    std::fputs(lines.c_str(), stderr);
     return common::kExitBoardBusy;
   }
   // A vs6.dat that cannot be read is not written over unasked: it may hold a
@@ -109,7 +111,7 @@ int RunConverter() {
   // nothing: refused before anything is asked or written.
   if (legacy.size < LegacyNewsItem::kSize) {
     ShowUnusableFileReport("vs5.dat holds no whole item (" + std::to_string(legacy.size) + " bytes, " +
-                           std::to_string(LegacyNewsItem::kSize) + " per item): vs6.dat left as it was.");
+                           std::to_string(LegacyNewsItem::kSize) + " per item):\nvs6.dat left as it was.");
     return kNothingToConvert;
   }
   if (news.Usable() && !AskOverwrite()) return kCancelled;
@@ -126,7 +128,10 @@ int RunConverter() {
   newFile.Commit();
 
   const uint64_t partial = legacy.size % LegacyNewsItem::kSize;
-  if (count > converted || partial != 0) platform::Con().WriteLn(kLightGrey, CountLine(count, converted, partial));
+  if (count > converted || partial != 0) {
+    for (const std::string& line : platform::MessageLines("vs5to6: ", CountLine(count, converted, partial)))
+      platform::Con().WriteLn(kLightGrey, line);
+  }
   return kConverted;
 }
 
@@ -134,7 +139,7 @@ int ConverterMain() {
   try {
     return RunConverter();
   } catch (const platform::IoError& error) {
-    return platform::ReportIoError(error);
+    return platform::ReportIoError(error, "vs5to6");
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/board_lock.h"
 #include "common/config_file.h"
@@ -28,6 +29,7 @@
 #include "platform/end_of_run_hook.h"
 #include "platform/files.h"
 #include "platform/io_error_report.h"
+#include "platform/message_lines.h"
 #include "platform/pc_colours.h"
 #include "platform/printer.h"
 #include "platform/safe_text.h"
@@ -58,9 +60,21 @@ void ProgramStart() {
   toolkit::MouseReset();
 }
 
-// "ERROR!" in light red, then the explanation in light grey; the cursor is shown
-// again for the shell.
-void StartupError(std::initializer_list<std::string_view> lines) {
+// A line (or more) of our own for a message on stderr: named, so that a cron
+// mail says which program it came from, and no wider than the terminal.
+std::vector<std::string> Own(std::string_view text) { return platform::MessageLines("vs6: ", text); }
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// How to start a board here, after a missing or damaged shipped file.
+std::vector<std::string> ShippedFiles() { return common::ShippedFilesHint("vs6"); }
+
+// "ERROR!" in light red, then the explanation in light grey: the DOS lines as
+// they stand, then ours; the cursor is shown again for the shell.
+void StartupError(std::initializer_list<std::string_view> dosLines, const std::vector<std::string>& ownLines = {}) {
   auto& con = platform::Con();
   const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);  // the run ends on it
   con.TextColor(platform::pc::kLightRed);
@@ -69,7 +83,8 @@ void StartupError(std::initializer_list<std::string_view> lines) {
   con.WriteLn();
   con.TextColor(kLightGrey);
   con.WriteLn();
-  for (std::string_view line : lines) con.WriteLn(line);
+  for (std::string_view line : dosLines) con.WriteLn(line);
+  for (const std::string& line : ownLines) con.WriteLn(line);
   con.ShowCursor(true);
 }
 
@@ -95,6 +110,9 @@ bool RunWritesTable(const common::Switches& switches) {
 int NoScreen() {
   auto& con = platform::Con();
   const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);
+  // The DOS lines say nothing about a terminal: what was found, and what to
+  // change, come first.
+  for (const std::string& line : Own(platform::TerminalShortfall())) con.WriteLn(line);
   con.Write("ERROR!");
   con.WriteLn();
   con.WriteLn();
@@ -102,8 +120,6 @@ int NoScreen() {
   con.WriteLn("This version of Vestamar requires a VGA card and");
   con.WriteLn("Monitor to operate properly. Earlier versions do");
   con.WriteLn("not, however.");
-  // The DOS lines say nothing about a terminal; this one says what to change.
-  con.WriteLn(platform::TerminalShortfall());
   return 2;
 }
 
@@ -128,8 +144,8 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
                            (size % kRecord ? " and " + std::to_string(size % kRecord) + " bytes more" : "");
   if (backup.empty()) {
     const std::string shown = platform::SafeText(state.NewsFile);
-    StartupError({shown + " holds " + held + ", more than the editor keeps, and " + shown +
-                  ".bak to .bak9 are all taken: it was not rewritten."});
+    StartupError({}, Own(shown + " holds " + held + ", more than the editor keeps, and " + shown +
+                         ".bak to .bak9 are all taken: it was not rewritten."));
     return std::nullopt;
   }
   const auto bytes = platform::ReadWholeFile(state.NewsFile);
@@ -141,7 +157,7 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
                                     })
             : platform::FileResult::Failure("Could not read", state.NewsFile, platform::dos::kDiskReadError);
   if (!kept) {
-    StartupError({kept.message() + ": " + platform::SafeText(state.NewsFile) + " was not rewritten."});
+    StartupError({}, Own(kept.message() + ": " + platform::SafeText(state.NewsFile) + " was not rewritten."));
     return std::nullopt;
   }
   // One row of the screen: the table keeps 30 whole records, as the line need not say.
@@ -149,12 +165,13 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
          ".";
 }
 
-// Another editor has the board (see common/board_lock.h): one line on stderr
-// naming it, and the code that tells a script to try again later.
+// Another editor has the board (see common/board_lock.h): a line on stderr
+// naming it, one saying what was not done, and the code that tells a script
+// to try again later.
 int BoardInUse(std::string_view outcome) {
-  const std::string line = "vs6: this board is in use by " + common::BoardLock::Holder().Describe() +
-                           "; " + std::string(outcome) + "\n";
-  std::fputs(line.c_str(), stderr);
+  const std::string lines = platform::MessageText(
+      "vs6: ", "this board is in use by " + common::BoardLock::Holder().Describe() + ";\n" + std::string(outcome));
+  std::fputs(lines.c_str(), stderr);
   return common::kExitBoardBusy;
 }
 
@@ -163,21 +180,28 @@ int BoardInUse(std::string_view outcome) {
 // the menus read its input to the end and report success with nothing done.
 // Told before anything is written.
 int MenusNeedATerminal() {
-  std::fputs("vs6: the editor's menus need a terminal; without one, use a batch switch:\n"
-             "/W writes the bulletins, /V shows them, /D deletes all items ('vs6 --help').\n",
-             stderr);
+  std::fputs(
+      "vs6: the editor's menus need a terminal; without one, use a batch switch:\n"
+      "vs6: /W writes the bulletins, /D deletes all items ('vs6 --help').\n",
+      stderr);
   return common::kExitUsage;
 }
 
 // The run takes the full screen here. With a terminal on one side only, the
-// screen would go where nobody sees it, or keys would come from nowhere.
+// screen would go where nobody sees it, or keys would come from nowhere; with
+// none at all (cron, a script: the menus are refused before this), /V would
+// show the bulletins to nobody and end as if it had.
 std::optional<int> GoFullScreen() {
   if (const std::optional<platform::TerminalSide> side = platform::TerminalOnOneSide()) {
     std::fputs(*side == platform::TerminalSide::Input
-                   ? "vs6: standard output is not a terminal; the editor's screen needs a terminal on both sides.\n"
-                   : "vs6: standard input is not a terminal; the editor's screen needs a terminal on both sides.\n",
+                   ? "vs6: standard output is not a terminal; the screen needs one on both sides.\n"
+                   : "vs6: standard input is not a terminal; the screen needs one on both sides.\n",
                stderr);
-    return 2;
+    return common::kExitUsage;
+  }
+  if (platform::TerminalOnNeitherSide() && !platform::KeysFromStdinAsked()) {
+    std::fputs("vs6: /V shows the bulletins on a terminal, and there is none here.\n", stderr);
+    return common::kExitUsage;
   }
   if (!platform::Con().EnterFullScreen()) return NoScreen();
   return std::nullopt;
@@ -200,11 +224,11 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   constexpr std::string_view kConfigMissing = "Config.dat configuration file not found!";
   platform::FileProbe config = platform::ProbeFile("config.dat");
   if (config.Missing()) {
-    StartupError({kConfigMissing, common::ShippedFilesHint()});
+    StartupError({kConfigMissing}, ShippedFiles());
     return 1;
   }
   if (!config.Usable()) {
-    StartupError({config.Problem("config.dat")});
+    StartupError({}, Own(config.Problem("config.dat")));
     return 1;
   }
   state.ConfigFile = config.path;
@@ -216,15 +240,11 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
       // A short file holds no settings to run on: refused like a missing one.
       const std::string line = "Config.dat configuration file is damaged (" + std::to_string(loaded.size) +
                                " bytes, " + std::to_string(common::ConfigRecord::kSize) + " needed)!";
-      StartupError({line, common::ShippedFilesHint()});
+      StartupError({}, Own(line) + ShippedFiles());
       return 1;
     }
-    case common::ConfigLoad::Status::Unusable:
-      StartupError({loaded.problem});
-      return 1;
-    case common::ConfigLoad::Status::Missing:
-      StartupError({kConfigMissing, common::ShippedFilesHint()});
-      return 1;
+    case common::ConfigLoad::Status::Unusable: StartupError({}, Own(loaded.problem)); return 1;
+    case common::ConfigLoad::Status::Missing: StartupError({kConfigMissing}, ShippedFiles()); return 1;
   }
   state.Config = loaded.record;
 
@@ -232,12 +252,11 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   state.HelpFile = help.path;
   toolkit::SetHelpFileName(state.HelpFile);
   if (help.Missing()) {
-    StartupError({"The Help file was not found!!!", "VS6.HLP is needed to run the program.",
-                  common::ShippedFilesHint()});
+    StartupError({"The Help file was not found!!!", "VS6.HLP is needed to run the program."}, ShippedFiles());
     return 1;
   }
   if (!help.Usable()) {
-    StartupError({help.Problem("vs6.hlp")});
+    StartupError({}, Own(help.Problem("vs6.hlp")));
     return 1;
   }
 
@@ -245,7 +264,7 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   state.NewsFile = news.path;
   if (!news.Missing() && !news.Usable()) {
     // Neither /W nor the start-up save may go on as if the board had no news.
-    StartupError({news.Problem("vs6.dat")});
+    StartupError({}, Own(news.Problem("vs6.dat")));
     return 1;
   }
   if (news.Usable()) {
@@ -262,7 +281,7 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
     // (a folder, a FIFO that every append would block on) is refused instead.
     const platform::FileProbe history = platform::ProbeFile(common::kHistoryFileName);
     if (history.kind != platform::FileKind::Missing && history.kind != platform::FileKind::Regular) {
-      StartupError({history.Problem(common::kHistoryFileName)});
+      StartupError({}, Own(history.Problem(common::kHistoryFileName)));
       return 1;
     }
     OpenHistoryAtStartup(state);
@@ -284,7 +303,7 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
     platform::FileProbe probe =
         name.size() > platform::kLongestFileName ? platform::NameTooLong(name) : platform::ProbeFile(name);
     if (!name.empty() && !probe.Missing() && !probe.Usable()) {
-      StartupError({probe.Problem(name)});
+      StartupError({}, Own(probe.Problem(name)));
       return 1;
     }
     if (probe.Usable()) {
@@ -423,7 +442,7 @@ int RunVs6(int argc, char** argv) {
     // The report must reach the operator: give the terminal back first, and
     // bring the console back to plain output when the run had gone full screen.
     if (con.IsFullScreen() || interactive) con.SetBackend(platform::MakeLineBackend());
-    return platform::ReportIoError(error);
+    return platform::ReportIoError(error, "vs6");
   }
 }
 

@@ -24,7 +24,7 @@ std::string Usage() {
          "The news bulletin editor of Vestamar for Unix. It works on the board in the\n"
          "current folder; without /W, /V or /D it starts the full-screen menus (a\n"
          "terminal of at least 80 x 25 with colour; from cron or a script, with no\n"
-         "terminal, only the switches /W, /V and /D run).\n"
+         "terminal, only the switches /W and /D run).\n"
          "\n"
          "DOS switches (a switch may also begin with -, its letter in either case):\n" +
          editor::SwitchSummary() +

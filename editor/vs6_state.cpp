@@ -5,6 +5,7 @@
 
 #include "platform/cells.h"
 #include "platform/console.h"
+#include "platform/message_lines.h"
 #include "platform/pc_colours.h"
 
 namespace editor {
@@ -30,8 +31,7 @@ void ReportFileProblem(std::string_view message, platform::TextRoute lineRoute) 
     const platform::TextRouteScope shown(lineRoute);
     const uint8_t attr = con.TextAttr();
     con.TextColor(platform::pc::kLightRed);
-    con.Write(message);
-    con.WriteLn();
+    for (const std::string& line : platform::MessageLines("vs6: ", message)) con.WriteLn(line);
     con.SetTextAttr(attr);
     return;
   }

@@ -1,6 +1,8 @@
 #include "history/history_driver.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "common/exit_codes.h"
 #include "common/history_file.h"
@@ -32,6 +34,17 @@ bool OnlyAskedForUsage(const common::Switches& switches) {
   return true;
 }
 
+// "/D 30": the D alone, its number the next word. The number, or "" when the
+// command line is not of that form.
+std::string DaysAfterABlank(const common::Switches& switches) {
+  const int at = switches.FindSwitch('D');
+  const std::vector<std::string>& words = switches.words();
+  if (at <= 0 || static_cast<size_t>(at) >= words.size() || words[static_cast<size_t>(at) - 1].size() != 2) return "";
+  const std::string& next = words[static_cast<size_t>(at)];
+  if (next.empty() || next.size() > 9 || next.find_first_not_of("0123456789") != std::string::npos) return "";
+  return next;
+}
+
 }  // namespace
 
 int RunHistoryProcessor(const common::Switches& switches, HistoryState& state) {
@@ -59,14 +72,23 @@ int RunHistoryProcessor(const common::Switches& switches, HistoryState& state) {
   // a bare vs6his, a mistyped letter or a word without its slash.
   if (!HasJob(switches)) {
     if (OnlyAskedForUsage(switches)) return 0;
-    std::fputs("vs6his: no job given: /W writes the listings, /P prints, /Dxx purges; nothing was done.\n",
-               stderr);
+    std::fputs(
+        "vs6his: no job given, nothing was done:\n"
+        "vs6his: /W writes the listings, /P prints the history, /Dxx purges it.\n",
+        stderr);
     return common::kExitUsage;
   }
 
   if (switches.SwitchPresent('D')) {
     state.PurgeLimit = switches.SwitchNumber('D');
-    if (state.PurgeLimit < kShortestLimit || state.PurgeLimit > kLongestLimit) return ShowHistoryError(1);
+    if (state.PurgeLimit < kShortestLimit || state.PurgeLimit > kLongestLimit) {
+      if (const std::string days = DaysAfterABlank(switches); !days.empty()) {
+        // The DOS text would only say the number is out of range.
+        std::fputs(("vs6his: the number of days goes right after /D, with no blank: /D" + days + ".\n").c_str(),
+                   stderr);
+      }
+      return ShowHistoryError(1);
+    }
     MarkOldEntries(state.PurgeLimit, historyName);
   }
   if (switches.SwitchPresent('W')) WriteHistoryListings(state.Ansi, historyName);
@@ -79,7 +101,7 @@ int HistoryProcessorMain(const common::Switches& switches) {
   try {
     return RunHistoryProcessor(switches, state);
   } catch (const platform::IoError& error) {
-    return platform::ReportIoError(error);
+    return platform::ReportIoError(error, "vs6his");
   }
 }
 

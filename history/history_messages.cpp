@@ -1,6 +1,7 @@
 #include "history/history_messages.h"
 
 #include "platform/console.h"
+#include "platform/message_lines.h"
 #include "platform/pc_colours.h"
 #include "platform/printer.h"
 
@@ -59,7 +60,8 @@ void ShowSpoolerMissing() {
   con.WriteLn(kLightGrey, "");
   con.WriteLn(platform::pc::kLightRed, "ERROR!");
   con.WriteLn(kLightGrey, "");
-  con.WriteLn(kLightGrey, platform::kNoSpoolerMessage);
+  for (const std::string& line : platform::MessageLines("vs6his: ", platform::kNoSpoolerMessage))
+    con.WriteLn(kLightGrey, line);
   con.WriteLn(kLightGrey, "");
 }
 

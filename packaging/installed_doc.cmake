@@ -1,12 +1,58 @@
-# The copy of a Markdown document that is installed: the paths of an install
-# under /usr/local name the prefix it is installed under, and a link to a file
-# that is not installed beside it becomes its plain text.
+# The copy of a Markdown document that is installed: what is said for the
+# source tree only (between "<!-- source-only -->" and "<!-- /source-only -->"
+# lines: building, testing, the files of the tree) is left out, what is said
+# for the install only (in a comment "<!-- installed-only" ... "-->") is
+# shown, the paths of an install under /usr/local name the prefix it is
+# installed under, and a link to a file that is not installed beside it
+# becomes its plain text.
 #
 #   cmake -DIN=<source .md> -DOUT=<installed .md> -DPREFIX=<prefix>
 #         -DINSTALLED=<names installed beside it, ;-separated> -P installed_doc.cmake
 cmake_minimum_required(VERSION 3.20)
 file(READ "${IN}" text)
+
+set(open "<!-- source-only -->\n")
+set(close "<!-- /source-only -->\n")
+string(LENGTH "${close}" closeLength)
+string(FIND "${text}" "${open}" at)
+while(at GREATER -1)
+  string(SUBSTRING "${text}" 0 ${at} head)
+  string(SUBSTRING "${text}" ${at} -1 rest)
+  string(FIND "${rest}" "${close}" end)
+  if(end EQUAL -1)
+    message(FATAL_ERROR "${IN}: a source-only part that does not end")
+  endif()
+  math(EXPR after "${end} + ${closeLength}")
+  string(SUBSTRING "${rest}" ${after} -1 tail)
+  set(text "${head}${tail}")
+  string(FIND "${text}" "${open}" at)
+endwhile()
+
+set(open "<!-- installed-only\n")
+string(LENGTH "${open}" openLength)
+string(FIND "${text}" "${open}" at)
+while(at GREATER -1)
+  string(SUBSTRING "${text}" 0 ${at} head)
+  math(EXPR inside "${at} + ${openLength}")
+  string(SUBSTRING "${text}" ${inside} -1 rest)
+  string(FIND "${rest}" "-->\n" end)
+  if(end EQUAL -1)
+    message(FATAL_ERROR "${IN}: an installed-only part that does not end")
+  endif()
+  string(SUBSTRING "${rest}" 0 ${end} shown)
+  math(EXPR after "${end} + 4")
+  string(SUBSTRING "${rest}" ${after} -1 tail)
+  set(text "${head}${shown}${tail}")
+  string(FIND "${text}" "${open}" at)
+endwhile()
+
+# The blank lines around a part left out are one.
+string(REGEX REPLACE "\n\n\n+" "\n\n" text "${text}")
+
 string(REPLACE "/usr/local/" "${PREFIX}/" text "${text}")
+# A script's PATH names the programs' folder before cron's /usr/bin:/bin; in an
+# install under /usr that is the same folder, named once.
+string(REPLACE "PATH=/usr/bin:/usr/bin:/bin" "PATH=/usr/bin:/bin" text "${text}")
 
 # A CMake list does not split inside square brackets, so the link marker "]("
 # is set aside while the links are looked at.

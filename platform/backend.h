@@ -125,9 +125,9 @@ namespace platform {
 // cells and shows them nowhere); otherwise the terminal must be at least 80 x 25
 // and its description must show colour.
 bool TerminalCanShowScreen();
-// When the terminal cannot show it: one line saying what was found and what is
-// needed ("The terminal is 80 x 24 (TERM=xterm-256color); vs6 needs at least
-// 80 x 25 with colour.").
+// When the terminal cannot show it: a line saying what was found, then one
+// saying what is needed ("the terminal is 80 x 24 (TERM=xterm-256color);\n
+// the editor's screen needs at least 80 x 25 with colour.").
 std::string TerminalShortfall();
 // Which one of stdin and stdout is a terminal when only one of them is; a run
 // that needs the full screen cannot have it then. nullopt when both or neither.

@@ -224,7 +224,14 @@ std::string FileProbe::Problem(std::string_view shownName) const {
   const std::string shown = SafeText(shownName);
   if (kind == FileKind::RefusedLink) return shown + " is " + refusal;
   if (kind != FileKind::Regular && kind != FileKind::Missing) return shown + " is " + KindText(kind) + ", not a file";
-  if (error == ENAMETOOLONG) return shown + ": the name is too long to use";
+  if (error == ENAMETOOLONG) {
+    // Shown whole, a name that long would fill the terminal with itself.
+    constexpr size_t kShownPart = 24;
+    const std::string start = shown.size() > kShownPart + 8 ? shown.substr(0, kShownPart) + "... (" +
+                                                                  std::to_string(shownName.size()) + " characters)"
+                                                            : shown;
+    return start + ": the name is too long to use";
+  }
   if (kind == FileKind::Regular) return shown + " cannot be read: " + std::strerror(error);
   return shown + " cannot be used: " + std::strerror(error);
 }

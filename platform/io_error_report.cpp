@@ -3,11 +3,12 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/message_lines.h"
 #include "platform/safe_text.h"
 
 namespace platform {
 
-int ReportIoError(const IoError& error) {
+int ReportIoError(const IoError& error, std::string_view program) {
   Console& con = Con();
   const TextRouteScope toStderr(TextRoute::Stderr);  // the run ends on it
   con.TextColor(12);
@@ -15,8 +16,9 @@ int ReportIoError(const IoError& error) {
   con.WriteLn("ERROR!");
   con.TextColor(7);
   // The name may come from outside (config.dat, the command line): shown safe.
-  con.WriteLn("Runtime error " + std::to_string(error.code) + ": " + SafeText(error.reason) + " (" +
-              SafeText(error.file) + ")");
+  const std::string report =
+      "Runtime error " + std::to_string(error.code) + ": " + SafeText(error.reason) + " (" + SafeText(error.file) + ")";
+  for (const std::string& line : MessageLines(std::string(program) + ": ", report)) con.WriteLn(line);
   return error.code;
 }
 

@@ -3,13 +3,17 @@
 // and that number becomes the exit code.
 #pragma once
 
+#include <string_view>
+
 #include "platform/files.h"
 
 namespace platform {
 
-// Writes "Runtime error <code>: <reason> (<file>)" on the console in light grey
-// (the reason is the error number's text unless the error gives its own)
-// after "ERROR!" in light red, and returns the exit code (the error number).
-int ReportIoError(const IoError& error);
+// Writes "<program>: Runtime error <code>: <reason> (<file>)" on the console
+// in light grey (the reason is the error number's text unless the error gives
+// its own; a line too long for the terminal goes on in a second one, named
+// too) after "ERROR!" in light red, and returns the exit code (the error
+// number). The program's name says which of a cron line's programs stopped.
+int ReportIoError(const IoError& error, std::string_view program);
 
 }  // namespace platform

@@ -40,10 +40,10 @@ class Printer {
   int status_ = 0;
 };
 
-// One line for the operator on a missing spooler: what is missing and the
+// Two lines for the operator on a missing spooler: what is missing and the
 // Debian package that brings it.
 inline constexpr std::string_view kNoSpoolerMessage =
-    "Nothing was printed: the print spooler lp was not found on PATH (it comes with the package cups-client).";
+    "Nothing was printed: the print spooler lp was not found on PATH\n(it comes with the package cups-client).";
 
 // The printer of the process.
 Printer& Lpt1();

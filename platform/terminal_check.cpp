@@ -75,9 +75,9 @@ std::string TerminalShortfall() {
   const std::string name = TermName();
   std::string found;
   if (size.columns > 0 && size.rows > 0) {
-    found = "The terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows);
+    found = "the terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows);
   } else {
-    found = "The terminal's size is not known";
+    found = "the terminal's size is not known";
   }
   // The first reason that holds is named: the size says itself, colour and
   // the terminal type need a word.
@@ -91,10 +91,10 @@ std::string TerminalShortfall() {
   } else {
     // The terminal library has no description of the type, or has one and
     // still could not start on it.
-    found += " (TERM=" + name + ", a terminal type not known here)";
+    found += " (TERM=" + name + ", a type not known here)";
   }
-  return found + "; vs6 needs at least " + std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) +
-         " with colour.";
+  return found + ";\nthe editor's screen needs at least " + std::to_string(kScreenColumns) + " x " +
+         std::to_string(kScreenRows) + " with colour.";
 }
 
 std::optional<TerminalSide> TerminalOnOneSide() {

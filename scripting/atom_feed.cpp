@@ -21,15 +21,47 @@ std::string AtomDate(int year, int month, int day) {
 // The page's address without a fragment, which the entries' ids add.
 std::string_view PageOf(std::string_view url) { return url.substr(0, url.find('#')); }
 
-// FNV-1a, 64 bits: a short, fixed mark of the header's bytes that needs no
+// FNV-1a, 64 bits: a short, fixed mark of an item's bytes that needs no
 // library and gives the same value on every machine.
-uint64_t Fnv1a(std::string_view bytes) {
-  uint64_t h = 14695981039346656037ull;
+constexpr uint64_t kFnvStart = 14695981039346656037ull;
+uint64_t Fnv1a(std::string_view bytes, uint64_t h = kFnvStart) {
   for (const char c : bytes) {
     h ^= static_cast<uint8_t>(c);
     h *= 1099511628211ull;
   }
   return h;
+}
+
+// The item as a reader knows it: its date, its header and its text as shown.
+// Its place changes with every move, add and delete before it, and its stored
+// bytes with every change of colour: neither names it.
+std::string ItemMark(const common::NewsItem& item) {
+  uint64_t h = Fnv1a(item.Header.str());
+  for (const std::string& line : ShownLines(item)) h = Fnv1a(line, Fnv1a("\n", h));
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "news-%04u%02u%02u-%016llx", item.Year, item.Month, item.Day,
+                static_cast<unsigned long long>(h));
+  return buf;
+}
+
+// The item's text for a reader: one <pre>, its characters escaped for HTML
+// (the feed escapes the whole again for XML). HTML drops a line end right
+// after <pre>, so a text that starts with an empty line is given one more.
+std::string PreformattedText(const common::NewsItem& item) {
+  std::string text;
+  for (const std::string& line : ShownLines(item)) text += line + "\n";
+  if (!text.empty()) text.pop_back();
+  std::string html = "<pre>";
+  if (!text.empty() && text[0] == '\n') html += '\n';
+  for (const char c : text) {
+    switch (c) {
+      case '<': html += "&lt;"; break;
+      case '>': html += "&gt;"; break;
+      case '&': html += "&amp;"; break;
+      default: html += c;
+    }
+  }
+  return html + "</pre>";
 }
 
 void Element(std::string& out, std::string_view indent, std::string_view name, std::string_view text,
@@ -87,15 +119,19 @@ std::string FeedTextProblem(std::string_view text, bool url) {
   return "";
 }
 
-std::string EntryId(std::string_view url, const common::NewsItem& item) {
-  // An item's place changes with every move, add and delete before it, and its
-  // stored bytes with every change of colour: neither names it for a reader.
-  // Its date and header are what a reader knows it by; a save on another day,
-  // or a new header, is news again and a new entry.
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "#news-%04u%02u%02u-%016llx", item.Year, item.Month, item.Day,
-                static_cast<unsigned long long>(Fnv1a(item.Header.str())));
-  return std::string(PageOf(url)) + buf;
+std::vector<std::string> ItemAnchors(const common::NewsTable& table) {
+  std::vector<std::string> anchors(static_cast<size_t>(table.ItemCount) + 1);
+  std::map<std::string, int> seen;  // items alike in date, header and text share a mark
+  for (int n = 1; n <= table.ItemCount; ++n) {
+    std::string anchor = ItemMark(table.Item(n));
+    if (const int before = seen[anchor]++; before > 0) anchor += "-" + std::to_string(before + 1);
+    anchors[static_cast<size_t>(n)] = std::move(anchor);
+  }
+  return anchors;
+}
+
+std::string EntryId(std::string_view url, std::string_view anchor) {
+  return std::string(PageOf(url)) + "#" + std::string(anchor);
 }
 
 FeedDocument AtomFeed(const common::NewsTable& table, std::string_view url, std::string_view title,
@@ -103,25 +139,22 @@ FeedDocument AtomFeed(const common::NewsTable& table, std::string_view url, std:
   FeedDocument feed;
   std::string entries;
   std::string latest;
-  std::map<std::string, int> ids;  // two items of one day under one header share a mark
+  const std::vector<std::string> anchors = ItemAnchors(table);
   for (int n = 1; n <= table.ItemCount; ++n) {
     const common::NewsItem& item = table.Item(n);
     if (!ItemDate(item)) {
       feed.undated.push_back(n);
       continue;
     }
-    std::string id = EntryId(url, item);
-    if (const int seen = ids[id]++; seen > 0) id += "-" + std::to_string(seen + 1);
+    const std::string id = EntryId(url, anchors[static_cast<size_t>(n)]);
     const std::string updated = AtomDate(item.Year, item.Month, item.Day);
     if (updated > latest) latest = updated;
-    std::string text;
-    for (const std::string& line : ShownLines(item)) text += line + "\n";
-    if (!text.empty()) text.pop_back();
     entries += "  <entry>\n";
     Element(entries, "    ", "id", id);
     Element(entries, "    ", "title", Cp437ToUtf8Text(item.Header.str(), false), " type=\"text\"");
     Element(entries, "    ", "updated", updated);
-    Element(entries, "    ", "content", text, " type=\"text\"");
+    entries += "    <link rel=\"alternate\" type=\"text/html\" href=\"" + XmlEscape(id) + "\"/>\n";
+    Element(entries, "    ", "content", PreformattedText(item), " type=\"html\"");
     entries += "  </entry>\n";
   }
   if (latest.empty()) latest = AtomDate(today.year, today.month, today.day);

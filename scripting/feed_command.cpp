@@ -7,7 +7,7 @@ namespace scripting {
 
 int Feed(Session& s) {
   const Args& a = s.args();
-  if (!a.url) return s.Usage("--url URL is needed: the board's web page, which the feed's ids are made from");
+  if (!a.url) return s.Usage("--url URL is needed: the address of the board's page (vsnews html)");
   if (const std::string problem = FeedTextProblem(*a.url, true); !problem.empty()) {
     return s.Usage("--url " + *a.url + ": " + problem);
   }

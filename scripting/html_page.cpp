@@ -154,9 +154,12 @@ std::string BulletinPage(const common::NewsTable& table, const std::vector<int>&
   for (int c = 0; c < 8; ++c) out += ".b" + std::to_string(c) + "{background:" + CssColour(c) + "}\n";
   out += "</style>\n</head>\n<body>\n";
 
+  // Each screen carries its item's anchor, the fragment of the item's link in
+  // the feed: it stays with the item however the table is reordered.
+  const std::vector<std::string> anchors = ItemAnchors(table);
   for (const int n : items) {
-    out += "<pre class=\"screen\" id=\"item-";
-    out += std::to_string(n);
+    out += "<pre class=\"screen\" id=\"";
+    out += anchors[static_cast<size_t>(n)];
     out += "\">";
     for (const ScreenRow& row : BulletinScreen(table.Item(n), config)) {
       size_t x = 0;

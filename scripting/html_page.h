@@ -26,8 +26,9 @@ using ScreenRow = std::vector<Cell>;  // 80 cells
 // The rows of one item's bulletin screen, as its ANSI page leaves them.
 std::vector<ScreenRow> BulletinScreen(const common::NewsItem& item, const common::ConfigRecord& config);
 
-// The page for the given items (numbers 1 to ItemCount of the table); with a
-// feed URL its head names the board's Atom feed.
+// The page for the given items (numbers 1 to ItemCount of the table), each
+// screen with its item's anchor (ItemAnchors); with a feed URL its head names
+// the board's Atom feed.
 std::string BulletinPage(const common::NewsTable& table, const std::vector<int>& items,
                          const common::ConfigRecord& config, std::string_view feedUrl = {});
 

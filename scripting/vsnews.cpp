@@ -9,6 +9,7 @@
 #include "common/program_info.h"
 #include "common/safe_text.h"
 #include "platform/files.h"
+#include "platform/message_lines.h"
 #include "scripting/vsnews_args.h"
 #include "scripting/vsnews_commands.h"
 
@@ -59,7 +60,7 @@ int RunCommand(const Args& args, const Command& command, Streams io) {
 int RunVsnews(const std::vector<std::string>& argList, Streams io) {
   auto parsed = ParseArgs(argList);
   if (auto* e = std::get_if<UsageError>(&parsed)) {
-    io.err << "vsnews: " << common::SafeText(e->message) << " (see vsnews --help)\n";
+    io.err << platform::MessageText("vsnews: ", common::SafeText(e->message), " (see vsnews --help)");
     return kUsage;
   }
   const Args& args = std::get<Args>(parsed);
@@ -81,7 +82,8 @@ int RunVsnews(const std::vector<std::string>& argList, Streams io) {
     return kUsage;
   }
   if (!command) {
-    io.err << "vsnews: unknown command \"" << common::SafeText(args.positional[0]) << "\" (see vsnews --help)\n";
+    io.err << platform::MessageText("vsnews: ", "unknown command \"" + common::SafeText(args.positional[0]) + "\"",
+                                    " (see vsnews --help)");
     return kUsage;
   }
   return RunCommand(args, *command, io);

@@ -8,7 +8,8 @@ namespace {
 constexpr Command kCommands[] = {
     {"list", kJson, 0, 0, 0, "list [--json]",
      "One line per item: number, date, colours (header,line,text,background),\nheader.", List},
-    {"show", kJson, 1, 1, 1, "show N [--json]", "Item N: its header, then its text, trailing blank lines left out.", Show},
+    {"show", kJson, 1, 1, 1, "show N [--json]", "Item N: its header, then its text, trailing blank lines left out.",
+     Show},
     {"add", kHeader | kColours | kAt | kWrap, 0, 1, 0,
      "add [--header TEXT] [--colours H,L,T,B] [--at N] [--wrap] [FILE|-]",
      "A new item from FILE (or standard input): the first line is the header unless\n"
@@ -44,9 +45,10 @@ constexpr Command kCommands[] = {
     {"feed", kUrl | kTitle | kOutput, 0, 0, 0, "feed --url URL [--title TEXT] [--output FILE]",
      "The items as an Atom feed for feed readers: one entry per dated item, its\n"
      "header as the title, its date as the time it was updated (midnight UTC), its\n"
-     "text as plain text. --url is the board's web page and is needed: the feed's\n"
-     "and the entries' ids are made from it. An item with no date is left out, and\n"
-     "said on standard error.",
+     "text line for line (preformatted HTML), and a link to the item on the page of\n"
+     "vsnews html. --url is that page's address and is needed: the feed's id and\n"
+     "the entries' links and ids are made from it. An item with no date is left\n"
+     "out, and said on standard error.",
      Feed},
     {"bulletin", kFormat | kSince | kItem | kIfNone, 0, 0, 0,
      "bulletin [--format F] [--since DATE] [--item N] [--if-none TEXT]",

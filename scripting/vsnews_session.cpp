@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/program_info.h"
 #include "common/safe_text.h"
 #include "platform/files.h"
+#include "platform/message_lines.h"
 #include "scripting/bounded_input.h"
 #include "scripting/vsnews_commands.h"
 
@@ -14,7 +16,9 @@ namespace scripting {
 
 Session::Session(const Args& args, const Command& command, Streams io) : a_(args), cmd_(command), io_(io) {}
 
-std::ostream& Session::Err() { return io_.err << "vsnews " << cmd_.name << ": "; }
+void Session::Err(const std::string& message, std::string_view tail) {
+  io_.err << platform::MessageText("vsnews " + std::string(cmd_.name) + ": ", message, tail);
+}
 
 int Session::Refuse(const std::string& message) {
   Note(message);
@@ -26,10 +30,10 @@ int Session::Refuse(const std::vector<std::string>& messages) {
   return kRefused;
 }
 
-void Session::Note(const std::string& message) { Err() << common::SafeText(message) << "\n"; }
+void Session::Note(const std::string& message) { Err(common::SafeText(message)); }
 
 int Session::Usage(const std::string& message) {
-  Err() << common::SafeText(message) << " (see vsnews " << cmd_.name << " --help)\n";
+  Err(common::SafeText(message), " (see vsnews " + std::string(cmd_.name) + " --help)");
   return kUsage;
 }
 
@@ -48,8 +52,10 @@ bool Session::LoadConfig() {
   } else {
     std::error_code ec;
     const std::string here = std::filesystem::current_path(ec).string();
-    Refuse("config.dat not found in " + (ec ? std::string("the board's folder") : here) +
-           "; vsnews works on a board's folder (-C DIR names another), where the board's settings are");
+    Refuse({"config.dat not found in " + (ec ? std::string("the board's folder") : here),
+            "a board's folder holds config.dat; -C DIR names one elsewhere"});
+    for (const std::string& line : common::ShippedFilesHint("vsnews " + std::string(cmd_.name)))
+      io_.err << line << "\n";
   }
   return false;
 }
@@ -66,9 +72,9 @@ bool Session::LoadTable() {
 std::optional<int> Session::LockAndLoad() {
   lock_ = common::BoardLock::Take("vsnews", a_.wait);
   if (!lock_) {
-    Err() << "the board is open in an editor or another write, "
-          << common::SafeText(common::BoardLock::Holder().Describe()) << "; nothing was changed"
-          << (a_.wait > 0 ? " (after waiting " + Seconds(a_.wait) + ")" : " (--wait SECONDS waits for it)") << "\n";
+    Err("the board is held by " + common::SafeText(common::BoardLock::Holder().Describe()) +
+        ", an editor or a write;\nnothing was changed" +
+        (a_.wait > 0 ? " (after waiting " + Seconds(a_.wait) + ")" : " (--wait SECONDS waits for it)"));
     return kLocked;
   }
   if (!LoadTable()) return kRefused;

@@ -70,7 +70,9 @@ class Session {
   int Deliver(const std::string& text);
 
  private:
-  std::ostream& Err();
+  // The message on stderr after "vsnews COMMAND: ", in lines that fit the
+  // terminal, each named.
+  void Err(const std::string& message, std::string_view tail = {});
 
   const Args& a_;
   const Command& cmd_;

@@ -54,5 +54,18 @@ TEST(ReadCommandLine, DosSwitchesReadAsWithoutTheLongOptions) {
   EXPECT_EQ(line.switches.FindSwitch('W'), 2) << "word numbers count the DOS words only";
 }
 
+// The cp command of a new board, on one line where it fits in 80 columns and
+// continued on a second where the shipped files' folder is long.
+TEST(ShippedFilesHint, TheCopyCommandFitsIn80Columns) {
+  EXPECT_EQ(ShippedFilesHint("vs6", "/usr/share/vestamar/"),
+            (std::vector<std::string>{"vs6: to start a new board here, copy the shipped files:",
+                                      "  cp /usr/share/vestamar/config.dat /usr/share/vestamar/vs6.hlp ."}));
+  const std::string dir = "/opt/boards/vestamar-for-unix/share/vestamar/";
+  EXPECT_EQ(ShippedFilesHint("vsnews", dir),
+            (std::vector<std::string>{"vsnews: to start a new board here, copy the shipped files:",
+                                      "  cp " + dir + "config.dat \\", "     " + dir + "vs6.hlp ."}));
+  for (const std::string& line : ShippedFilesHint("vs6", dir)) EXPECT_LE(line.size(), 80u) << line;
+}
+
 }  // namespace
 }  // namespace common

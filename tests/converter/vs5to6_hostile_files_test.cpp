@@ -64,8 +64,8 @@ TEST_F(Vs5to6HostileFiles, FilesThatMayNotBeReadAreReportedAndNeverWrittenOver) 
     EXPECT_FALSE(r.Hung()) << name;
     EXPECT_EQ(r.code, 1) << name << "\n" << r.out;
     EXPECT_NE(r.out.find(std::string(name) + " cannot be read: Permission denied"), std::string::npos) << name << "\n" << r.out;
-    EXPECT_EQ(support::ReadFile(board_ / "vs6.dat"), "the board's news") << name;
-    EXPECT_EQ(support::ReadFile(board_ / "vs5.dat"), legacy) << name;
+    EXPECT_EQ(support::ReadWhateverTheMode(board_ / "vs6.dat"), "the board's news") << name;
+    EXPECT_EQ(support::ReadWhateverTheMode(board_ / "vs5.dat"), legacy) << name;
   }
 }
 

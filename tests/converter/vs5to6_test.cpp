@@ -64,12 +64,15 @@ TEST_F(Vs5to6, RecordCounts) {
     int converted;    // -1: vs6.dat untouched
     const char* out;  // a piece of the output; "" for none at all
   } cases[] = {
-      {0, 1, -1, "vs5.dat holds no whole item (0 bytes, 1230 per item): vs6.dat left as it was.\n"},
+      {0, 1, -1, "vs5to6: vs5.dat holds no whole item (0 bytes, 1230 per item):\nvs5to6: vs6.dat left as it was.\n"},
       {100, 1, -1, "vs5.dat holds no whole item (100 bytes, 1230 per item)"},
       {1229, 1, -1, "(1229 bytes, 1230 per item)"},
       {1230, 0, 1, ""},
-      {2 * 1230 + 10, 0, 2, "vs5.dat holds 2 items and 10 bytes more: all 2 were converted; the 10 bytes at its end, a partial item, were not.\n"},
-      {1230 + 1, 0, 1, "vs5.dat holds 1 item and 1 byte more: the item was converted; the 1 byte at its end"},
+      {2 * 1230 + 10, 0, 2,
+       "vs5to6: vs5.dat holds 2 items and 10 bytes more:\n"
+       "vs5to6: all 2 were converted; the 10 bytes at its end, a partial item, were not.\n"},
+      {1230 + 1, 0, 1,
+       "vs5to6: vs5.dat holds 1 item and 1 byte more:\nvs5to6: the item was converted; the 1 byte at its end"},
       {30 * 1230, 0, 30, ""},
   };
   for (const bool targetPresent : {false, true}) {
@@ -108,7 +111,9 @@ TEST_F(Vs5to6, MoreThanThirtyRecordsConvertsTheFirstThirtyAndSaysSo) {
     EXPECT_NE(r.out.find(std::to_string(records - 30) + (records == 31 ? " was left out" : " were left out")),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(r.out, "vs5to6: vs5.dat holds " + std::to_string(records) +
+                         " items:\nvs5to6: the first 30 were converted, " + std::to_string(records - 30) +
+                         (records == 31 ? " was" : " were") + " left out (vs6 keeps at most 30).\n");
   }
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Terminals that cannot show the editor's screen: one column or one row short,
 # without colour (TERM=dumb, vt100), TERM unset, or unknown to the terminal
-# library, get the VGA message, a line that says what was found and what is
-# needed, and exit code 2; the message stays readable after the program ended. A batch /W still runs in
-# a small terminal, and a start-up error in a good one stays on the screen too.
+# library, get a line that says what was found, one that says what is needed,
+# then the VGA message, and exit code 2; the message stays readable after the
+# program ended. A batch /W still runs in a small terminal, and a start-up
+# error in a good one stays on the screen too.
 #
 #   small_terminal_test.sh <bin dir> <source dir>
 set -euo pipefail
@@ -17,13 +18,16 @@ vga_refused() {
   local code
   code=$(wait_exit)
   [ "$code" = 2 ] || fail "$what: exit code $code, wanted 2"
-  # The DOS lines, then the one that says what to change, each a line of its
-  # own (joined where the pane wrapped it).
-  local line
-  for line in "ERROR!" "VGA card/monitor not detected!" "This version of Vestamar requires a VGA card and" \
-    "Monitor to operate properly. Earlier versions do" "not, however." \
-    "The terminal is $found; vs6 needs at least 80 x 25 with colour."; do
-    T capture-pane -p -J -t s | grep -qxF -- "$line" || fail "$what: the line '$line' is not on the screen after the run"
+  # What was found and what is needed, then the DOS lines, each a line of its
+  # own, in this order.
+  local line at=0 n
+  for line in "vs6: the terminal is $found;" "vs6: the editor's screen needs at least 80 x 25 with colour." \
+    "ERROR!" "VGA card/monitor not detected!" "This version of Vestamar requires a VGA card and" \
+    "Monitor to operate properly. Earlier versions do" "not, however."; do
+    n=$(T capture-pane -p -J -t s | grep -nxF -- "$line" | head -1 | cut -d: -f1)
+    [ -n "$n" ] || fail "$what: the line '$line' is not on the screen after the run"
+    [ "$n" -gt "$at" ] || fail "$what: the line '$line' stands before the one it follows"
+    at=$n
   done
   check_terminal_clean
 }
@@ -36,7 +40,7 @@ vga_refused "TERM=vt100" "80 x 25 (TERM=vt100, without colour)" -e TERM=vt100
 vga_refused "TERM unset" "80 x 25 (TERM not set)" -e TERM=
 # A colour terminal by its name, but one the terminal library has no description
 # of: refused too, rather than a run that draws where nobody can see it.
-vga_refused "TERM=xterm-nosuchthing" "80 x 25 (TERM=xterm-nosuchthing, a terminal type not known here)" \
+vga_refused "TERM=xterm-nosuchthing" "80 x 25 (TERM=xterm-nosuchthing, a type not known here)" \
   -e TERM=xterm-nosuchthing
 
 # /W needs no screen: the bulletins are written in a terminal of any size.

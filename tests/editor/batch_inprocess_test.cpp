@@ -95,7 +95,7 @@ TEST_F(SaveTest, FailedConfigSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(ReadFile("config.dat"), std::string(116, 'c'));
 }
 
-// In a run without the full screen the report is a console line.
+// In a run without the full screen the report is a console line, named.
 TEST_F(SaveTest, LineModeReportIsOneConsoleLine) {
   class LineLike : public platform::ScriptedBackend {
    public:
@@ -105,7 +105,7 @@ TEST_F(SaveTest, LineModeReportIsOneConsoleLine) {
   LineLike* line = backend.get();
   platform::Con().SetBackend(std::move(backend));
   ReportFileProblem("Could not save vs6.dat: disk write error (DOS error 101)");
-  EXPECT_EQ(line->Transcript(), "Could not save vs6.dat: disk write error (DOS error 101)\n");
+  EXPECT_EQ(line->Transcript(), "vs6: Could not save vs6.dat: disk write error (DOS error 101)\n");
   EXPECT_EQ(platform::Con().TextAttr(), 0x07);  // the colours are put back
 }
 

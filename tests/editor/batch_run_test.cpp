@@ -133,12 +133,16 @@ TEST_F(BatchRunTest, StartupFailuresTellWhyAndEnd) {
       {"config missing", std::nullopt, true, missingConfig},
       {"config and help missing: the config is looked at first", std::nullopt, false, missingConfig},
       {"config damaged", std::string(40, '\x01'), true,
-       "\nERROR!\n\nConfig.dat configuration file is damaged (40 bytes, 116 needed)!\n"},
+       "\nERROR!\n\nvs6: Config.dat configuration file is damaged (40 bytes, 116 needed)!\n"},
       {"config empty", std::string(), true,
-       "\nERROR!\n\nConfig.dat configuration file is damaged (0 bytes, 116 needed)!\n"},
+       "\nERROR!\n\nvs6: Config.dat configuration file is damaged (0 bytes, 116 needed)!\n"},
       {"help missing", whole, false,
        "\nERROR!\n\nThe Help file was not found!!!\nVS6.HLP is needed to run the program.\n"},
   };
+  // Where a new board's files come from, and the command that copies them.
+  const std::string dir(common::ShippedFilesDir());
+  const std::string hint =
+      "vs6: to start a new board here, copy the shipped files:\n  cp " + dir + "config.dat " + dir + "vs6.hlp .\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* args : {"/W", ""}) {
@@ -152,7 +156,7 @@ TEST_F(BatchRunTest, StartupFailuresTellWhyAndEnd) {
       // The run ends on it, so a script reads it on stderr, with where a new
       // board's files come from.
       EXPECT_EQ(o.out, "");
-      EXPECT_EQ(o.err, c.output + common::ShippedFilesHint() + "\n");
+      EXPECT_EQ(o.err, c.output + hint);
       EXPECT_FALSE(fs::exists(B("NEWS.ASC")));
       EXPECT_FALSE(fs::exists(B("vs6his.dat")));
       EXPECT_EQ(ReadFile(B("vs6.dat")), Records({"One"}));
@@ -375,7 +379,7 @@ TEST_F(BatchRunTest, UnwritableBulletinInAnInteractiveRunIsReported) {
   // before it is up).
   const Outcome o = Vs6("", std::nullopt, "", "printf x; sleep 1; printf W");
   EXPECT_EQ(o.code, 5);
-  EXPECT_NE(o.err.find("ERROR!\nRuntime error 5: "), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("ERROR!\nvs6: Runtime error 5: "), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("(NEWS.AVT)"), std::string::npos) << o.err;
   EXPECT_EQ(ReadFile(B("NEWS.AVT")), "the old bulletin");
 }

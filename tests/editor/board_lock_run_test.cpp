@@ -83,7 +83,7 @@ TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndEndsAsBusy) 
   const Outcome second = Program("vs6", "");
   EXPECT_EQ(second.code, common::kExitBoardBusy);
   EXPECT_EQ(second.err, "vs6: this board is in use by process " + std::to_string(firstPid) +
-                            " (vs6); one editor at a time (vs6 /V shows the bulletins meanwhile).\n");
+                            " (vs6);\nvs6: one editor at a time (vs6 /V shows the bulletins meanwhile).\n");
 
   // Removing vs6.lck, or putting a folder in its place, lets no second editor in.
   fs::remove(board_ / "vs6.lck");

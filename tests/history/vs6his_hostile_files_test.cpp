@@ -51,7 +51,7 @@ TEST_F(Vs6hisHostileFiles, AHistoryThatMayNotBeReadIsReportedWithTheReason) {
     EXPECT_FALSE(r.Hung()) << args;
     EXPECT_EQ(r.code, 5) << args << "\n" << r.out;
     EXPECT_NE(r.out.find("Runtime error 5: Permission denied (vs6his.dat)"), std::string::npos) << args << "\n" << r.out;
-    EXPECT_EQ(support::ReadFile(board_ / "vs6his.dat"), history) << args;
+    EXPECT_EQ(support::ReadWhateverTheMode(board_ / "vs6his.dat"), history) << args;
     EXPECT_EQ(support::SortedNames(board_), std::vector<std::string>{"vs6his.dat"}) << args;
   }
 }

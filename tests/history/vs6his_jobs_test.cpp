@@ -148,7 +148,9 @@ TEST_F(Vs6hisJobs, NoPrinterIsToldOncePerPrintoutNamingThePackage) {
     const auto r = Run("vs6his", args, RunOptions().Path(Tools().string()));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.Count("ERROR!"), 1) << r.out;
-    EXPECT_EQ(r.Count("the print spooler lp was not found on PATH (it comes with the package cups-client)"), 1)
+    EXPECT_EQ(r.Count("vs6his: Nothing was printed: the print spooler lp was not found on PATH\n"
+                      "vs6his: (it comes with the package cups-client)."),
+              1)
         << r.out;
     EXPECT_EQ(r.Count(kPrinterError), 0) << "the printer's own check list does not apply";
     EXPECT_TRUE(Exists("NEWSHIS.ASC"));

@@ -16,7 +16,9 @@ const char kUsageW[] = "   /W    - Make ASCII/ANSI/AVATAR files from the current
 const char kUsageP[] = "   /P    - Print the current history file to the printer\n";
 const char kUsageD[] = "   /Dxx  - Delete history entries that are more than xx days old.\n";
 const char kMissing[] = "\nERROR!\n\nThe History file could not be found in the current directory.\n\n";
-const char kNoJob[] = "vs6his: no job given: /W writes the listings, /P prints, /Dxx purges; nothing was done.\n";
+const char kNoJob[] =
+    "vs6his: no job given, nothing was done:\n"
+    "vs6his: /W writes the listings, /P prints the history, /Dxx purges it.\n";
 const char kBadDays[] =
     "\nERROR!\n\nThe number of days you entered next to the 'D' option is not between\n10 and 360.\n\n"
     "Only a value between 10 and 360 is allowed.\n";

@@ -19,6 +19,12 @@ deb=$(ls "$work"/out/*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || fail "no .deb made"
 dpkg-deb -I "$deb" > "$work/info"
 grep -q '^ Package: vestamar$' "$work/info" || fail "package name: $(cat "$work/info")"
+# The description tells what each program does: vsnews's feed and bulletin too.
+description=$(sed -n '/^ Description: /,$p' "$work/info" | tr '\n' ' ' | tr -s ' ')
+for job in "vs6," "vs6his," "vs5to6," "vsnews," "web page" "Atom feed" "bulletin of the news" "JSON"; do
+  grep -qF -- "$job" <<< "$description" || fail "the package description does not tell of: $job
+$description"
+done
 dpkg-deb -x "$deb" "$work/root"
 
 prefix=$(find "$work/root" -path '*/bin/vs6' -printf '%h\n' | head -1)

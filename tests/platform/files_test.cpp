@@ -96,7 +96,8 @@ TEST_F(Files, ProbeTellsWhatStandsAtANameWithoutBlocking) {
       {"folder", FileKind::Folder, false, false, "folder is a folder, not a file"},
       {"fifo", FileKind::Fifo, false, false, "fifo is a named pipe (FIFO), not a file"},
       {"/dev/null", FileKind::Device, false, false, "/dev/null is a device, not a file"},
-      {std::string(300, 'n'), FileKind::Missing, false, false, std::string(300, 'n') + ": the name is too long to use"},
+      {std::string(300, 'n'), FileKind::Missing, false, false,
+       std::string(24, 'n') + "... (300 characters): the name is too long to use"},
   };
   for (const Case& c : cases) {
     const FileProbe p = ProbeFile(c.name);

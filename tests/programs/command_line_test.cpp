@@ -201,7 +201,7 @@ TEST_F(CommandLineTest, HelpNamesSwitchesOptionsFilesShippedFilesAndManualPages)
       {"vs6",
        {"/L<file>", "/?", "/W", "/V", "/D", "--quiet", "--help", "--version", "config.dat", "vs6.hlp", "vs6.dat",
         "vs6his.dat", "share/vestamar/", "cp ", "vs6(1)", "vsnews(1)", "vestamar(5)", "Exit codes", "75 the board",
-        "with no\nterminal, only the switches /W, /V and /D run"}},
+        "with no\nterminal, only the switches /W and /D run"}},
       {"vs6his",
        {"/W", "/P", "/Dxx", "--quiet", "--help", "--version", "vs6his.dat", "temp.dat", "NEWSHIS.ANS",
         "share/vestamar/", "vs6his(1)", "vsnews(1)", "vestamar(5)", "Exit codes", "no job given"}},
@@ -241,8 +241,9 @@ TEST_F(CommandLineTest, MistakenCommandLinesAreUsageErrorsAndTouchNothing) {
     const char* args;
     const char* errHas;
   };
-  const char* const kVs6 = "vs6: the editor's menus need a terminal; without one, use a batch switch:\n"
-                           "/W writes the bulletins, /V shows them, /D deletes all items ('vs6 --help').\n";
+  const char* const kVs6 =
+      "vs6: the editor's menus need a terminal; without one, use a batch switch:\n"
+      "vs6: /W writes the bulletins, /D deletes all items ('vs6 --help').\n";
   const Case cases[] = {
       {"vs6", "", kVs6},
       {"vs6", "W", kVs6},
@@ -281,8 +282,9 @@ TEST_F(CommandLineTest, MistakenCommandLinesAreUsageErrorsAndTouchNothing) {
 }
 
 // A message that ends the run with a non-zero code goes to stderr, so a script
-// that keeps or drops stdout still learns why; a run that ends well says
-// nothing on stderr.
+// that keeps or drops stdout still learns why, and the lines the DOS programs
+// did not have name the program, so a cron mail of several says which one
+// stopped; a run that ends well says nothing on stderr.
 TEST_F(CommandLineTest, StopsAreToldOnStderrAndEverythingElseOnStdout) {
   struct Case {
     const char* name;
@@ -293,15 +295,36 @@ TEST_F(CommandLineTest, StopsAreToldOnStderrAndEverythingElseOnStdout) {
     std::vector<std::string> errHas;
   };
   const Case cases[] = {
-      {"vs6 without config.dat", "vs6", "/W", {"config.dat"}, 1,
-       {"ERROR!", "Config.dat configuration file not found!", "share/vestamar/: cp ", "config.dat", "vs6.hlp ."}},
-      {"vs6 without vs6.hlp", "vs6", "", {"vs6.hlp"}, 1,
-       {"ERROR!", "The Help file was not found!!!", "share/vestamar/: cp "}},
-      {"vs6his without history", "vs6his", "/W", {"vs6his.dat"}, 2,
-       {"ERROR!", "The History file could not be found"}},
+      {"vs6 without config.dat",
+       "vs6",
+       "/W",
+       {"config.dat"},
+       1,
+       {"ERROR!", "\nConfig.dat configuration file not found!\nvs6: to start a new board here", "\n  cp /",
+        "share/vestamar/config.dat /", "share/vestamar/vs6.hlp .\n"}},
+      {"vs6 without vs6.hlp",
+       "vs6",
+       "",
+       {"vs6.hlp"},
+       1,
+       {"ERROR!", "The Help file was not found!!!", "vs6: to start a new board here", "share/vestamar/vs6.hlp ."}},
+      {"vs6 /V without a terminal",
+       "vs6",
+       "/V",
+       {},
+       2,
+       {"vs6: /V shows the bulletins on a terminal, and there is none here.\n"}},
+      {"vs6his without history", "vs6his", "/W", {"vs6his.dat"}, 2, {"ERROR!", "The History file could not be found"}},
       {"vs6his /D out of range", "vs6his", "/D9 /W", {}, 1, {"ERROR!", "between", "10 and 360"}},
+      {"vs6his /D and its number apart",
+       "vs6his",
+       "/D 30 /W",
+       {},
+       1,
+       {"vs6his: the number of days goes right after /D, with no blank: /D30.\n\nERROR!", "between"}},
       {"vs5to6 without vs5.dat", "vs5to6", "", {"vs5.dat"}, 1, {"ERROR!!!", "VS5.DAT was not found"}},
-      {"vs6his listing in the way", "vs6his", "/W", {}, 5, {"ERROR!", "Runtime error 5", "NEWSHIS.ANS"}},
+      {"vs6his listing in the way", "vs6his", "/W", {}, 5, {"ERROR!\nvs6his: Runtime error 5", "(NEWSHIS.ANS)"}},
+      {"vs6 bulletin in the way", "vs6", "/W", {}, 5, {"ERROR!\nvs6: Runtime error 5", "(NEWS.ANS)"}},
       {"vs6 /W ends well", "vs6", "/W", {}, 0, {}},
       {"vs6his /D30 /W ends well", "vs6his", "/D30 /W", {}, 0, {}},
       {"vs5to6 converts", "vs5to6", "", {"vs6.dat"}, 0, {}},
@@ -311,6 +334,7 @@ TEST_F(CommandLineTest, StopsAreToldOnStderrAndEverythingElseOnStdout) {
     NewBoard();
     for (const std::string& f : c.remove) fs::remove(B(f));
     if (std::string(c.name) == "vs6his listing in the way") fs::create_directory(B("NEWSHIS.ANS"));
+    if (std::string(c.name) == "vs6 bulletin in the way") fs::create_directory(B("NEWS.ANS"));
     const Outcome o = Run(c.program, c.args);
     EXPECT_EQ(o.code, c.code) << o.out << o.err;
     for (const std::string& m : c.errHas) EXPECT_NE(o.err.find(m), std::string::npos) << m << "\n" << o.err;
@@ -381,8 +405,6 @@ TEST_F(CommandLineTest, QuietRunsPrintNothingButErrors) {
 // brings it, for the editor and the history processor alike, quiet or not; the
 // run's other work is done, and its exit code stays 0.
 TEST_F(CommandLineTest, MissingSpoolerIsToldOncePerPrintout) {
-  const std::string message =
-      "Nothing was printed: the print spooler lp was not found on PATH (it comes with the package cups-client).";
   struct Case {
     const char* program;
     const char* args;
@@ -390,6 +412,9 @@ TEST_F(CommandLineTest, MissingSpoolerIsToldOncePerPrintout) {
   for (const Case& c : {Case{"vs6", "/W"}, Case{"vs6", "--quiet /W"}, Case{"vs6his", "/P"},
                         Case{"vs6his", "--quiet /P /W"}}) {
     SCOPED_TRACE(std::string(c.program) + " " + c.args);
+    const std::string name(c.program);
+    const std::string message = name + ": Nothing was printed: the print spooler lp was not found on PATH\n" + name +
+                                ": (it comes with the package cups-client).\n";
     fs::remove_all(board_);
     fs::remove_all(root_ / "tools");
     fs::create_directory(board_);

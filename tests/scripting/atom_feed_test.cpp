@@ -3,6 +3,7 @@
 // hostile headers that come through as text; the page's link to the feed.
 #include "scripting/atom_feed.h"
 
+#include <set>
 #include <string>
 
 #include "scripting/json_table.h"
@@ -39,6 +40,36 @@ common::NewsItem Dated(const std::string& header, int day, int month, int year) 
   item.Month = static_cast<uint16_t>(month);
   item.Year = static_cast<uint16_t>(year);
   return item;
+}
+
+// The text of an entry's content as a reader shows it: the content is HTML,
+// one <pre> whose text is escaped; the markup of the text comes back as text.
+std::string PreText(const Json& entry) {
+  EXPECT_EQ(entry["content_type"], "text/html");
+  std::string html = entry["content"].get<std::string>();
+  if (html.rfind("<pre>", 0) != 0 || html.size() < 11 || html.substr(html.size() - 6) != "</pre>") {
+    ADD_FAILURE() << "not one <pre>: " << html;
+    return html;
+  }
+  html = html.substr(5, html.size() - 11);
+  if (html.rfind("\n", 0) == 0) html.erase(0, 1);  // HTML drops a line end right after <pre>
+  EXPECT_EQ(html.find('<'), std::string::npos) << html;
+  std::string text;
+  for (size_t at = 0; at < html.size(); ++at) {
+    if (html[at] != '&') {
+      text += html[at];
+      continue;
+    }
+    const size_t end = html.find(';', at);
+    const std::string name = html.substr(at + 1, end - at - 1);
+    if (name == "lt") text += '<';
+    else if (name == "gt") text += '>';
+    else if (name == "amp") text += '&';
+    else if (name == "quot") text += '"';
+    else ADD_FAILURE() << "reference &" << name << ";";
+    at = end;
+  }
+  return text;
 }
 
 void WriteItems(const std::vector<common::NewsItem>& items) {
@@ -92,18 +123,17 @@ TEST_F(AtomFeedTest, AFeedReaderReadsTitlesDatesAndTextAndSkipsTheUndated) {
   EXPECT_EQ(e1["title_type"], "text/plain");
   EXPECT_EQ(e1["updated"], "2024-03-07T00:00:00Z");
   EXPECT_EQ(e1["updated_parsed"], Json::parse("[2024, 3, 7, 0, 0, 0]"));
-  EXPECT_EQ(e1["content"], "first line\n\na b <tag> &amp; ]]>");
-  EXPECT_EQ(e1["content_type"], "text/plain");
+  EXPECT_EQ(PreText(e1), "first line\n\na b <tag> &amp; ]]>");
   const Json& e2 = feed["entries"][1];
   EXPECT_EQ(e2["title"], "Second");
   EXPECT_EQ(e2["updated_parsed"], Json::parse("[1996, 2, 29, 0, 0, 0]"));
-  EXPECT_EQ(e2["content"], "\u2554\u2550\u2557 box");
+  EXPECT_EQ(PreText(e2), "\u2554\u2550\u2557 box");
   EXPECT_NE(e1["id"], e2["id"]);
   EXPECT_EQ(e1["id"].get<std::string>().rfind(std::string(kUrl) + "#news-20240307-", 0), 0u) << e1["id"];
 
   // The text is what `vsnews show` prints, line for line.
   const std::string shown = Vsnews({"show", "4"}).out;
-  EXPECT_EQ(shown, "Second\n" + e2["content"].get<std::string>() + "\n");
+  EXPECT_EQ(shown, "Second\n" + PreText(e2) + "\n");
 
   // Standard output unless --output, and a title of the operator's own.
   const Outcome toStdout = Vsnews({"feed", "--url", kUrl, "--title", "Ärger & <News>"});
@@ -152,8 +182,194 @@ TEST_F(AtomFeedTest, IdsStayWithTheirItemsThroughAMoveAndAnotherItemsSave) {
   EXPECT_EQ(after.at("Alpha"), before.at("Alpha"));
   EXPECT_EQ(after.at("Beta"), before.at("Beta"));
   EXPECT_NE(after.at("Gamma"), before.at("Gamma"));
-  EXPECT_EQ(after.at("Gamma")[0], EntryId(kUrl, News()[1]));
+  EXPECT_EQ(after.at("Gamma")[0].rfind(std::string(kUrl) + "#news-20240307-", 0), 0u)
+      << after.at("Gamma")[0];  // dated today
   EXPECT_EQ(after.at("Newest").size(), 1u);
+}
+
+// A feed reader folds the blanks of plain text; the lines of a box or of a
+// centred item only keep their shape as preformatted HTML.
+TEST_F(AtomFeedTest, AFeedReaderKeepsEveryLineAndTheBlanksAtTheirStart) {
+  if (!HaveTool(VS_PYTHON " -c 'import feedparser'")) GTEST_SKIP() << "python3-feedparser is needed (make deps)";
+  common::NewsItem boxed = Dated("Boxed", 5, 3, 2024);
+  boxed.Lines[0].Set("\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
+  boxed.Lines[1].Set("\xBA  <>  \xBA");
+  boxed.Lines[2].Set("\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
+  common::NewsItem centred = Dated("Centred", 6, 3, 2024);
+  centred.Lines[0].Set(
+      "          \xA5"
+      "and\xA3 \x81"
+      "ber alles");
+  centred.Lines[1].Set(
+      "             indented \xF1"
+      "5\xF8");
+  centred.Lines[2].Set("");
+  centred.Lines[3].Set("   a  b   c");
+  common::NewsItem openingBlank = Dated("Opening blank", 7, 3, 2024);
+  openingBlank.Lines[1].Set("  after an empty line");
+  WriteItems({boxed, centred, openingBlank});
+  ASSERT_EQ(Vsnews({"feed", "--url", kUrl, "--output", "feed.xml"}).code, 0);
+  const Json feed = ReadBack("feed.xml");
+  EXPECT_FALSE(feed["bozo"].get<bool>()) << feed["problem"];
+  ASSERT_EQ(feed["entries"].size(), 3u);
+  const std::string box = "\u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2557\n";  // the box's top row
+  const std::string want[] = {
+      box + "\u2551  <>  \u2551\n\u255A\u2550\u2550\u2550\u2550\u2550\u2550\u255D",
+      "          \u00D1and\u00FA \u00FCber alles\n             indented \u00B15\u00B0\n\n   a  b   c",
+      "\n  after an empty line",
+  };
+  for (size_t n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n + 1);
+    EXPECT_EQ(PreText(feed["entries"][n]), want[n]);
+    // Line for line what `vsnews show` prints.
+    const std::string shown = Vsnews({"show", std::to_string(n + 1)}).out;
+    EXPECT_EQ(shown.substr(shown.find('\n') + 1), want[n] + "\n");
+  }
+}
+
+// Each entry links to its item on the board's page, where the item carries
+// the anchor of the link; the page of one item carries the same anchor.
+TEST_F(AtomFeedTest, EachEntryLinksToItsItemsAnchorOnThePage) {
+  common::NewsItem first = Dated("Same", 1, 2, 2024);
+  first.Lines[0].Set("one text");
+  common::NewsItem second = Dated("Same", 1, 2, 2024);
+  second.Lines[0].Set("another text");
+  common::NewsItem twin = second;  // the very same item twice
+  WriteItems({first, Dated("Other", 2, 2, 2024), second, twin, Dated("Never saved", 0, 0, 0)});
+  // A fragment of the page's own is no part of the links.
+  const Outcome o = Vsnews({"feed", "--url", std::string(kUrl) + "#top", "--output", "feed.xml"});
+  ASSERT_EQ(o.code, 0) << o.err;
+  const std::string page = Vsnews({"html"}).out;
+  std::vector<std::string> anchors;
+  for (size_t at = 0; (at = page.find("<pre class=\"screen\" id=\"", at)) != std::string::npos; ++at) {
+    const size_t id = at + 24;
+    anchors.push_back(page.substr(id, page.find('"', id) - id));
+  }
+  ASSERT_EQ(anchors.size(), 5u);
+  const std::set<std::string> distinct(anchors.begin(), anchors.end());
+  EXPECT_EQ(distinct.size(), 5u);
+  // Each item's anchor stands on its own screen: its header follows it.
+  const std::vector<std::string> headers = {"Same", "Other", "Same", "Same", "Never saved"};
+  for (size_t n = 0; n < anchors.size(); ++n) {
+    const size_t at = page.find("id=\"" + anchors[n] + "\"");
+    EXPECT_LT(page.find(headers[n], at), page.find("</pre>", at)) << anchors[n];
+    const std::string one = Vsnews({"html", "--item", std::to_string(n + 1)}).out;
+    EXPECT_NE(one.find("<pre class=\"screen\" id=\"" + anchors[n] + "\""), std::string::npos) << n + 1;
+  }
+
+  const std::string xml = support::ReadFile("feed.xml");
+  std::vector<std::string> links;
+  for (size_t at = 0; (at = xml.find("<entry>", at)) != std::string::npos; ++at) {
+    const size_t link = xml.find("<link rel=\"alternate\" type=\"text/html\" href=\"", at);
+    ASSERT_LT(link, xml.find("</entry>", at));
+    const size_t href = link + 45;
+    links.push_back(xml.substr(href, xml.find('"', href) - href));
+    const size_t id = xml.find("<id>", at) + 4;
+    EXPECT_EQ(xml.substr(id, xml.find('<', id) - id), links.back());  // the id is the link
+  }
+  ASSERT_EQ(links.size(), 4u);  // the undated item is not in the feed
+  for (size_t n = 0; n < links.size(); ++n) EXPECT_EQ(links[n], std::string(kUrl) + "#" + anchors[n]);
+
+  if (HaveTool(VS_PYTHON " -c 'import feedparser'")) {
+    const Json read = ReadBack("feed.xml");
+    ASSERT_EQ(read["entries"].size(), 4u);
+    for (size_t n = 0; n < links.size(); ++n) {
+      EXPECT_EQ(read["entries"][n]["links"],
+                Json::parse("[{\"rel\": \"alternate\", \"type\": \"text/html\", \"href\": \"" + links[n] + "\"}]"));
+    }
+  }
+}
+
+// Two items saved on one day under one header are two entries; each keeps its
+// id and its anchor wherever the table moves it.
+TEST_F(AtomFeedTest, TwoItemsOfOneDayUnderOneHeaderKeepTheirIdsThroughMoves) {
+  common::NewsItem morning = Dated("Line 2", 5, 3, 2024);
+  morning.Lines[0].Set("down since 6:00");
+  common::NewsItem evening = Dated("Line 2", 5, 3, 2024);
+  evening.Lines[0].Set("back up at 18:00");
+  WriteItems({Dated("Elsewhere", 4, 3, 2024), morning, evening});
+  // Each entry's id and the anchor of its item on the page, by the entry's text.
+  auto ids = [&] {
+    const std::string xml = Vsnews({"feed", "--url", kUrl}).out;
+    const std::string page = Vsnews({"html"}).out;
+    std::map<std::string, std::pair<std::string, std::string>> byText;
+    for (size_t at = 0; (at = xml.find("<entry>", at)) != std::string::npos; ++at) {
+      const size_t id = xml.find("<id>", at) + 4;
+      const size_t pre = xml.find("&lt;pre&gt;", at) + 11;
+      const std::string text = xml.substr(pre, xml.find("&lt;/pre&gt;", pre) - pre);
+      const std::string entryId = xml.substr(id, xml.find('<', id) - id);
+      const std::string anchor = entryId.substr(entryId.find('#') + 1);
+      // The page's screen with that anchor shows that text.
+      const size_t screen = page.find("id=\"" + anchor + "\"");
+      EXPECT_LT(page.find(text, screen), page.find("</pre>", screen)) << text;
+      byText[text] = {entryId, anchor};
+    }
+    return byText;
+  };
+  const auto before = ids();
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_NE(before.at("down since 6:00").first, before.at("back up at 18:00").first);
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"3", "2"}, {"1", "3"}, {"3", "1"}}) {
+    SCOPED_TRACE("move " + from + " " + to);
+    ASSERT_EQ(Vsnews({"move", from, to}).code, 0);
+    EXPECT_EQ(ids(), before);
+  }
+  // A new text is a new entry, as a new day is.
+  ASSERT_EQ(News()[1].Lines[0].str(), "back up at 18:00");
+  ASSERT_EQ(Vsnews({"edit", "2", "-"}, "Line 2\nback up at 18:30\n").code, 0);
+  const auto after = ids();
+  EXPECT_EQ(after.count("back up at 18:00"), 0u);
+  EXPECT_EQ(after.at("down since 6:00"), before.at("down since 6:00"));
+  for (const auto& [text, id] : before) EXPECT_NE(after.at("back up at 18:30"), id) << text;
+}
+
+// An entry's link, opened in a browser, shows its item: Chromium takes the
+// item's screen as the link's target and scrolls to the top of it.
+TEST_F(AtomFeedTest, TheEntryLinksOpenTheirItemsInChromium) {
+  if (!HaveTool("command -v chromium")) GTEST_SKIP() << "chromium is not installed";
+  std::vector<common::NewsItem> items;
+  for (int n = 1; n <= 4; ++n) {
+    common::NewsItem item = Dated(n == 4 ? "Item 2" : "Item " + std::to_string(n), n == 4 ? 2 : n, 3, 2024);
+    for (int line = 0; line < 16; ++line)
+      item.Lines[line].Set("line " + std::to_string(line + 1) + " of " + std::to_string(n));
+    items.push_back(item);
+  }
+  WriteItems(items);
+  const std::string page = "file://" + (temp_.path() / "news.html").string();
+  ASSERT_EQ(Vsnews({"html", "--output", "news.html"}).code, 0);
+  const std::string xml = Vsnews({"feed", "--url", page}).out;
+  std::vector<std::string> links;
+  for (size_t at = xml.find("<entry>");
+       (at = xml.find("<link rel=\"alternate\" type=\"text/html\" href=\"", at)) != std::string::npos;) {
+    at += 45;
+    links.push_back(xml.substr(at, xml.find('"', at) - at));
+  }
+  ASSERT_EQ(links.size(), 4u);
+  const auto opened = [&](const std::string& address) {
+    const int code =
+        support::RunBash("timeout 120 " VS_PYTHON " '" VS_SOURCE_DIR "/tests/scripting/browser_target.py' " +
+                         support::ShellQuote((temp_.path() / "profile").string()) + " " + support::ShellQuote(address) +
+                         " > opened.json");
+    EXPECT_EQ(code, 0);
+    return Json::parse(support::ReadFile("opened.json"));
+  };
+  EXPECT_EQ(opened(page), Json::parse(R"({"target": null, "top": null, "scrolled": 0})"));
+  for (size_t n = 0; n < links.size(); ++n) {
+    SCOPED_TRACE(links[n]);
+    const Json got = opened(links[n]);
+    const std::string anchor = links[n].substr(links[n].find('#') + 1);
+    EXPECT_EQ(got["target"], anchor);
+    // The screen with that anchor is the item's: its text follows the anchor.
+    const std::string html = support::ReadFile("news.html");
+    const size_t at = html.find("id=\"" + anchor + "\"");
+    EXPECT_LT(html.find("line 1 of " + std::to_string(n + 1), at), html.find("</pre>", at));
+    if (n + 1 < links.size()) {
+      EXPECT_EQ(got["top"], 0);  // the last one may stand lower: the page ends
+    }
+    if (n > 0) {
+      EXPECT_GT(got["scrolled"].get<int>(), 0);
+    }
+  }
 }
 
 TEST_F(AtomFeedTest, TheUrlIsNeededAndMustBeAnAbsoluteUrl) {

@@ -118,7 +118,8 @@ TEST_F(BulletinCommandTest, ADateThatIsNoDayAndABadFormatAreUsageErrors) {
     std::string err;
   };
   const auto notADate = [](const std::string& d) {
-    return "vsnews bulletin: --since " + d + ": not a date (YYYY-MM-DD) (see vsnews bulletin --help)\n";
+    return "vsnews bulletin: --since " + d +
+           ": not a date (YYYY-MM-DD)\nvsnews bulletin: (see vsnews bulletin --help)\n";
   };
   for (const Case& c : std::vector<Case>{
            {{"--since", "2026-02-30"}, notADate("2026-02-30")},
@@ -133,12 +134,14 @@ TEST_F(BulletinCommandTest, ADateThatIsNoDayAndABadFormatAreUsageErrors) {
            {{"--since", "2026-03-01 "}, notADate("2026-03-01 ")},
            {{"--since", "+026-03-01"}, notADate("+026-03-01")},
            {{"--since", "20260301"}, notADate("20260301")},
-           {{"--since", ""}, notADate("")},
+           {{"--since", ""}, "vsnews bulletin: --since : not a date (YYYY-MM-DD) (see vsnews bulletin --help)\n"},
            {{"--since"}, "vsnews: --since needs a value (see vsnews --help)\n"},
-           {{"--format", "ANSI"}, "vsnews bulletin: --format ANSI: not a format (ans, avt or asc) "
-                                  "(see vsnews bulletin --help)\n"},
-           {{"--format", "html"}, "vsnews bulletin: --format html: not a format (ans, avt or asc) "
-                                  "(see vsnews bulletin --help)\n"},
+           {{"--format", "ANSI"},
+            "vsnews bulletin: --format ANSI: not a format (ans, avt or asc)\n"
+            "vsnews bulletin: (see vsnews bulletin --help)\n"},
+           {{"--format", "html"},
+            "vsnews bulletin: --format html: not a format (ans, avt or asc)\n"
+            "vsnews bulletin: (see vsnews bulletin --help)\n"},
            {{"--item", "two"}, "vsnews bulletin: --item two: not a number (see vsnews bulletin --help)\n"},
            {{"--json"}, "vsnews bulletin: --json has no meaning here (see vsnews bulletin --help)\n"},
            {{"3"}, "vsnews bulletin: too many arguments (see vsnews bulletin --help)\n"},
@@ -201,10 +204,12 @@ TEST_F(BulletinCommandTest, IfNoneWritesItsOneLineOnlyWhenNoItemIsChosen) {
   };
   for (const Refused& r : std::vector<Refused>{
            {"go \xE2\x86\x90 back",  // ←, the glyph of Esc
-            "vsnews bulletin: --if-none, column 4: \"\xE2\x86\x90\" (U+2190) stands for code 27 of code page 437, "
-            "a control code that a board or terminal would act on\n"},
-           {"two\nlines", "vsnews bulletin: --if-none, column 4: the control character U+000A cannot be stored\n"},
-           {"\x1B[2J", "vsnews bulletin: --if-none, column 1: the control character U+001B cannot be stored\n"},
+            "vsnews bulletin: --if-none, column 4: \"\xE2\x86\x90\" (U+2190) stands for code 27 of code\n"
+            "vsnews bulletin: page 437, a control code that a board or terminal would act on\n"},
+           {"two\nlines",
+            "vsnews bulletin: --if-none, column 4: the control character U+000A cannot be\nvsnews bulletin: stored\n"},
+           {"\x1B[2J",
+            "vsnews bulletin: --if-none, column 1: the control character U+001B cannot be\nvsnews bulletin: stored\n"},
        }) {
     SCOPED_TRACE(r.text);
     const Outcome o = Vsnews({"bulletin", "--since", "2024-04-01", "--if-none", r.text});

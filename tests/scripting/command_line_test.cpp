@@ -66,8 +66,9 @@ TEST_F(CommandLineTest, AWordThatIsNoNumberIsAUsageErrorAndTouchesNothing) {
            {{"add", "--at", "top", "--header", "x"}, "vsnews add: --at top: not a number (see vsnews add --help)\n"},
            {{"html", "--item", "1.5"}, "vsnews html: --item 1.5: not a number (see vsnews html --help)\n"},
            {{"help", "frobnicate"}, "vsnews help: unknown command \"frobnicate\" (see vsnews help --help)\n"},
-           {{"feed"}, "vsnews feed: --url URL is needed: the board's web page, which the feed's ids are made from "
-                      "(see vsnews feed --help)\n"},
+           {{"feed"},
+            "vsnews feed: --url URL is needed: the address of the board's page (vsnews html)\n"
+            "vsnews feed: (see vsnews feed --help)\n"},
        }) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1 % c.args.size()]);
     const Outcome o = Vsnews(c.args);

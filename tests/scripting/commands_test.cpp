@@ -247,8 +247,10 @@ TEST_F(CommandsTest, WritesWaitForTheBoardLockOrEndWithTheBusyCode) {
     SCOPED_TRACE(args[0]);
     const Outcome o = Vsnews(args, "{\"format\":\"vestamar-news\",\"version\":1,\"items\":[]}");
     EXPECT_EQ(o.code, common::kExitBoardBusy);
-    EXPECT_EQ(o.err, "vsnews " + args[0] + ": the board is open in an editor or another write, process " +
-                         std::to_string(getpid()) + " (vs6); nothing was changed (--wait SECONDS waits for it)\n");
+    const std::string named = "vsnews " + args[0] + ": ";
+    EXPECT_EQ(o.err, named + "the board is held by process " + std::to_string(getpid()) +
+                         " (vs6), an editor or a write;\n" + named +
+                         "nothing was changed (--wait SECONDS waits for it)\n");
   }
   EXPECT_TRUE(support::ReadFile("vs6.dat") == before);
   // Reading needs no lock.
@@ -291,8 +293,11 @@ TEST_F(CommandsTest, HelpVersionAndUsageErrors) {
            {{"show"}, "vsnews show: too few arguments (see vsnews show --help)\n"},
            {{"move", "1", "2", "3"}, "vsnews move: too many arguments (see vsnews move --help)\n"},
            {{"add", "--header"}, "vsnews: --header needs a value (see vsnews --help)\n"},
-           {{"--wait", "soon", "list"}, "vsnews: --wait needs a number of seconds from 0 to 86400, not \"soon\" (see vsnews --help)\n"},
-           {{"edit", "1"}, "vsnews edit: nothing to change: give FILE (or -), --header or --colours (see vsnews edit --help)\n"}}) {
+           {{"--wait", "soon", "list"},
+            "vsnews: --wait needs a number of seconds from 0 to 86400, not \"soon\"\nvsnews: (see vsnews --help)\n"},
+           {{"edit", "1"},
+            "vsnews edit: nothing to change: give FILE (or -), --header or --colours\n"
+            "vsnews edit: (see vsnews edit --help)\n"}}) {
     SCOPED_TRACE(c.err);
     const Outcome u = Vsnews(c.args);
     EXPECT_EQ(u.code, 2);

@@ -104,7 +104,7 @@ TEST_F(ForeignInputTest, JsonTooDeepOutOfRangeOrWithATwiceGivenKeyIsRefusedWithI
     SCOPED_TRACE(c.what);
     const Outcome o = Vsnews({"import", "-"}, c.json);
     EXPECT_EQ(o.code, 1);
-    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err.substr(0, 400);
+    EXPECT_NE(FindSaid(o.err, c.says), std::string::npos) << o.err.substr(0, 400);
     EXPECT_NE(o.err.find("nothing was written"), std::string::npos);
     EXPECT_TRUE(Files() == before);
   }

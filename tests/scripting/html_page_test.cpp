@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "scripting/atom_feed.h"
 #include "support/shell.h"
 #include "vsnews_fixture.h"
 
@@ -135,8 +136,11 @@ TEST_F(HtmlPageTest, EveryCharacterIsEscapedAndNothingComesFromOutside) {
   EXPECT_EQ(std::count(page.begin(), page.end(), '<'), std::count(page.begin(), page.end(), '>'));
 
   const Outcome one = Vsnews({"html", "--item", "2"});
-  EXPECT_EQ(one.out.find("item-1"), std::string::npos);
-  EXPECT_NE(one.out.find("id=\"item-2\""), std::string::npos);
+  common::NewsTable table;
+  ASSERT_TRUE(common::LoadNewsTable("vs6.dat", table, common::kStrict).Read());
+  const std::vector<std::string> anchors = ItemAnchors(table);
+  EXPECT_EQ(one.out.find(anchors[1]), std::string::npos);
+  EXPECT_NE(one.out.find("id=\"" + anchors[2] + "\""), std::string::npos);
   EXPECT_EQ(Vsnews({"html", "--item", "3"}).code, 1);
 
   ASSERT_EQ(Vsnews({"html", "--output", "news.html"}).code, 0);

@@ -141,8 +141,9 @@ TEST_F(LoginScriptTest, TheManualPageShowsTheSameScript) {
     SCOPED_TRACE(renderer);
     // The page names the programs' folder of the install, the README that of
     // `make install`.
-    ASSERT_EQ(support::RunBash("sed 's|@CMAKE_INSTALL_FULL_BINDIR@|/usr/local/bin|g' '" VS_SOURCE_DIR
-                               "/docs/man/vsnews.1' | " + renderer + " 2>&1 | col -bx > page.txt"),
+    ASSERT_EQ(support::RunBash("sed 's|@VESTAMAR_SCRIPT_PATH@|/usr/local/bin:/usr/bin:/bin|g' '" VS_SOURCE_DIR
+                               "/docs/man/vsnews.1' | " +
+                               renderer + " 2>&1 | col -bx > page.txt"),
               0);
     std::vector<std::string> page;
     std::istringstream in(support::ReadFile("page.txt"));

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Reads an Atom feed as a feed reader does and prints what it found as JSON:
 # whether the parser met a fault, the feed's title and id, and each entry's id,
-# title, date and text.
+# title, date, link and text.
 import json
 import sys
 
@@ -21,6 +21,7 @@ print(json.dumps({
         "title_type": e.get("title_detail", {}).get("type"),
         "updated": e.get("updated"),
         "updated_parsed": list(e.updated_parsed[:6]) if e.get("updated_parsed") else None,
+        "links": [{"rel": l.get("rel"), "type": l.get("type"), "href": l.get("href")} for l in e.get("links", [])],
         "content": e.content[0].value if e.get("content") else None,
         "content_type": e.content[0].type if e.get("content") else None,
     } for e in feed.entries],

@@ -136,7 +136,7 @@ TEST_F(RefusedInputTest, EveryFaultIsNamedAndNothingChanges) {
     EXPECT_EQ(o.out, "");
     size_t at = 0;
     for (const std::string& e : c.errors) {
-      const size_t found = o.err.find(e, at);
+      const size_t found = FindSaid(o.err, e, at);
       EXPECT_NE(found, std::string::npos) << "\"" << e << "\" not in:\n" << o.err;
       if (found != std::string::npos) at = found;
     }
@@ -203,7 +203,7 @@ TEST_F(RefusedInputTest, AFailedWriteIsReportedAndEveryFileStaysAsItWas) {
     }
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.err.find("Could not save"), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("nothing was changed"), std::string::npos) << o.err;
+    EXPECT_NE(FindSaid(o.err, "; nothing was changed"), std::string::npos) << o.err;
     EXPECT_TRUE(Files() == before);
   }
 }

@@ -86,9 +86,9 @@ TEST_F(RunningEditorTest, WritesAreRefusedWhileARealEditorRunsAndGoThroughAfterI
 
   const std::string run = "cd '" + dir + "' && '" VS_BIN_DIR "/vsnews' ";
   EXPECT_EQ(support::RunBash(run + "add --header Scripted < /dev/null 2> err.txt"), common::kExitBoardBusy);
-  EXPECT_EQ(support::ReadFile("err.txt"), "vsnews add: the board is open in an editor or another write, process " +
-                                              std::to_string(pid) +
-                                              " (vs6); nothing was changed (--wait SECONDS waits for it)\n");
+  EXPECT_EQ(support::ReadFile("err.txt"), "vsnews add: the board is held by process " + std::to_string(pid) +
+                                              " (vs6), an editor or a write;\n"
+                                              "vsnews add: nothing was changed (--wait SECONDS waits for it)\n");
   EXPECT_EQ(support::RunBash(run + "move 1 3 2> /dev/null"), common::kExitBoardBusy);
   EXPECT_TRUE(support::ReadFile("vs6.dat") == before);
   EXPECT_EQ(support::RunBash(run + "list > /dev/null"), 0);

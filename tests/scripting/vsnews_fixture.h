@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,5 +111,26 @@ class VsnewsTest : public ::testing::Test {
 };
 
 inline std::string Padded(const std::string& s) { return s + std::string(76 - s.size(), ' '); }
+
+// Where the messages on stderr say `phrase` (from `from` on), or npos: a
+// message too long for 80 columns goes on in lines named as its first is
+// ("vsnews import: "), so each blank of the phrase may stand for such a line
+// break, and a test finds what a message says wherever its lines were broken.
+inline size_t FindSaid(const std::string& err, const std::string& phrase, size_t from = 0) {
+  std::string pattern;
+  for (const char c : phrase) {
+    if (c == ' ') {
+      pattern += "(?: |\\nvsnews(?: [a-z]+)?: )";
+    } else if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
+      pattern += std::string("\\") + c;
+    } else {
+      pattern += c;
+    }
+  }
+  std::smatch found;
+  const std::string rest = err.substr(std::min(from, err.size()));
+  if (!std::regex_search(rest, found, std::regex(pattern))) return std::string::npos;
+  return from + static_cast<size_t>(found.position(0));
+}
 
 }  // namespace scripting::testing

@@ -24,6 +24,7 @@
 #include "support/board_files.h"
 #include "support/file_bytes.h"
 #include "support/odd_files.h"
+#include "support/reachable_programs.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 
@@ -132,9 +133,12 @@ class SharedFolder : public ::testing::Test {
   }
   fs::path B(const std::string& name) const { return board_ / name; }
 
-  // "<program> <args>" (one of ours) in the board's folder as `who`.
+  // "<program> <args>" (one of ours) in the board's folder as `who`, from a
+  // copy that `who` can start wherever the build lies.
   support::ProgramOutcome Run(const User& who, const std::string& program, const std::string& args) const {
-    return RunCommand(who, ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args);
+    const std::string path = support::ReachablePrograms::Path(program);
+    if (path.empty()) ADD_FAILURE() << "no copy of " << program << " that every user can start";
+    return RunCommand(who, ShellQuote(path) + " " + args);
   }
   // A shell command in the board's folder as `who`, killed after 20 seconds.
   // The editor's menus read their keys from the (empty) input, as a script's.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/file_bytes.h"
+#include "support/reachable_programs.h"
 #include "support/shell.h"
 
 namespace support {
@@ -66,15 +67,19 @@ struct ProgramOutcome {
 inline uid_t OrdinaryUser() { return geteuid() == 0 ? 65534 : 0; }
 
 // Runs "<bin>/<program> <args>" in the folder, stdin from `input`, killed after
-// 20 seconds. With asUser set and the test run as root, as the user nobody.
+// 20 seconds. With asUser set and the test run as root, as the user nobody,
+// from a copy of the program that nobody can reach (ReachablePrograms).
 // vs6's menus take their keys from `input` (VS6_KEYS_FROM_STDIN).
 inline ProgramOutcome RunInFolder(const std::filesystem::path& folder, const std::string& program,
                                   const std::string& args, const std::string& input = "", bool asUser = false) {
   const std::filesystem::path in = folder.parent_path() / "stdin.txt";
   const std::filesystem::path out = folder.parent_path() / "out.txt";
   WriteFile(in, input);
-  std::string command = "timeout -s KILL 20 " + ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args;
-  if (asUser && OrdinaryUser() != 0) {
+  const bool otherUser = asUser && OrdinaryUser() != 0;
+  const std::string path = otherUser ? ReachablePrograms::Path(program) : std::string(VS_BIN_DIR) + "/" + program;
+  if (path.empty()) ADD_FAILURE() << "no copy of " << program << " that the user " << OrdinaryUser() << " can start";
+  std::string command = "timeout -s KILL 20 " + ShellQuote(path) + " " + args;
+  if (otherUser) {
     const std::string id = std::to_string(OrdinaryUser());
     command = "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups " + command;
   }
@@ -98,6 +103,20 @@ inline void OpenToOrdinaryUser(const std::filesystem::path& board) {
 inline void OwnedByOrdinaryUser(const std::filesystem::path& file, mode_t mode) {
   if (OrdinaryUser() != 0 && chown(file.c_str(), OrdinaryUser(), OrdinaryUser()) != 0) ADD_FAILURE() << "chown " << file;
   chmod(file.c_str(), mode);
+}
+
+// The bytes of a file whatever its mode: a test run by an ordinary user reads
+// back a file of mode 0200 that it made itself by allowing itself to read it
+// for the while (as the owner may), then giving the mode back.
+inline std::string ReadWhateverTheMode(const std::filesystem::path& file) {
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0) return ReadFile(file);
+  const mode_t mode = st.st_mode & 07777;
+  const bool closed = access(file.c_str(), R_OK) != 0;
+  if (closed) chmod(file.c_str(), mode | S_IRUSR);
+  std::string bytes = ReadFile(file);
+  if (closed) chmod(file.c_str(), mode);
+  return bytes;
 }
 
 }  // namespace support

@@ -122,7 +122,7 @@ void PrintBulletin(Vs6State& state) {
     // One item's printed text is gathered first, so that the printer gets it in one write.
     platform::StringSink page;
     if (n > 1) page.Put('\f');
-    layout::WriteAsciiItem(page, state.Table.Item(n), state.Config, /*withItemEnd=*/false);
+    layout::WriteAsciiItem(page, state.Table.Item(n), state.Config, layout::kPrintedPageEnd);
     ok = printer.Write(page.text);
   }
   // The job ends even after a failed write, so that the next printout starts a

@@ -31,7 +31,7 @@ void WriteOneFile(const common::PString<12>& name, layout::BulletinKind kind, Vs
                             "the name's stored length (" + std::to_string(name.length) + ") is over 12, too long to use");
   platform::AtomicFile file(name.str());
   platform::ChunkSink out(file, kBulletinChunk);
-  layout::WriteBulletin(out, kind, state.Table, state.Config, state.Ansi);
+  layout::WriteBulletin(out, kind, state.Table, state.Config, state.Ansi, layout::PageEnd{state.Board->pageEnd});
   out.Flush();
   file.Commit(platform::AtomicFile::FolderSync::Skip);
 }

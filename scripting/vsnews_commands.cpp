@@ -56,8 +56,16 @@ constexpr Command kCommands[] = {
      "of config.dat. --since picks the items dated on or after DATE (an item with\n"
      "no date is not picked), --item one item; given both, the item only when it\n"
      "is dated on or after DATE. With no item picked nothing is written and the\n"
-     "exit code is 0, or --if-none writes its one line.",
+     "exit code is 0, or --if-none writes its one line. Each item's page ends as\n"
+     "vs6 ends it for the board of vestamar.toml (see vsnews board).",
      Bulletin},
+    {"board", 0, 0, 0, 0, "board",
+     "The board software that the bulletins are written for, as vestamar.toml in\n"
+     "the board's folder names it (board = \"NAME\"), or the DOS boards when there\n"
+     "is no such file; where that came from, and what ends each item's page for\n"
+     "that board. The boards: dos, synchronet, mystic, wwiv, enigma, vision3 and\n"
+     "talisman.",
+     Board},
     {"help", 0, 0, 1, 0, "help [COMMAND]", "This text, or a command's own.", Help, false},
 };
 

@@ -37,6 +37,7 @@ int Html(Session& s);
 int Feed(Session& s);
 int Bulletin(Session& s);
 int Board(Session& s);
+int Door(Session& s);
 int Add(Session& s);
 int Edit(Session& s);
 int Delete(Session& s);

@@ -39,7 +39,7 @@ constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 
 class DescriptorLine final : public CallerLine {
  public:
-  DescriptorLine(int in, int out) : in_(in), out_(out) {
+  DescriptorLine(int in, int out, bool waits) : in_(in), out_(out) {
     endSignal = 0;
     struct sigaction note {};
     note.sa_handler = NoteEndSignal;
@@ -52,9 +52,10 @@ class DescriptorLine final : public CallerLine {
     static const bool atExit = [] { return std::atexit(PutModesBack) == 0; }();
     (void)atExit;
     // Raw: every key as it is typed, no echo, no signal keys, and the output
-    // as it is sent (our lines end in CR LF already).
+    // as it is sent (our lines end in CR LF already). A line that only sends
+    // leaves the input as it is.
     termios mode{};
-    if (isatty(in) && tcgetattr(in, &mode) == 0) {
+    if (waits && isatty(in) && tcgetattr(in, &mode) == 0) {
       savedIn = {in, mode};
       cfmakeraw(&mode);
       mode.c_cc[VMIN] = 1;
@@ -66,9 +67,9 @@ class DescriptorLine final : public CallerLine {
     }
     struct stat inTerminal {
     }, outTerminal{};
-    if (isatty(out) && tcgetattr(out, &mode) == 0 &&
-        !(fstat(in, &inTerminal) == 0 && fstat(out, &outTerminal) == 0 && savedIn.fd >= 0 &&
-          inTerminal.st_rdev == outTerminal.st_rdev)) {
+    const bool sameTerminal = savedIn.fd >= 0 && fstat(in, &inTerminal) == 0 && fstat(out, &outTerminal) == 0 &&
+                              S_ISCHR(outTerminal.st_mode) && inTerminal.st_rdev == outTerminal.st_rdev;
+    if (!sameTerminal && isatty(out) && tcgetattr(out, &mode) == 0) {
       savedOut = {out, mode};
       mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
       tcsetattr(out, TCSANOW, &mode);
@@ -185,7 +186,9 @@ std::optional<CallerAnswer> CallerKeys::Take(char c) {
   }
 }
 
-std::unique_ptr<CallerLine> DescriptorCaller(int in, int out) { return std::make_unique<DescriptorLine>(in, out); }
+std::unique_ptr<CallerLine> DescriptorCaller(int in, int out, bool waits) {
+  return std::make_unique<DescriptorLine>(in, out, waits);
+}
 
 std::unique_ptr<CallerLine> StreamCaller(std::istream& in, std::ostream& out) {
   return std::make_unique<StreamLine>(in, out);

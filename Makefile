@@ -4,7 +4,7 @@ JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
 # What `make demo` needs to build and run the editor, and nothing more.
-DEMO_PACKAGES = g++ cmake make libncurses-dev nlohmann-json3-dev
+DEMO_PACKAGES = g++ cmake make libncurses-dev nlohmann-json3-dev libtomlplusplus-dev
 # What `make test` needs on top: GoogleTest, the terminal (tmux), the fixed
 # dates (faketime), the manual-page and package checks (mandoc, dpkg-dev,
 # lintian, file), the pictures (ansilove, chromium), the benchmarks (python3) and the

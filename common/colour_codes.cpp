@@ -66,6 +66,11 @@ void AnsiClearToEol(platform::ByteSink& out) { out.Put(std::string_view("\x1B[K"
 // so each screen would start where the last one ended.
 void AnsiClearScreen(platform::ByteSink& out) { out.Put(std::string_view("\x1B[H\x1B[2J", 7)); }
 
+void AnsiReset(platform::ByteSink& out, AnsiState& state) {
+  out.Put(std::string_view("\x1B[0m", 4));
+  state = AnsiState{};
+}
+
 void AvtSetAttribute(platform::ByteSink& out, uint8_t attribute) {
   const char seq[3] = {'\x16', '\x01', static_cast<char>(attribute & 0x7F)};
   out.Put(std::string_view(seq, 3));

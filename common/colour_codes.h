@@ -22,6 +22,9 @@ void AnsiForeground(platform::ByteSink& out, AnsiState& state, uint8_t colour);
 void AnsiBackground(platform::ByteSink& out, AnsiState& state, uint8_t colour);
 void AnsiClearToEol(platform::ByteSink& out);
 void AnsiClearScreen(platform::ByteSink& out);  // cursor home, then erase display
+// Every attribute back to normal (ESC[0m), and the emitter's state with it:
+// what a file sends first, whatever the terminal was left in before it.
+void AnsiReset(platform::ByteSink& out, AnsiState& state);
 
 void AvtSetAttribute(platform::ByteSink& out, uint8_t attribute);
 void AvtClearToEol(platform::ByteSink& out);

@@ -33,7 +33,7 @@ void WriteOneFile(const common::PString<12>& name, layout::BulletinKind kind, Vs
                             "the name's stored length (" + std::to_string(name.length) + ") is over 12, too long to use");
   platform::AtomicFile file(name.str());
   platform::ChunkSink out(file, kBulletinChunk);
-  layout::WriteBulletin(out, kind, state.Table, state.Config, state.Ansi);
+  layout::WriteBulletin(out, kind, state.Table, state.Config, state.Ansi, layout::PageEnd{state.Board->pageEnd});
   out.Flush();
   file.Commit(platform::AtomicFile::FolderSync::Skip);
 }
@@ -124,7 +124,7 @@ void PrintBulletin(Vs6State& state) {
     // One item's printed text is gathered first, so that the printer gets it in one write.
     platform::StringSink page;
     if (n > 1) page.Put('\f');
-    layout::WriteAsciiItem(page, state.Table.Item(n), state.Config, /*withItemEnd=*/false);
+    layout::WriteAsciiItem(page, state.Table.Item(n), state.Config, layout::kPrintedPageEnd);
     ok = printer.Write(page.text);
   }
   // The job ends even after a failed write, so that the next printout starts a

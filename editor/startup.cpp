@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/board_lock.h"
+#include "common/board_settings.h"
 #include "common/config_file.h"
 #include "common/exit_codes.h"
 #include "common/file_save.h"
@@ -247,6 +248,19 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
     case common::ConfigLoad::Status::Missing: StartupError({kConfigMissing}, ShippedFiles()); return 1;
   }
   state.Config = loaded.record;
+
+  // The board software that shows the bulletins decides what ends each item's
+  // page. Only a run that may write the bulletins reads vestamar.toml, and one
+  // that cannot take it stops here, before anything is written.
+  if (!RunEndsAfterSwitches(state.Switches) || state.Switches.SwitchPresent('W')) {
+    const common::BoardSettingsLoad board = common::LoadBoardSettings();
+    if (!board.Loaded()) {
+      const std::vector<std::string> hint = common::BoardSettingsHint();
+      StartupError({platform::SafeText(board.problem), hint[0], hint[1]});
+      return 1;
+    }
+    state.Board = board.settings.board;
+  }
 
   const platform::FileProbe help = platform::ProbeFile("vs6.hlp");
   state.HelpFile = help.path;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/board_settings.h"
 #include "common/colour_codes.h"
 #include "common/config_file.h"
 #include "common/news_file.h"
@@ -33,6 +34,7 @@ struct Vs6State {
   bool HistoryOpen = false;               // the history file is in use (HistoryOn was 1)
   std::string HelpFile = "vs6.hlp";
   std::string ConfigFile = "config.dat";
+  const common::BoardSoftware* Board = &common::DosBoard();  // vestamar.toml: the board that shows the bulletins
   InputState Input;
   common::AnsiState Ansi;
   common::Switches Switches{""};

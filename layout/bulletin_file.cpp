@@ -103,13 +103,25 @@ void PutEzycomEnd(ByteSink& out, const ConfigRecord& config) {
   out.Put(kLineEnd);
 }
 
-void WriteItem(ByteSink& out, BulletinKind kind, const NewsItem& item, const ConfigRecord& config,
-               AnsiState& ansi) {
+void WriteItem(ByteSink& out, BulletinKind kind, const NewsItem& item, const ConfigRecord& config, AnsiState& ansi,
+               PageEnd end) {
   switch (kind) {
-    case BulletinKind::Ansi: WriteAnsiItem(out, ansi, item, config); return;
-    case BulletinKind::Avatar: WriteAvatarItem(out, item, config); return;
-    case BulletinKind::Ascii: WriteAsciiItem(out, item, config); return;
+    case BulletinKind::Ansi: WriteAnsiItem(out, ansi, item, config, end); return;
+    case BulletinKind::Avatar: WriteAvatarItem(out, item, config, end); return;
+    case BulletinKind::Ascii: WriteAsciiItem(out, item, config, end); return;
   }
+}
+
+void PutPageEnd(PageBytes& out, PageEnd end) {
+  out.Append(end.marker);
+  if (end.lineEnd) out.Append(kLineEnd);
+}
+
+// The start of a file: the Ezycom mark, and for ANSI the terminal's
+// attributes back to normal before the first item's codes.
+void WriteStart(ByteSink& out, BulletinKind kind, const ConfigRecord& config, AnsiState& ansi) {
+  WriteEzycomStart(out, config);
+  if (kind == BulletinKind::Ansi) common::AnsiReset(out, ansi);
 }
 
 void WriteEnding(ByteSink& out, BulletinKind kind, const ConfigRecord& config, AnsiState& ansi) {
@@ -132,7 +144,7 @@ void WriteEzycomStart(ByteSink& out, const ConfigRecord& config) {
   out.Put(kLineEnd);
 }
 
-void WriteAnsiItem(ByteSink& file, AnsiState& ansi, const NewsItem& item, const ConfigRecord& config) {
+void WriteAnsiItem(ByteSink& file, AnsiState& ansi, const NewsItem& item, const ConfigRecord& config, PageEnd end) {
   using namespace common;
   const ItemRows rows(item, config, Form::Coloured);
   PageBytes out(file);
@@ -148,8 +160,7 @@ void WriteAnsiItem(ByteSink& file, AnsiState& ansi, const NewsItem& item, const 
   PutColouredRows(out, codes, rows, item);
 
   AnsiForeground(out, ansi, 7);
-  out.Append(kItemEnd);
-  out.Append(kLineEnd);
+  PutPageEnd(out, end);
   out.Flush();
 }
 
@@ -160,7 +171,7 @@ void WriteAnsiEnding(ByteSink& out, AnsiState& ansi, const ConfigRecord& config)
   PutEzycomEnd(out, config);
 }
 
-void WriteAvatarItem(ByteSink& file, const NewsItem& item, const ConfigRecord& config) {
+void WriteAvatarItem(ByteSink& file, const NewsItem& item, const ConfigRecord& config, PageEnd end) {
   using namespace common;
   const ItemRows rows(item, config, Form::Coloured);
   PageBytes out(file);
@@ -174,8 +185,7 @@ void WriteAvatarItem(ByteSink& file, const NewsItem& item, const ConfigRecord& c
   PutColouredRows(out, codes, rows, item);
 
   AvtSetAttribute(out, MakeAttribute(7, 0));
-  out.Append(kItemEnd);
-  out.Append(kLineEnd);
+  PutPageEnd(out, end);
   out.Flush();
 }
 
@@ -185,39 +195,38 @@ void WriteAvatarEnding(ByteSink& out, const ConfigRecord& config) {
   PutEzycomEnd(out, config);
 }
 
-void WriteAsciiItem(ByteSink& file, const NewsItem& item, const ConfigRecord& config, bool withItemEnd) {
+void WriteAsciiItem(ByteSink& file, const NewsItem& item, const ConfigRecord& config, PageEnd end) {
   const ItemRows rows(item, config, Form::Plain);
   PageBytes out(file);
   for (const Row& row : rows.Rows()) {
     PutRuns(out, row);
     out.Append(kLineEnd);
   }
-  if (withItemEnd) out.Append(kItemEnd);
-  out.Append(kLineEnd);
+  PutPageEnd(out, end);
   out.Flush();
 }
 
 void WriteAsciiEnding(ByteSink& out, const ConfigRecord& config) { PutEzycomEnd(out, config); }
 
 void WriteBulletin(ByteSink& out, BulletinKind kind, const common::NewsTable& table, std::span<const int> items,
-                   const ConfigRecord& config, AnsiState& ansi) {
-  WriteEzycomStart(out, config);
-  for (const int n : items) WriteItem(out, kind, table.Item(n), config, ansi);
+                   const ConfigRecord& config, AnsiState& ansi, PageEnd end) {
+  WriteStart(out, kind, config, ansi);
+  for (const int n : items) WriteItem(out, kind, table.Item(n), config, ansi, end);
   WriteEnding(out, kind, config, ansi);
 }
 
 void WriteBulletin(ByteSink& out, BulletinKind kind, const common::NewsTable& table, const ConfigRecord& config,
-                   AnsiState& ansi) {
-  WriteEzycomStart(out, config);
-  for (int n = 1; n <= table.ItemCount; ++n) WriteItem(out, kind, table.Item(n), config, ansi);
+                   AnsiState& ansi, PageEnd end) {
+  WriteStart(out, kind, config, ansi);
+  for (int n = 1; n <= table.ItemCount; ++n) WriteItem(out, kind, table.Item(n), config, ansi, end);
   WriteEnding(out, kind, config, ansi);
 }
 
 std::string BulletinBytes(BulletinKind kind, const common::NewsTable& table, std::span<const int> items,
-                          const ConfigRecord& config, AnsiState& ansi) {
+                          const ConfigRecord& config, AnsiState& ansi, PageEnd end) {
   platform::StringSink sink;
   sink.text.reserve((items.size() + 1) * kPageRoom);
-  WriteBulletin(sink, kind, table, items, config, ansi);
+  WriteBulletin(sink, kind, table, items, config, ansi, end);
   return std::move(sink.text);
 }
 

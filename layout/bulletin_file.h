@@ -21,31 +21,48 @@ inline constexpr char kEzycomStart = '\x05';  // More prompt off
 
 enum class BulletinKind : uint8_t { Ansi, Avatar, Ascii };
 
+// What ends each item's page, in a row of its own after the prompt: the code
+// at which the board stops and waits for the caller (the byte 01h on the DOS
+// boards, the board's own pause code on others, nothing on a board that has
+// none), then a line end. A door waits for the caller itself: it writes
+// neither, so the cursor waits under the prompt.
+struct PageEnd {
+  std::string_view marker;
+  bool lineEnd = true;
+};
+inline constexpr PageEnd kDosPageEnd{std::string_view(&kItemEnd, 1)};
+inline constexpr PageEnd kDoorPageEnd{std::string_view(), false};
+// The printout: the row stays, empty.
+inline constexpr PageEnd kPrintedPageEnd{std::string_view()};
+
 // One bulletin file whole: the Ezycom start, one page per item in the order
-// given (item numbers 1 to ItemCount of the table) and the ending. The ANSI
-// emitter's bright and blink state carries over from one file to the next in
-// a run, so it is the caller's: a fresh AnsiState for a fresh run. Throws
-// what the sink throws (platform::IoError for a file).
+// given (item numbers 1 to ItemCount of the table) and the ending. An ANSI
+// file first sets the terminal's attributes back to normal, since the board
+// may have left it in reverse or underline. The ANSI emitter's bright and
+// blink state carries over from one file to the next in a run, so it is the
+// caller's: a fresh AnsiState for a fresh run. Throws what the sink throws
+// (platform::IoError for a file).
 void WriteBulletin(platform::ByteSink& out, BulletinKind kind, const common::NewsTable& table,
-                   std::span<const int> items, const common::ConfigRecord& config, common::AnsiState& ansi);
+                   std::span<const int> items, const common::ConfigRecord& config, common::AnsiState& ansi,
+                   PageEnd end = kDosPageEnd);
 // Every item of the table, 1 to ItemCount.
 void WriteBulletin(platform::ByteSink& out, BulletinKind kind, const common::NewsTable& table,
-                   const common::ConfigRecord& config, common::AnsiState& ansi);
+                   const common::ConfigRecord& config, common::AnsiState& ansi, PageEnd end = kDosPageEnd);
 // The same bytes in a string.
 std::string BulletinBytes(BulletinKind kind, const common::NewsTable& table, std::span<const int> items,
-                          const common::ConfigRecord& config, common::AnsiState& ansi);
+                          const common::ConfigRecord& config, common::AnsiState& ansi, PageEnd end = kDosPageEnd);
 
 // One page of each kind, and each kind's ending, for callers that write items
-// one at a time.
+// one at a time. A caller of WriteAnsiItem starts its output with
+// common::AnsiReset, as WriteBulletin does.
 void WriteAnsiItem(platform::ByteSink& out, common::AnsiState& ansi, const common::NewsItem& item,
-                   const common::ConfigRecord& config);
+                   const common::ConfigRecord& config, PageEnd end = kDosPageEnd);
 void WriteAnsiEnding(platform::ByteSink& out, common::AnsiState& ansi, const common::ConfigRecord& config);
-void WriteAvatarItem(platform::ByteSink& out, const common::NewsItem& item, const common::ConfigRecord& config);
+void WriteAvatarItem(platform::ByteSink& out, const common::NewsItem& item, const common::ConfigRecord& config,
+                     PageEnd end = kDosPageEnd);
 void WriteAvatarEnding(platform::ByteSink& out, const common::ConfigRecord& config);
-// withItemEnd false leaves out the item-end byte (its row stays, empty): the
-// printed form of an item.
 void WriteAsciiItem(platform::ByteSink& out, const common::NewsItem& item, const common::ConfigRecord& config,
-                    bool withItemEnd = true);
+                    PageEnd end = kDosPageEnd);
 void WriteAsciiEnding(platform::ByteSink& out, const common::ConfigRecord& config);
 // 05h and a line end under the Ezycom option, else nothing.
 void WriteEzycomStart(platform::ByteSink& out, const common::ConfigRecord& config);

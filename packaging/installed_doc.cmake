@@ -46,6 +46,10 @@ while(at GREATER -1)
   string(FIND "${text}" "${open}" at)
 endwhile()
 
+# The markers by which the tests find a document's examples ("<!-- test: cron -->",
+# "<!-- unit: docs/examples/... -->") mean nothing to a reader of the install.
+string(REGEX REPLACE "(^|\n)<!-- [a-z]+: [^\n]*-->\n" "\\1" text "${text}")
+
 # The blank lines around a part left out are one.
 string(REGEX REPLACE "\n\n\n+" "\n\n" text "${text}")
 

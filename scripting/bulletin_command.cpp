@@ -1,6 +1,8 @@
 // vsnews bulletin: the bulletin of the items a script picks, on standard
 // output, as a board sends it to its callers: the bytes `vs6 /W` would write to
-// the bulletin file of that format for a table of only those items.
+// the bulletin file of that format for a table of only those items, each page
+// ended for the board of vestamar.toml as vs6 ends it.
+#include "common/board_settings.h"
 #include "layout/bulletin_file.h"
 #include "scripting/calendar.h"
 #include "scripting/vsnews_commands.h"
@@ -36,6 +38,8 @@ int Bulletin(Session& s) {
     if (!line.error.empty()) return s.Refuse(line.error);
     noneLine = line.bytes + "\r\n";
   }
+  const common::BoardSettingsLoad board = common::LoadBoardSettings();
+  if (!board.Loaded()) return RefuseBoardSettings(s, board);
   if (!s.LoadTable()) return kRefused;
 
   // --item and --since together: the item, when it is dated on or after the day.
@@ -60,7 +64,8 @@ int Bulletin(Session& s) {
   }
   // A fresh emitter state, as a run of `vs6 /W` starts with.
   common::AnsiState ansi;
-  s.out() << layout::BulletinBytes(format->kind, s.table(), chosen, s.config(), ansi);
+  s.out() << layout::BulletinBytes(format->kind, s.table(), chosen, s.config(), ansi,
+                                   layout::PageEnd{board.settings.board->pageEnd});
   return kDone;
 }
 

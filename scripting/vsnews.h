@@ -29,6 +29,10 @@ struct Streams {
   std::ostream& out;
   std::ostream& err;
   bool inIsTerminal = false;
+  // The descriptors behind in and out when they are the process's own (the
+  // program's main gives 0 and 1): a door waits on them for its caller.
+  int inFd = -1;
+  int outFd = -1;
 };
 
 // The whole program; args without the program's name.

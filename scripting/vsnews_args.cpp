@@ -22,6 +22,10 @@ std::string_view OptionName(Opt flag) {
     case kFormat: return "--format";
     case kSince: return "--since";
     case kIfNone: return "--if-none";
+    case kDropfile: return "--dropfile";
+    case kCaller: return "--caller";
+    case kCharset: return "--charset";
+    case kIdle: return "--idle";
   }
   return "";
 }
@@ -41,6 +45,8 @@ constexpr ValueOption kValueOptions[] = {
     {"--url", &Args::url, kUrl},          {"--title", &Args::title, kTitle},
     {"--feed", &Args::feed, kFeed},       {"--format", &Args::format, kFormat},
     {"--since", &Args::since, kSince},    {"--if-none", &Args::ifNone, kIfNone},
+    {"--dropfile", &Args::dropfile, kDropfile}, {"--caller", &Args::caller, kCaller},
+    {"--charset", &Args::charset, kCharset},    {"--idle", &Args::idle, kIdle},
 };
 
 std::optional<UsageError> ReadWait(const std::string& v, Args& a) {

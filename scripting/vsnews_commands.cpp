@@ -58,8 +58,29 @@ constexpr Command kCommands[] = {
      "of config.dat. --since picks the items dated on or after DATE (an item with\n"
      "no date is not picked), --item one item; given both, the item only when it\n"
      "is dated on or after DATE. With no item picked nothing is written and the\n"
-     "exit code is 0, or --if-none writes its one line.",
+     "exit code is 0, or --if-none writes its one line. Each item's page ends as\n"
+     "vs6 ends it for the board of vestamar.toml (see vsnews board).",
      Bulletin},
+    {"board", 0, 0, 0, 0, "board",
+     "The board software that the bulletins are written for, as vestamar.toml in\n"
+     "the board's folder names it (board = \"NAME\"), or the DOS boards when there\n"
+     "is no such file; where that came from, and what ends each item's page for\n"
+     "that board. The boards: dos, synchronet, mystic, wwiv, enigma, vision3 and\n"
+     "talisman.",
+     Board},
+    {"door", kDropfile | kCaller | kFormat | kCharset | kIdle | kIfNone, 0, 0, 0,
+     "door [OPTIONS] --dropfile FILE|--caller NAME",
+     "The news a caller has not seen, for a board to run as a door at logon: the\n"
+     "items dated on or after the caller's last call (every item at a first call),\n"
+     "one at a time, each drawn as the bulletin draws it and followed by a wait\n"
+     "for the caller's Return on standard input; Q ends at once, and so do the end\n"
+     "of the input (a hang-up) and the idle limit. No board code is sent. The\n"
+     "caller comes from the board's drop file (DOOR32.SYS, DOOR.SYS, CHAIN.TXT or\n"
+     "DORINFO1.DEF: its record number, else its name, and its terminal), or from\n"
+     "--caller. Each caller's last call is kept in vsnews-calls.dat, recorded only\n"
+     "after the items were shown, as far as they were. With nothing new nothing\n"
+     "is shown, or the line of --if-none, and the exit code is 0.",
+     Door},
     {"help", 0, 0, 1, 0, "help [COMMAND]", "This text, or a command's own.", Help, false},
 };
 
@@ -116,6 +137,14 @@ void CommandHelp(std::ostream& out, const Command& c) {
       {kTitle, "  --title TEXT      the feed's title (News unless given)\n"},
       {kFeed, "  --feed URL        the address of the board's Atom feed\n"},
       {kOutput, "  --output FILE     write to FILE (replaced whole), not to standard output\n"},
+      {kDropfile, "  --dropfile FILE   the drop file the board wrote for this call\n"},
+      {kCaller,
+       "  --caller NAME     the caller's name, where the board gives it on the command\n"
+       "                    line (the terminal is ANSI unless --format says)\n"},
+      {kCharset,
+       "  --charset C       cp437 (the default) or utf-8, for a board that copies a\n"
+       "                    door's output unchanged to callers in UTF-8\n"},
+      {kIdle, "  --idle S          end after S seconds without a key (1 to 86400, default 300)\n"},
   };
   for (const OptionHelp& o : kOptionHelp) {
     if (c.options & o.flag) out << o.text;

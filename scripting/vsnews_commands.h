@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string_view>
 
+#include "common/board_settings.h"
 #include "scripting/vsnews_session.h"
 
 namespace scripting {
@@ -25,6 +26,9 @@ const Command* FindCommand(std::string_view name);
 void GeneralHelp(std::ostream& out);
 void CommandHelp(std::ostream& out, const Command& c);
 
+// A vestamar.toml that cannot be taken, refused: its line, then what it may hold.
+int RefuseBoardSettings(Session& s, const common::BoardSettingsLoad& load);
+
 // The commands themselves.
 int List(Session& s);
 int Show(Session& s);
@@ -32,6 +36,8 @@ int Export(Session& s);
 int Html(Session& s);
 int Feed(Session& s);
 int Bulletin(Session& s);
+int Board(Session& s);
+int Door(Session& s);
 int Add(Session& s);
 int Edit(Session& s);
 int Delete(Session& s);

@@ -30,6 +30,7 @@ class Session {
   const Args& args() const { return a_; }
   std::ostream& out() { return io_.out; }
   bool InIsTerminal() const { return io_.inIsTerminal; }
+  Streams& io() { return io_; }
 
   // A message on stderr, one line each, every byte from outside made safe.
   int Refuse(const std::string& message);

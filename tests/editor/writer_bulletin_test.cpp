@@ -80,6 +80,10 @@ TEST_F(BulletinWriterTest, AnsiFileByteForByte) {
   Write();
   const std::string prompt = "Press ENTER";
   std::string x;
+  // The file starts from normal attributes: a board may leave the caller's
+  // terminal in reverse video or underline, which the DOS release's first
+  // codes did not switch off (the one change to the DOS release's bytes).
+  x += E("0m");
   // Item 1: from the start state (nothing bright), background 1.
   x += E("40m") + E("1;30m") + E("H") + E("2J") + kCredit + kCrLf;
   x += E("33m") + E("44m") + "Caf\x82 opens \xAE\xAF" + kCrLf;
@@ -248,13 +252,16 @@ TEST_F(BulletinWriterTest, DamagedPromptLengthReadsAsCapacity) {
 
 // The colour state is the run's, not the file's: a writer call starts from
 // whatever the last one left, and leaves it back at the start values.
-TEST_F(BulletinWriterTest, AnsiStateCarriesIntoTheNextRun) {
+TEST_F(BulletinWriterTest, AStateLeftByAnEarlierRunGivesWayToNormalAttributes) {
   state.Table.ItemCount = 1;
   state.Table.Item(1) = Item(15, 9, 7, 2, "One", 20, 11, 1995, {"text"});
   state.Ansi = {3, 1, 1};  // background 3, bright and blinking
   Write();
-  // Blink goes off while bright stays on: the reset form with background 0.
-  const std::string first = E("40m") + E("0;1;40;30m") + E("H") + E("2J");
+  // The file's first code sets every attribute back to normal, and the
+  // emitter's state with it: a state left bright and blinking by an earlier
+  // run is not taken for the terminal's any more (the DOS release sent
+  // 40m 0;1;40;30m here, on the terminal's state as the last file left it).
+  const std::string first = E("0m") + E("40m") + E("1;30m") + E("H") + E("2J");
   EXPECT_EQ(AnsFile().substr(0, first.size()), first);
   EXPECT_EQ(state.Ansi.AnsiBack, 0);
   EXPECT_EQ(state.Ansi.AnsiBright, 0);
@@ -263,7 +270,7 @@ TEST_F(BulletinWriterTest, AnsiStateCarriesIntoTheNextRun) {
   // From there a second run gives what a fresh start gives, and again the same.
   Write();
   const std::string second = AnsFile();
-  const std::string fresh = E("40m") + E("1;30m") + E("H") + E("2J");
+  const std::string fresh = E("0m") + E("40m") + E("1;30m") + E("H") + E("2J");
   EXPECT_EQ(second.substr(0, fresh.size()), fresh);
   Write();
   EXPECT_EQ(AnsFile(), second);

@@ -131,11 +131,13 @@ inline int HexColour(char c) {
   return kNoPcColour;
 }
 
-// Every screen of the file as the engine shows it, at each 01h and at the end.
-// Test failures say what went wrong; the result is then empty.
-inline std::vector<Screen> EngineScreens(const std::filesystem::path& file) {
+// Every screen of the file as the engine shows it, at each 01h and at the end;
+// in the mode "door", what a door sent in UTF-8, a screen before each clear
+// and at the end. Test failures say what went wrong; the result is then empty.
+inline std::vector<Screen> EngineScreens(const std::filesystem::path& file, const std::string& mode = "pages") {
   std::vector<Screen> screens;
-  const std::string command = "node '" + (kEngineDir / "screens.mjs").string() + "' pages '" + file.string() + "'";
+  const std::string command =
+      "node '" + (kEngineDir / "screens.mjs").string() + "' " + mode + " '" + file.string() + "'";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
     ADD_FAILURE() << "cannot run " << command;

@@ -11,6 +11,12 @@
 //   node screens.mjs count FILE         how many screens end in 01h
 //   node screens.mjs dump FILE N OUT    screen N (from 1) as a DOS screen dump
 //                                       (character and attribute pairs) for ansilove
+//   node screens.mjs styles FILE        for each screen, how many cells are shown
+//                                       reversed, underlined and blinking
+//   node screens.mjs door FILE          what a door sent, UTF-8 (no code page, no
+//                                       01h): a screen just before each screen is
+//                                       cleared (ESC[H ESC[2J) and at the end,
+//                                       printed as "pages" prints them
 //
 // "pages" prints, for each 01h and then for the end of the file, one block:
 //   page K CURSOR_COLUMN CURSOR_ROW SCROLLED WRAPPED       (1-based cursor)
@@ -102,6 +108,66 @@ export async function boardScreens(bytes) {
   return screens;
 }
 
+// A door's output: UTF-8 text, and a screen read whenever the next one is about
+// to be cleared (ESC[H ESC[2J) after anything was drawn, and at the end.
+export async function doorScreens(bytes) {
+  const term = newTerminal();
+  let scrolled = 0;
+  term.onScroll(() => ++scrolled);
+  term.parser.registerCsiHandler({ final: 'J' }, () => {
+    scrolled = 0;
+    return false;
+  });
+  const clear = Buffer.from('\x1b[H\x1b[2J');
+  const screens = [];
+  let from = 0;
+  for (let at = bytes.indexOf(clear); at >= 0; at = bytes.indexOf(clear, at + clear.length)) {
+    await write(term, bytes.subarray(from, at));
+    from = at;
+    if (at > 0 && bytes.subarray(0, at).toString('latin1').replace(/\x1b\[[0-9;]*m/g, '') !== '')
+      screens.push({ ...readScreen(term), scrolled });
+  }
+  await write(term, bytes.subarray(from));
+  screens.push({ ...readScreen(term), scrolled });
+  return screens;
+}
+
+// For each screen of the file as a board feeds it, the cells shown reversed,
+// underlined or blinking.
+async function printStyles(bytes) {
+  const term = newTerminal();
+  const out = [];
+  let k = 0;
+  const count = () => {
+    const buffer = term.buffer.active;
+    let inverse = 0, underline = 0, blink = 0;
+    for (let y = 0; y < ROWS; ++y) {
+      const line = buffer.getLine(buffer.baseY + y);
+      for (let x = 0; x < COLUMNS; ++x) {
+        const cell = line.getCell(x);
+        if (cell.isInverse()) ++inverse;
+        if (cell.isUnderline()) ++underline;
+        if (cell.isBlink()) ++blink;
+      }
+    }
+    out.push(`page ${++k} ${inverse} ${underline} ${blink}`);
+  };
+  let text = [];
+  for (const b of bytes) {
+    if (b === MORE_ON || b === MORE_OFF) continue;
+    if (b === ITEM_END) {
+      await write(term, cp437ToString(text));
+      text = [];
+      count();
+      continue;
+    }
+    text.push(b);
+  }
+  await write(term, cp437ToString(text));
+  count();
+  process.stdout.write(out.join('\n') + '\n');
+}
+
 const hex = (c) => (c === '?' ? '?' : c.toString(16));
 
 function printPages(screens) {
@@ -139,6 +205,14 @@ async function main(argv) {
     process.stdout.write(`${(await boardScreens(readFileSync(file))).length - 1}\n`);
     return 0;
   }
+  if (mode === 'styles' && file) {
+    await printStyles(readFileSync(file));
+    return 0;
+  }
+  if (mode === 'door' && file) {
+    printPages(await doorScreens(readFileSync(file)));
+    return 0;
+  }
   if (mode === 'dump' && file && page && outFile) {
     const screens = await boardScreens(readFileSync(file));
     const screen = screens[Number(page) - 1];
@@ -149,7 +223,8 @@ async function main(argv) {
     writeFileSync(outFile, screenDump(screen));
     return 0;
   }
-  process.stderr.write('usage: node screens.mjs pages FILE\n       node screens.mjs count FILE\n       node screens.mjs dump FILE N OUT\n');
+  process.stderr.write('usage: node screens.mjs pages FILE\n       node screens.mjs count FILE\n       node screens.mjs dump FILE N OUT\n' +
+    '       node screens.mjs styles FILE\n       node screens.mjs door FILE\n');
   return 2;
 }
 

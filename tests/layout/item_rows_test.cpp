@@ -157,6 +157,8 @@ TEST(BulletinBytes, TheChosenItemsInTheirOrderAreThePagesOneByOne) {
     const std::string bytes = BulletinBytes(kind, table, chosen, config, bytesState);
     platform::StringSink pages;
     WriteEzycomStart(pages, config);
+    // An ANSI file starts from normal attributes, whatever the board left.
+    if (kind == BulletinKind::Ansi) common::AnsiReset(pages, pagesState);
     for (const int n : chosen) {
       if (kind == BulletinKind::Ansi) WriteAnsiItem(pages, pagesState, table.Item(n), config);
       if (kind == BulletinKind::Avatar) WriteAvatarItem(pages, table.Item(n), config);

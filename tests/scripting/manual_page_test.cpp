@@ -25,7 +25,7 @@ TEST_F(ManualPageTest, EveryCommandTagRendersOnOneLineAsItsHelpGivesIt) {
   for (std::string line; std::getline(help, line);) {
     if (line.rfind("  vsnews ", 0) == 0) synopses.push_back(Lower(line.substr(9)));
   }
-  ASSERT_EQ(synopses.size(), 12u);
+  ASSERT_EQ(synopses.size(), 14u);
   const std::vector<std::string> renderers = ManRenderers();
   if (renderers.empty()) GTEST_SKIP() << "neither mandoc nor groff is installed";
   for (const std::string& renderer : renderers) {

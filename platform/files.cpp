@@ -8,8 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -294,13 +295,14 @@ FileResult DeleteFile(std::string_view name) {
 
 namespace {
 
-// Everything from fd's position to its end; sizeHint is what fstat said.
-std::optional<std::vector<uint8_t>> ReadToEnd(int fd, uint64_t sizeHint) {
+// Everything from fd's position to its end, or to atMost bytes; sizeHint is
+// what fstat said.
+std::optional<std::vector<uint8_t>> ReadToEnd(int fd, uint64_t sizeHint, size_t atMost = SIZE_MAX) {
   std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(sizeHint));
+  bytes.reserve(static_cast<size_t>(std::min<uint64_t>(sizeHint, atMost)));
   uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
+  while (bytes.size() < atMost) {
+    const ssize_t n = read(fd, chunk, std::min(sizeof chunk, atMost - bytes.size()));
     if (n > 0) {
       bytes.insert(bytes.end(), chunk, chunk + n);
     } else if (n == 0) {
@@ -309,6 +311,7 @@ std::optional<std::vector<uint8_t>> ReadToEnd(int fd, uint64_t sizeHint) {
       return std::nullopt;
     }
   }
+  return bytes;
 }
 
 }  // namespace
@@ -330,6 +333,12 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(FileProbe&& probe) {
   if (!probe.Usable() || probe.file.get() < 0) return std::nullopt;
   const Descriptor file = std::move(probe.file);
   return ReadToEnd(file.get(), probe.size);
+}
+
+std::optional<std::vector<uint8_t>> ReadFileStart(FileProbe&& probe, size_t atMost) {
+  if (!probe.Usable() || probe.file.get() < 0) return std::nullopt;
+  const Descriptor file = std::move(probe.file);
+  return ReadToEnd(file.get(), probe.size, atMost);
 }
 
 }  // namespace platform

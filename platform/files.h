@@ -163,6 +163,9 @@ FileResult DeleteFile(std::string_view name);
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name);
 // The same for the file a probe found usable and holds open.
 std::optional<std::vector<uint8_t>> ReadWholeFile(FileProbe&& probe);
+// Its first atMost bytes (fewer only where the file is shorter): a reader that
+// keeps only the start of a file never holds more of it in memory.
+std::optional<std::vector<uint8_t>> ReadFileStart(FileProbe&& probe, size_t atMost);
 
 // Where the bytes of a written file go. Put() throws IoError on failure.
 class ByteSink {

@@ -22,6 +22,7 @@ std::string_view OptionName(Opt flag) {
     case kFormat: return "--format";
     case kSince: return "--since";
     case kIfNone: return "--if-none";
+    case kKeepControlCodes: return "--keep-control-codes";
   }
   return "";
 }
@@ -93,6 +94,8 @@ std::variant<Args, UsageError> ParseArgs(const std::vector<std::string>& args) {
       flagInto = &a.json, flag = kJson;
     } else if (name == "--wrap") {
       flagInto = &a.wrap, flag = kWrap;
+    } else if (name == "--keep-control-codes") {
+      flagInto = &a.keepControlCodes, flag = kKeepControlCodes;
     }
     if (flagInto) {
       if (inlineValue) return UsageError{name + " takes no value"};

@@ -13,8 +13,20 @@ namespace scripting {
 
 // The command options, as flags: what a command takes, and what was given.
 enum Opt : unsigned {
-  kJson = 1, kWrap = 2, kHeader = 4, kColours = 8, kAt = 16, kItem = 32, kOutput = 64,
-  kUrl = 128, kTitle = 256, kFeed = 512, kFormat = 1024, kSince = 2048, kIfNone = 4096,
+  kJson = 1,
+  kWrap = 2,
+  kHeader = 4,
+  kColours = 8,
+  kAt = 16,
+  kItem = 32,
+  kOutput = 64,
+  kUrl = 128,
+  kTitle = 256,
+  kFeed = 512,
+  kFormat = 1024,
+  kSince = 2048,
+  kIfNone = 4096,
+  kKeepControlCodes = 8192,
 };
 // "--json" for kJson, and so on.
 std::string_view OptionName(Opt flag);
@@ -23,7 +35,7 @@ struct Args {
   std::string dir;
   std::string database;
   double wait = 0;
-  bool help = false, version = false, json = false, wrap = false;
+  bool help = false, version = false, json = false, wrap = false, keepControlCodes = false;
   std::optional<std::string> header, colours, at, item, output, url, title, feed, format, since, ifNone;
   unsigned given = 0;  // the command options given
   std::vector<std::string> positional;  // the command and its arguments

@@ -46,5 +46,55 @@ TEST_F(VsnewsOnSharedBoard, AHugeSparseTableIsReadOnlyAsFarAsTheTable) {
   EXPECT_EQ(fs::file_size(B("vs6.dat")), 2ULL * 1024 * 1024 * 1024);
 }
 
+// The control codes of code page 437 come into vs6.dat through an import no
+// more than through add: a header "a←b" would put a raw Esc (1Bh) into every
+// bulletin that root's nightly vs6 /W writes. The item, the field and the
+// column are named; nothing is written. A table that holds such codes already
+// comes back byte for byte with --keep-control-codes.
+TEST_F(VsnewsOnSharedBoard, AnImportRefusesControlCodesUnlessTheyAreKeptOnPurpose) {
+  const std::string vsnews = support::ShellQuote(ProgramFolder() + "/vsnews");
+  const auto exported = RunCommand(kBobUser, vsnews + " export");
+  ASSERT_EQ(exported.code, 0) << exported.out;
+  const std::string header = "\"header\": \"Item 1\"";
+  ASSERT_NE(exported.out.find(header), std::string::npos) << exported.out;
+  struct Case {
+    const char* what;
+    const char* header;
+    const char* refusal;
+  } cases[] = {
+      {"the arrow that stands for Esc", "a\u2190b",
+       "vsnews import: item 1 header, column 2: \"\u2190\" (U+2190) stands for code 27 of code page 437"},
+      {"U+0000 written out", "a\\u0000b", "vsnews import: item 1 header, column 2: the control character U+0000"},
+      {"the smiling face, code 1", "\u263a",
+       "vsnews import: item 1 header, column 1: \"\u263a\" (U+263A) stands for code 1"},
+  };
+  const std::string before = support::ReadFile(B("vs6.dat"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string doc = exported.out;
+    doc.replace(doc.find(header), header.size(), std::string("\"header\": \"") + c.header + "\"");
+    const auto refused = RunCommand(kBobUser, vsnews + " import -", doc);
+    EXPECT_EQ(refused.code, 1) << refused.out;
+    EXPECT_EQ(refused.out.find(c.refusal), 0u) << refused.out;
+    EXPECT_NE(refused.out.find("--keep-control-codes"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("nothing was written"), std::string::npos) << refused.out;
+    EXPECT_TRUE(support::ReadFile(B("vs6.dat")) == before) << "vs6.dat was changed";
+    EXPECT_EQ(Run(kRoot, "vs6", "--quiet /W").code, 0);
+    EXPECT_EQ(support::ReadFile(B("NEWS.ASC")).find('\x1b'), std::string::npos);
+  }
+  // The round trip of a table that holds an Esc already.
+  std::string dirty = before;
+  dirty[4 + 1 + 1] = '\x1b';  // "I\x1bem 1"
+  support::WriteFile(B("vs6.dat"), dirty);
+  const auto again = RunCommand(kBobUser, vsnews + " export");
+  ASSERT_EQ(again.code, 0) << again.out;
+  support::WriteFile(B("vs6.dat"), before);
+  EXPECT_EQ(RunCommand(kBobUser, vsnews + " import -", again.out).code, 1);
+  EXPECT_TRUE(support::ReadFile(B("vs6.dat")) == before) << "vs6.dat was changed";
+  const auto kept = RunCommand(kBobUser, vsnews + " import --keep-control-codes -", again.out);
+  EXPECT_EQ(kept.code, 0) << kept.out;
+  EXPECT_TRUE(support::ReadFile(B("vs6.dat")) == dirty) << "the table did not come back";
+}
+
 }  // namespace
 }  // namespace shared

@@ -7,6 +7,7 @@ namespace editor {
 void ChooseItemToDelete(Vs6State& state);
 void ConfirmAndRemove(Vs6State& state, int n);
 void RemoveNewsItem(Vs6State& state, int n);
-// /D: after the confirmation, removes the run's database file.
-void DeleteAllItems(Vs6State& state);
+// /D: after the confirmation, removes the run's database file. Gives the exit
+// code of the run: 0, or the DOS error number of a delete that failed.
+int DeleteAllItems(Vs6State& state);
 }  // namespace editor

@@ -273,9 +273,12 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   bool endAfter = false;
 
   // /L naming a file that is not there is passed over as DOS did, except by
-  // /D, which would otherwise delete vs6.dat: a file that was not named.
+  // /D, which would otherwise delete vs6.dat: a file that was not named. A /L
+  // with no name attached (its name split off by a blank, an Esc or a tab:
+  // "/L old.dat") names no file at all, and /D deletes nothing either.
   std::string missingLoadFile;
-  if (switches.SwitchPresent('L')) {
+  const bool loadSwitchEmpty = switches.SwitchPresent('L') && switches.SwitchValue('L').empty();
+  if (switches.SwitchPresent('L') && !loadSwitchEmpty) {
     const std::string name = switches.SwitchValue('L');
     platform::FileProbe probe =
         name.size() > platform::kLongestFileName ? platform::NameTooLong(name) : platform::ProbeFile(name);
@@ -308,16 +311,21 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
     toolkit::ShowCursor();
     endAfter = true;
   }
+  int code = 0;
   if (switches.SwitchPresent('D')) {
-    if (switches.SwitchPresent('L') && !missingLoadFile.empty()) {
+    if (loadSwitchEmpty) {
+      const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);
+      platform::Con().WriteLn("/L takes the database's name attached (/Lold.dat): nothing was deleted.");
+      code = common::kExitUsage;
+    } else if (switches.SwitchPresent('L') && !missingLoadFile.empty()) {
       platform::Con().WriteLn("The file " + platform::SafeText(missingLoadFile) +
                               " does not exist: nothing was deleted.");
     } else if (state.Table.ItemCount > 0) {
-      DeleteAllItems(state);  // under the board lock, taken before the table was read
+      code = DeleteAllItems(state);  // under the board lock, taken before the table was read
     }
     endAfter = true;
   }
-  if (endAfter) return 0;
+  if (endAfter) return code;
   return std::nullopt;
 }
 

@@ -152,7 +152,7 @@ class SharedBoard : public ::testing::Test {
   }
 
   support::TempDir temp_{"vs_board"};
-  const fs::path board_ = temp_.path() / "board";
+  fs::path board_ = temp_.path() / "board";  // where the programs run
   common::ConfigRecord config_;
 };
 

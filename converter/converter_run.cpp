@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/io_error_report.h"
 #include "platform/pc_colours.h"
+#include "platform/safe_text.h"
 
 namespace converter {
 namespace {
@@ -91,12 +92,16 @@ int RunConverter() {
   }
   // An editor that has the board open would save its own table over the
   // converted one.
-  const auto boardLock = common::BoardLock::TryTake("vs5to6");
+  common::BoardLockRefusal refused;
+  const auto boardLock = common::BoardLock::TryTake("vs5to6", ".", &refused);
   if (!boardLock) {
-    const std::string line = "vs5to6: this board is in use by " + common::BoardLock::Holder().Describe() +
-                             "; nothing was converted. Quit the editor and run vs5to6 again.\n";
+    const std::string line =
+        refused.busy ? "vs5to6: this board is in use by " + platform::SafeText(refused.reason) +
+                           "; nothing was converted. Quit the editor and run vs5to6 again.\n"
+                     : "vs5to6: the board cannot be locked: " + platform::SafeText(refused.reason) + " (DOS error " +
+                           std::to_string(refused.dosError) + "); nothing was converted.\n";
     std::fputs(line.c_str(), stderr);
-    return common::kExitBoardBusy;
+    return refused.busy ? common::kExitBoardBusy : refused.dosError;
   }
   // A vs6.dat that cannot be read is not written over unasked: it may hold a
   // board's news that the question would have protected.

@@ -146,12 +146,17 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
 }
 
 // Another editor has the board (see common/board_lock.h): one line on stderr
-// naming it, and the code that tells a script to try again later.
-int BoardInUse(std::string_view outcome) {
-  const std::string line = "vs6: this board is in use by " + common::BoardLock::Holder().Describe() +
-                           "; " + std::string(outcome) + "\n";
+// naming it, and the code that tells a script to try again later. A lock that
+// cannot be taken at all is told as such, with its DOS error number: waiting
+// would not help.
+int BoardInUse(const common::BoardLockRefusal& refused, std::string_view outcome) {
+  const std::string line =
+      refused.busy
+          ? "vs6: this board is in use by " + platform::SafeText(refused.reason) + "; " + std::string(outcome) + "\n"
+          : "vs6: the board cannot be locked: " + platform::SafeText(refused.reason) + " (DOS error " +
+                std::to_string(refused.dosError) + "); nothing was changed.\n";
   std::fputs(line.c_str(), stderr);
-  return common::kExitBoardBusy;
+  return refused.busy ? common::kExitBoardBusy : refused.dosError;
 }
 
 // The menus with no terminal on either side: a cron line or a script that
@@ -386,11 +391,12 @@ int RunVs6(int argc, char** argv) {
                                       platform::TerminalOnNeitherSide() && !platform::KeysFromStdinAsked();
     std::optional<common::BoardLock> boardLock;
     if (RunWritesTable(state->Switches) && !menusWithoutTerminal) {
-      boardLock = common::BoardLock::TryTake("vs6");
+      common::BoardLockRefusal refused;
+      boardLock = common::BoardLock::TryTake("vs6", ".", &refused);
       if (!boardLock)
-        return BoardInUse(state->Switches.SwitchPresent('D')
-                              ? "/D deletes nothing while it runs."
-                              : "one editor at a time (vs6 /V shows the bulletins meanwhile).");
+        return BoardInUse(refused, state->Switches.SwitchPresent('D')
+                                       ? "/D deletes nothing while it runs."
+                                       : "one editor at a time (vs6 /V shows the bulletins meanwhile).");
     }
     // A run ended from outside (a hang-up) goes without unwinding; the board
     // is let go all the same, so no lock file is left behind.

@@ -159,6 +159,12 @@ void TakeOpened(FileProbe& p, int fd) {
     close(fd);
     return;
   }
+  // Looked at through the descriptor: the file that would be read.
+  p.refusal = SecondNameReadRefusal(st);
+  if (!p.refusal.empty()) {
+    close(fd);
+    return;
+  }
   p.size = static_cast<uint64_t>(st.st_size);
   p.readable = true;
   p.file = Descriptor(fd);
@@ -223,7 +229,7 @@ FileProbe NameTooLong(std::string_view name) {
 std::string FileProbe::Problem(std::string_view shownName) const {
   if (Usable() || Missing()) return {};
   const std::string shown = SafeText(shownName);
-  if (kind == FileKind::RefusedLink) return shown + " is " + refusal;
+  if (!refusal.empty()) return shown + " is " + refusal;
   if (kind != FileKind::Regular && kind != FileKind::Missing) return shown + " is " + KindText(kind) + ", not a file";
   if (error == ENAMETOOLONG) return shown + ": the name is too long to use";
   if (kind == FileKind::Regular) return shown + " cannot be read: " + std::strerror(error);
@@ -232,7 +238,7 @@ std::string FileProbe::Problem(std::string_view shownName) const {
 
 IoError FileProbe::AsIoError(std::string_view shownName) const {
   const std::string shown(shownName);
-  if (kind == FileKind::RefusedLink) return IoError(dos::kAccessDenied, shown, refusal);
+  if (!refusal.empty()) return IoError(dos::kAccessDenied, shown, refusal);
   if (kind != FileKind::Regular && kind != FileKind::Missing)
     return IoError(dos::kAccessDenied, shown, KindText(kind) + ", not a file");
   if (error == ENAMETOOLONG) return IoError(dos::kPathNotFound, shown, "the name is too long to use");

@@ -93,7 +93,7 @@ enum class FileKind { Missing, Regular, Folder, Fifo, Socket, Device, Other, Ref
 struct FileProbe {
   FileKind kind = FileKind::Missing;
   std::string path;       // the resolved name
-  std::string refusal;    // for RefusedLink: why the link is not followed
+  std::string refusal;    // why the link is not followed (RefusedLink), or a regular file is not read
   int error = 0;          // errno of a stat or open that failed for another reason than absence
   bool readable = false;  // a regular file that opened for reading
   uint64_t size = 0;      // of a regular file
@@ -109,6 +109,20 @@ struct FileProbe {
   IoError AsIoError(std::string_view shownName) const;
 };
 FileProbe ProbeFile(std::string_view name);
+
+// A file with more than one name (hard links) is never written in place (the
+// lock file, the history's append): through a second name the write would
+// land in another file, as `ln vs6.dat vs6.lck` would have the lock truncate
+// the table. And the superuser reads no board file with a second name unless
+// it is root's own in a board folder of root's: with the kernel's
+// protected_hardlinks off, a member may link any file in. Both give the reason
+// for the refusal, or nothing when the file may be used so.
+std::string InPlaceWriteRefusal(const struct stat& file);
+std::string SecondNameReadRefusal(const struct stat& file);
+
+// A user as messages name one: "alice (uid 2001)", or "uid 2001" when the
+// system knows no name for it.
+std::string DescribeUser(uid_t uid);
 
 // The link rule, as the kernel guards shared folders (fs.protected_symlinks):
 // a board folder is shared by a group, and a member who plants a link at a
@@ -138,7 +152,9 @@ std::string FollowResolvedName(std::string_view name, std::string resolved, stru
 // rule, then opened with O_NOFOLLOW (a link swapped in after the look is
 // refused too), O_NONBLOCK and O_CLOEXEC added; anything but a regular file is
 // refused without waiting on it, and nothing is ever created at a link's
-// target. Throws IoError naming the file as given.
+// target. An open for writing (in place) refuses a file with a second name, an
+// open for reading what SecondNameReadRefusal refuses. Throws IoError naming
+// the file as given.
 int OpenUnderLinkRule(std::string_view name, int flags, mode_t mode = 0666);
 
 // The longest name that the command line may give for a file (/L): a longer

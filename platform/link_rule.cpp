@@ -32,7 +32,19 @@ bool IsHiddenTemporary(std::string_view base) {
   return true;
 }
 
-std::string UserName(uid_t uid) {
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "a file of 2 names (hard links)".
+std::string Names(const struct stat& file) {
+  return "a file of " + std::to_string(static_cast<unsigned long>(file.st_nlink)) + " names (hard links)";
+}
+
+}  // namespace
+
+std::string DescribeUser(uid_t uid) {
   std::array<char, 4096> buf{};
   struct passwd pw{};
   struct passwd* found = nullptr;
@@ -42,12 +54,21 @@ std::string UserName(uid_t uid) {
   return shown;
 }
 
-std::string BaseOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string InPlaceWriteRefusal(const struct stat& file) {
+  if (!S_ISREG(file.st_mode) || file.st_nlink <= 1) return {};
+  return Names(file) +
+         ", which is never written in place: a write would land in the file of its other name "
+         "(remove this name)";
 }
 
-}  // namespace
+std::string SecondNameReadRefusal(const struct stat& file) {
+  if (geteuid() != 0 || !S_ISREG(file.st_mode) || file.st_nlink <= 1) return {};
+  struct stat board {};
+  if (file.st_uid == 0 && stat(".", &board) == 0 && board.st_uid == 0) return {};
+  return Names(file) + " that belongs to " + DescribeUser(file.st_uid) +
+         ": root reads no board file with a second name unless the file and the board's folder are root's "
+         "(remove the other name, or run this as the file's owner)";
+}
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -87,7 +108,7 @@ std::string FollowResolvedName(std::string_view name, std::string path, struct s
     const bool byFolderOwner = stat(FolderOf(path).c_str(), &folder) == 0 && folder.st_uid == found->st_uid;
     if (found->st_uid != geteuid() && !byFolderOwner)
       throw IoError(dos::kAccessDenied, shown,
-                    "a symbolic link owned by " + UserName(found->st_uid) +
+                    "a symbolic link owned by " + DescribeUser(found->st_uid) +
                         ", who is neither the user running this nor the folder's owner: it is not followed");
     std::array<char, PATH_MAX> buf{};
     const ssize_t n = readlink(path.c_str(), buf.data(), buf.size() - 1);
@@ -116,6 +137,12 @@ int OpenUnderLinkRule(std::string_view name, int flags, mode_t mode) {
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     throw ProbeFile(name).AsIoError(shown);
+  }
+  // Looked at through the descriptor: the very file that would be used.
+  const std::string refusal = (flags & O_ACCMODE) == O_RDONLY ? SecondNameReadRefusal(st) : InPlaceWriteRefusal(st);
+  if (!refusal.empty()) {
+    close(fd);
+    throw IoError(dos::kAccessDenied, shown, refusal);
   }
   return fd;
 }

@@ -64,10 +64,12 @@ bool Session::LoadTable() {
 }
 
 std::optional<int> Session::LockAndLoad() {
-  lock_ = common::BoardLock::Take("vsnews", a_.wait);
+  common::BoardLockRefusal refused;
+  lock_ = common::BoardLock::Take("vsnews", a_.wait, ".", &refused);
+  if (!lock_ && !refused.busy) return Refuse("the board cannot be locked: " + refused.reason + "; nothing was changed");
   if (!lock_) {
-    Err() << "the board is open in an editor or another write, "
-          << common::SafeText(common::BoardLock::Holder().Describe()) << "; nothing was changed"
+    Err() << "the board is open in an editor or another write, " << common::SafeText(refused.reason)
+          << "; nothing was changed"
           << (a_.wait > 0 ? " (after waiting " + Seconds(a_.wait) + ")" : " (--wait SECONDS waits for it)") << "\n";
     return kLocked;
   }

@@ -68,6 +68,11 @@ inline const std::string& ProgramFolder() {
       fs::copy_file(fs::path(VS_BIN_DIR) / p, fs::path(pattern) / p, ec);
       chmod((fs::path(pattern) / p).c_str(), 0755);
     }
+#ifdef VS_NO_LOCKS_LIBRARY
+    std::error_code ec;
+    fs::copy_file(VS_NO_LOCKS_LIBRARY, fs::path(pattern) / "no_locks.so", ec);
+    chmod((fs::path(pattern) / "no_locks.so").c_str(), 0755);
+#endif
     static const std::string removed = pattern;
     std::atexit([] {
       std::error_code ec;

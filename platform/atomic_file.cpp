@@ -125,6 +125,15 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
   // The rule's own look at the target is the one this needs.
   struct stat st;
   target_ = FollowUnderLinkRule(name, &st);
+  // A target in another folder ("sub/NEWS.ASC", or where an allowed link
+  // leads): that folder is walked under the link rule and held, and the
+  // temporary is made and renamed in the folder held, so that a folder on the
+  // way swapped for a link meanwhile cannot send the write elsewhere.
+  if (target_.find('/') != std::string::npos) {
+    folder_ = HoldFolderUnderLinkRule(name_, FolderOf(target_));
+    target_ = PathInHeldFolder(folder_, BaseOf(target_));
+    if (lstat(target_.c_str(), &st) != 0) st.st_mode = 0;
+  }
   const bool exists = st.st_mode != 0;
   if (exists) {
     if (!S_ISREG(st.st_mode)) throw ProbeFile(name_).AsIoError(name_);

@@ -132,9 +132,12 @@ std::string DescribeUser(uid_t uid);
 //   the .bak copies, every hidden temporary) are never followed.
 // - A name the operator chose (vs6.dat, config.dat, the bulletins, the
 //   listings, /L) that is a link is followed only when the link belongs to the
-//   user running the program or to the owner of the folder holding the link,
-//   hop by hop, so an operator can still link the bulletins into a display
-//   folder.
+//   user running the program, to the board folder's owner (the owner of the
+//   current folder, not of the folder holding the link: a member may make a
+//   folder of his own in the board) or to root, hop by hop, so an operator can
+//   still link the bulletins into a display folder.
+// - Every folder on the way to a name is under the same rule: "sub/NEWS.ASC"
+//   with sub a member's link to another folder is refused.
 bool IsProgramsOwnName(std::string_view name);
 // The folder part of a path ("." for a bare name).
 std::string FolderOf(const std::string& path);
@@ -148,6 +151,18 @@ std::string FollowUnderLinkRule(std::string_view name);
 std::string FollowUnderLinkRule(std::string_view name, struct stat* found);
 // The same for a name resolved already (ResolveName), whose lstat *found holds.
 std::string FollowResolvedName(std::string_view name, std::string resolved, struct stat* found);
+// The folder part of a name (the folder a rewrite's temporary is made in),
+// walked one folder at a time from "/" or the current folder under the link
+// rule, the board folder's owner (the current folder's) and the running user
+// (and root) being the ones whose links are followed, and held open (O_PATH):
+// whatever is done to the names on the way afterwards, this is the folder
+// written in. Throws IoError: DOS error 5 for a refused link, 3 for a folder
+// that is missing or no folder.
+Descriptor HoldFolderUnderLinkRule(std::string_view name, const std::string& folder);
+// A name inside a held folder as a path that the system resolves to that
+// very folder (/proc/self/fd/N/name).
+std::string PathInHeldFolder(const Descriptor& folder, std::string_view base);
+
 // The one open of a name by the programs: resolved by case and under the link
 // rule, then opened with O_NOFOLLOW (a link swapped in after the look is
 // refused too), O_NONBLOCK and O_CLOEXEC added; anything but a regular file is
@@ -238,6 +253,7 @@ class AtomicFile : public ByteSink {
   void KeepOwnership(const struct stat& old, const struct stat& made, mode_t mode);
   [[noreturn]] void Abandon(int err);
   std::string name_;    // as given
+  Descriptor folder_;   // the target's folder, held, when it is not the current one
   std::string target_;  // resolved path that is replaced
   std::string temp_;
   int fd_ = -1;

@@ -179,8 +179,10 @@ FileProbe ProbeFile(std::string_view name) {
   // sends a link to the link rule below; a FIFO or a device opens without
   // waiting (O_NONBLOCK) and without becoming the controlling terminal, and is
   // closed again unread. Only the superuser makes a device node, so a planted
-  // one can only come as a link, which is looked at before it is opened.
-  if (!p.path.empty()) {
+  // one can only come as a link, which is looked at before it is opened. A
+  // name with a folder part goes the long way: O_NOFOLLOW guards only the
+  // last part, and every folder on the way is under the link rule too.
+  if (!p.path.empty() && p.path.find('/') == std::string::npos) {
     const int fd = open(p.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
       TakeOpened(p, fd);

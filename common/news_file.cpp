@@ -102,13 +102,24 @@ StrictLoad LoadNewsTable(std::string_view fileName, NewsTable& table, StrictMode
     load.refused = probe.Problem(path);
     return load;
   }
-  const auto bytes = platform::ReadWholeFile(std::move(probe));
+  // The table keeps 30 records: no more of the file is read, however large it
+  // is (a sparse file of gigabytes costs no memory). What the file holds
+  // beyond them is known from its size.
+  const uint64_t size = probe.size;
+  constexpr size_t kTableBytes = NewsItem::kSize * NewsTable::kSlots;
+  const size_t wanted = static_cast<size_t>(std::min<uint64_t>(size, kTableBytes));
+  const auto bytes = platform::ReadFileStart(std::move(probe), wanted);
   if (!bytes) {
     load.refused = "cannot read " + path + ": " + std::strerror(errno ? errno : EIO);
     return load;
   }
-  const size_t whole = bytes->size() / NewsItem::kSize;
-  const size_t rest = bytes->size() % NewsItem::kSize;
+  // A file that shrank while it was read gives no table to write back.
+  if (bytes->size() < wanted) {
+    load.refused = "cannot read " + path + ": it became shorter while it was read";
+    return load;
+  }
+  const uint64_t whole = size / NewsItem::kSize;
+  const uint64_t rest = size % NewsItem::kSize;
   if (whole > NewsTable::kSlots || rest > 0) {
     // vs6 keeps such a file whole beside itself before it first rewrites it.
     load.oversized = path + " holds " + std::to_string(whole) + " records" +
@@ -116,7 +127,7 @@ StrictLoad LoadNewsTable(std::string_view fileName, NewsTable& table, StrictMode
                      ", more than the table's 30 whole items; nothing was written (start vs6 there once: it "
                      "keeps the whole file as a .bak copy)";
   }
-  const size_t records = std::min<size_t>(whole, NewsTable::kSlots);
+  const size_t records = static_cast<size_t>(std::min<uint64_t>(whole, NewsTable::kSlots));
   for (size_t k = 0; k < records; ++k) table.Items[k] = NewsItem::Decode(bytes->data() + k * NewsItem::kSize);
   table.ItemCount = static_cast<int16_t>(records);
   return load;

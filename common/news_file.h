@@ -52,10 +52,11 @@ long LoadNewsTable(platform::FileProbe&& probe, NewsTable& table);
 // (scripts): a missing file is an empty table; anything else that is not a
 // regular file it can read is refused, so that a backup never "succeeds" with
 // an empty table and nothing is written over a file that could not be read
-// first. The file is read whole: a table written back after a read that broke
-// off would lose the items that were not read. A file of more than 30 whole
-// records, or with a partial one at its end, is loaded (the first 30) but
-// marked as one that must not be written back.
+// first. The table's part of the file (at most 30 records) is read whole: a
+// table written back after a read that broke off would lose the items that
+// were not read. A file of more than 30 whole records, or with a partial one
+// at its end, is loaded (the first 30, the rest never read) but marked as one
+// that must not be written back.
 struct StrictLoad {
   std::string refused;    // one line, when nothing could be read
   std::string oversized;  // one line, when the table must not be written back

@@ -14,6 +14,7 @@
 #include "platform/io_error_report.h"
 #include "platform/message_lines.h"
 #include "platform/pc_colours.h"
+#include "platform/safe_text.h"
 
 namespace converter {
 namespace {
@@ -92,13 +93,18 @@ int RunConverter() {
   }
   // An editor that has the board open would save its own table over the
   // converted one.
-  const auto boardLock = common::BoardLock::TryTake("vs5to6");
+  common::BoardLockRefusal refused;
+  const auto boardLock = common::BoardLock::TryTake("vs5to6", ".", &refused);
   if (!boardLock) {
     const std::string lines =
-        platform::MessageText("vs5to6: ", "this board is in use by " + common::BoardLock::Holder().Describe() +
-                                              "; nothing was converted.\nquit the editor and run vs5to6 again.");
+        refused.busy
+            ? platform::MessageText("vs5to6: ", "this board is in use by " + platform::SafeText(refused.reason) +
+                                                    "; nothing was converted.\nquit the editor and run vs5to6 again.")
+            : platform::MessageText("vs5to6: ", "the board cannot be locked: " + platform::SafeText(refused.reason) +
+                                                    " (DOS error " + std::to_string(refused.dosError) +
+                                                    "); nothing was converted.");
     std::fputs(lines.c_str(), stderr);
-    return common::kExitBoardBusy;
+    return refused.busy ? common::kExitBoardBusy : refused.dosError;
   }
   // A vs6.dat that cannot be read is not written over unasked: it may hold a
   // board's news that the question would have protected.

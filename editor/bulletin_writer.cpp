@@ -1,6 +1,10 @@
 #include "editor/bulletin_writer.h"
 
+#include <array>
 #include <string>
+#include <vector>
+
+#include "common/board_names.h"
 
 #include "editor/screens/main_screen.h"
 #include "layout/bulletin_file.h"
@@ -9,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "toolkit/screen_services.h"
+#include "editor/screens/setup_settings.h"
 
 namespace editor {
 
@@ -25,17 +30,37 @@ constexpr size_t kBulletinChunk = 64 * 1024;
 // a board node showing the bulletin meanwhile sees the old one or the new one. A
 // file that cannot be made or written stops the run (IoError), the old file
 // untouched.
-void WriteOneFile(const common::PString<12>& name, layout::BulletinKind kind, Vs6State& state) {
-  // A damaged config.dat can hold a length above the 12 characters: cut to 12
-  // the name would be another file's, so it is refused instead.
-  if (name.length > 12)
-    throw platform::IoError(platform::dos::kPathNotFound, name.str(),
-                            "the name's stored length (" + std::to_string(name.length) + ") is over 12, too long to use");
-  platform::AtomicFile file(name.str());
+void WriteOneFile(const std::string& path, layout::BulletinKind kind, Vs6State& state) {
+  platform::AtomicFile file(path);
   platform::ChunkSink out(file, kBulletinChunk);
   layout::WriteBulletin(out, kind, state.Table, state.Config, state.Ansi, layout::PageEnd{state.Board->pageEnd});
   out.Flush();
   file.Commit(platform::AtomicFile::FolderSync::Skip);
+}
+
+// The names of config.dat as the bulletins' paths, in the order ANSI, AVATAR,
+// ASCII. A name that is refused (see common/board_names.h) throws IoError.
+std::array<std::string, 3> BulletinPaths(const Vs6State& state) {
+  const ConfigRecord& config = state.Config;
+  const common::PString<12>* fields[] = {&config.AnsiFileName, &config.AvatarFileName, &config.AsciiFileName};
+  const std::array<common::NamedSetting, 3> names = BulletinNames(config);
+  std::array<std::string, 3> paths;
+  for (size_t i = 0; i < names.size(); ++i) {
+    // A damaged config.dat can hold a length above the 12 characters: cut to
+    // 12 the name would be another file's, so it is refused instead.
+    if (fields[i]->length > 12)
+      throw platform::IoError(
+          platform::dos::kPathNotFound, fields[i]->str(),
+          "the name's stored length (" + std::to_string(fields[i]->length) + ") is over 12, too long to use");
+    std::vector<common::NamedSetting> others;
+    for (size_t j = 0; j < names.size(); ++j) {
+      if (j != i) others.push_back(names[j]);
+    }
+    const common::SettingName checked = common::CheckSettingName(names[i], others, state.NewsFile, state.ConfigFile);
+    if (!checked.ok()) throw platform::IoError(platform::dos::kAccessDenied, names[i].value, checked.refusal);
+    paths[i] = checked.path;
+  }
+  return paths;
 }
 
 void ShowConfirmation() {
@@ -108,13 +133,25 @@ void WriteBulletinFiles(Vs6State& state, WriteMode mode) {
   Con().TextColor(15);
   con.ClrScr();
 
-  WriteOneFile(config.AnsiFileName, layout::BulletinKind::Ansi, state);
-  WriteOneFile(config.AvatarFileName, layout::BulletinKind::Avatar, state);
-  WriteOneFile(config.AsciiFileName, layout::BulletinKind::Ascii, state);
+  // The three names are checked before any file is written: a refused one
+  // stops the run with every bulletin as it was.
+  const std::array<std::string, 3> paths = BulletinPaths(state);
+  WriteOneFile(paths[0], layout::BulletinKind::Ansi, state);
+  WriteOneFile(paths[1], layout::BulletinKind::Avatar, state);
+  WriteOneFile(paths[2], layout::BulletinKind::Ascii, state);
 
   con.Window(1, 1, 80, 25);
   if (mode == WriteMode::Interactive) ShowConfirmation();
   if (config.PrinterOutput == 1) PrintBulletin(state);
+}
+
+std::array<common::NamedSetting, 3> BulletinNames(const common::ConfigRecord& config) {
+  // Labelled as the setup screen labels them: settings 5 (ANSI), 6 (ASCII)
+  // and 7 (AVATAR).
+  const auto settings = screens::SetupSettings();
+  return {common::NamedSetting{settings[4].label, config.AnsiFileName.str()},
+          common::NamedSetting{settings[6].label, config.AvatarFileName.str()},
+          common::NamedSetting{settings[5].label, config.AsciiFileName.str()}};
 }
 
 void PrintBulletin(Vs6State& state) {

@@ -3,17 +3,20 @@
 #include "editor/yes_no_question.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/safe_text.h"
 
 namespace editor {
 
-void DeleteAllItems(Vs6State& state) {
+int DeleteAllItems(Vs6State& state) {
   auto& con = platform::Con();
 
-  con.Write("Are you sure you wish to delete all  (Y/n) ??");
+  // The file that Y removes is named: the /L file of the run, or vs6.dat.
+  con.Write("Are you sure you wish to delete all of " + platform::SafeText(state.NewsFile) + " (Y/n) ??");
   con.WriteLn();
 
   YesNoQuestion question;
   question.twoCodeKeys = TwoCodeKeys::Skipped;
+  int code = 0;
   // A batch run whose input has ended can give no answer; waiting for one
   // would hang it, so the end of input counts as no.
   if (!AskYesNo(question).value_or(false)) {
@@ -31,10 +34,16 @@ void DeleteAllItems(Vs6State& state) {
     // "Deleting all!!" followed by a normal end while the file is still there
     // would tell the operator the board's news is gone when it is not.
     // A write-protected file stays, as DOS keeps it, and the line says so.
+    // A script's `vs6 /D && ...` must not go on as if the file were gone. One
+    // that went meanwhile leaves nothing to delete: that is no failure.
     const platform::FileResult deleted = platform::DeleteFile(state.NewsFile);
-    if (!deleted) ReportFileProblem(deleted.message());
+    if (!deleted && deleted.dosError() != platform::dos::kFileNotFound) {
+      ReportFileProblem(deleted.message());
+      code = deleted.dosError();
+    }
   }
   con.ShowCursor(true);
+  return code;
 }
 
 }  // namespace editor

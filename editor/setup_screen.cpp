@@ -5,6 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "common/board_names.h"
+#include "editor/bulletin_writer.h"
 
 #include "editor/button_menu.h"
 #include "editor/history_log.h"
@@ -34,15 +38,36 @@ void PlainColours() {
   Con().TextBackground(0);
 }
 
+// Settings 5 to 7 name the bulletin files.
+bool NamesABulletin(const screens::SetupSetting& s) { return s.button.action >= 5 && s.button.action <= 7; }
+
+// A bulletin's name that would be refused at the write (outside the board's
+// folder, one of the board's own files, another bulletin's name) is not
+// taken: one line on the bottom row says why, and the old name stays.
+bool BulletinNameTaken(const Vs6State& state, const screens::SetupSetting& s) {
+  const std::string value = s.text(state.Config);
+  std::vector<common::NamedSetting> others;
+  for (const common::NamedSetting& named : BulletinNames(state.Config)) {
+    if (named.setting != s.label) others.push_back(named);
+  }
+  const common::SettingName checked =
+      common::CheckSettingName({s.label, value}, others, state.NewsFile, state.ConfigFile);
+  if (checked.ok()) return true;
+  ReportFileProblem(checked.brief);
+  return false;
+}
+
 // A line; an empty one keeps what was there.
-void ReadText(common::ConfigRecord& config, const screens::SetupSetting& s) {
+void ReadText(Vs6State& state, const screens::SetupSetting& s) {
   auto& con = platform::Con();
+  common::ConfigRecord& config = state.Config;
   const std::string old = s.text(config);
   PlainColours();
   Con().GotoXY(s.fieldX, s.button.y);
   con.ClrEol();
   s.setText(config, con.ReadLine(s.capacity));
   if (s.text(config).empty()) s.setText(config, old);
+  if (NamesABulletin(s) && s.text(config) != old && !BulletinNameTaken(state, s)) s.setText(config, old);
 }
 
 // The answer typed at (x, y) in plain colours, the field cleared before each key.
@@ -155,7 +180,7 @@ void EditSetting(Vs6State& state, int k) {
   const int x = s.fieldX, y = s.button.y;
   switch (s.edit) {
     case screens::SettingEdit::LineChar: EditLineChar(state, x, y); break;
-    case screens::SettingEdit::Text: ReadText(config, s); break;
+    case screens::SettingEdit::Text: ReadText(state, s); break;
     case screens::SettingEdit::Justification: EditJustification(state, x, y); break;
     case screens::SettingEdit::YesNo: ReadYesNo(config.*s.flag, x, y); break;
     case screens::SettingEdit::HistoryOption: EditHistoryOption(state, x, y); break;

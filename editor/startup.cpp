@@ -168,12 +168,18 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
 
 // Another editor has the board (see common/board_lock.h): a line on stderr
 // naming it, one saying what was not done, and the code that tells a script
-// to try again later.
-int BoardInUse(std::string_view outcome) {
-  const std::string lines = platform::MessageText(
-      "vs6: ", "this board is in use by " + common::BoardLock::Holder().Describe() + ";\n" + std::string(outcome));
+// to try again later. A lock that cannot be taken at all is told as such,
+// with its DOS error number: waiting would not help.
+int BoardInUse(const common::BoardLockRefusal& refused, std::string_view outcome) {
+  const std::string lines =
+      refused.busy
+          ? platform::MessageText("vs6: ", "this board is in use by " + platform::SafeText(refused.reason) + ";\n" +
+                                               std::string(outcome))
+          : platform::MessageText("vs6: ", "the board cannot be locked: " + platform::SafeText(refused.reason) +
+                                               " (DOS error " + std::to_string(refused.dosError) +
+                                               ");\nnothing was changed.");
   std::fputs(lines.c_str(), stderr);
-  return common::kExitBoardBusy;
+  return refused.busy ? common::kExitBoardBusy : refused.dosError;
 }
 
 // The menus with no terminal on either side: a cron line or a script that
@@ -310,9 +316,12 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
   bool endAfter = false;
 
   // /L naming a file that is not there is passed over as DOS did, except by
-  // /D, which would otherwise delete vs6.dat: a file that was not named.
+  // /D, which would otherwise delete vs6.dat: a file that was not named. A /L
+  // with no name attached (its name split off by a blank, an Esc or a tab:
+  // "/L old.dat") names no file at all, and /D deletes nothing either.
   std::string missingLoadFile;
-  if (switches.SwitchPresent('L')) {
+  const bool loadSwitchEmpty = switches.SwitchPresent('L') && switches.SwitchValue('L').empty();
+  if (switches.SwitchPresent('L') && !loadSwitchEmpty) {
     const std::string name = switches.SwitchValue('L');
     platform::FileProbe probe =
         name.size() > platform::kLongestFileName ? platform::NameTooLong(name) : platform::ProbeFile(name);
@@ -345,16 +354,21 @@ std::optional<int> ProcessCommandLine(Vs6State& state) {
     Con().ShowCursor(true);
     endAfter = true;
   }
+  int code = 0;
   if (switches.SwitchPresent('D')) {
-    if (switches.SwitchPresent('L') && !missingLoadFile.empty()) {
+    if (loadSwitchEmpty) {
+      const platform::TextRouteScope toStderr(platform::TextRoute::Stderr);
+      platform::Con().WriteLn("/L takes the database's name attached (/Lold.dat): nothing was deleted.");
+      code = common::kExitUsage;
+    } else if (switches.SwitchPresent('L') && !missingLoadFile.empty()) {
       platform::Con().WriteLn("The file " + platform::SafeText(missingLoadFile) +
                               " does not exist: nothing was deleted.");
     } else if (state.Table.ItemCount > 0) {
-      DeleteAllItems(state);  // under the board lock, taken before the table was read
+      code = DeleteAllItems(state);  // under the board lock, taken before the table was read
     }
     endAfter = true;
   }
-  if (endAfter) return 0;
+  if (endAfter) return code;
   return std::nullopt;
 }
 
@@ -411,11 +425,12 @@ int RunVs6(int argc, char** argv) {
                                       platform::TerminalOnNeitherSide() && !platform::KeysFromStdinAsked();
     std::optional<common::BoardLock> boardLock;
     if (RunWritesTable(state->Switches) && !menusWithoutTerminal) {
-      boardLock = common::BoardLock::TryTake("vs6");
+      common::BoardLockRefusal refused;
+      boardLock = common::BoardLock::TryTake("vs6", ".", &refused);
       if (!boardLock)
-        return BoardInUse(state->Switches.SwitchPresent('D')
-                              ? "/D deletes nothing while it runs."
-                              : "one editor at a time (vs6 /V shows the bulletins meanwhile).");
+        return BoardInUse(refused, state->Switches.SwitchPresent('D')
+                                       ? "/D deletes nothing while it runs."
+                                       : "one editor at a time (vs6 /V shows the bulletins meanwhile).");
     }
     // A run ended from outside (a hang-up) goes without unwinding; the board
     // is let go all the same, so no lock file is left behind.

@@ -27,10 +27,29 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-mode_t CurrentUmask() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return mask;
+// A new hidden file beside the target, made with O_EXCL (a name that is
+// taken, a planted link included, is never opened; another is tried) and the
+// mode given, as mkostemp makes one with 0600. Sets *path; -1 and errno on
+// failure.
+int MakeTemporary(const std::string& pattern, mode_t mode, std::string* path) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    uint64_t bits = 0;
+    if (getentropy(&bits, sizeof bits) != 0) bits = static_cast<uint64_t>(getpid()) * 2654435761u + attempt;
+    std::string candidate = pattern;
+    for (size_t i = candidate.size() - 6; i < candidate.size(); ++i) {
+      candidate[i] = kLetters[bits % (sizeof kLetters - 1)];
+      bits /= sizeof kLetters - 1;
+    }
+    const int fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      *path = std::move(candidate);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 void SyncFolderOf(const std::string& path) {
@@ -106,8 +125,16 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
   // The rule's own look at the target is the one this needs.
   struct stat st;
   target_ = FollowUnderLinkRule(name, &st);
+  // A target in another folder ("sub/NEWS.ASC", or where an allowed link
+  // leads): that folder is walked under the link rule and held, and the
+  // temporary is made and renamed in the folder held, so that a folder on the
+  // way swapped for a link meanwhile cannot send the write elsewhere.
+  if (target_.find('/') != std::string::npos) {
+    folder_ = HoldFolderUnderLinkRule(name_, FolderOf(target_));
+    target_ = PathInHeldFolder(folder_, BaseOf(target_));
+    if (lstat(target_.c_str(), &st) != 0) st.st_mode = 0;
+  }
   const bool exists = st.st_mode != 0;
-  mode_t mode;
   if (exists) {
     if (!S_ISREG(st.st_mode)) throw ProbeFile(name_).AsIoError(name_);
     // A file without any write permission is read-only the way DOS knows it,
@@ -115,9 +142,6 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
     if (readOnly == ReadOnly::Refuse &&
         (access(target_.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
       throw IoError(dos::kAccessDenied, name_);
-    mode = st.st_mode & 07777;
-  } else {
-    mode = 0666 & ~CurrentUmask();
   }
   // Before this writer's own temporary exists, so the sweep never has to pass
   // over it.
@@ -126,10 +150,13 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
   struct stat held{};
   for (;;) {
     // A name the system cannot take is refused here (ENAMETOOLONG), never cut.
-    // mkostemp creates with O_EXCL: a name that is taken (a planted link
-    // included) is never opened, another is tried.
-    std::string candidate = pattern;
-    fd_ = mkostemp(candidate.data(), O_CLOEXEC);
+    // A new file is made as open(O_CREAT, 0666) makes one: the folder's
+    // default ACL where it has one, the umask where not, the folder's group
+    // where it is setgid; whoever may write the file may write it from the
+    // start. A replacement starts as 0600, nobody else's until it is given the
+    // old file's owner, mode and ACL.
+    std::string candidate;
+    fd_ = MakeTemporary(pattern, exists ? 0600 : 0666, &candidate);
     if (fd_ < 0) {
       // The file itself need not exist, so a missing name here is a missing folder.
       const int err = errno;
@@ -150,8 +177,7 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
     close(fd_);
     fd_ = -1;
   }
-  if (exists) KeepOwnership(st, held, mode);
-  else if (fchmod(fd_, mode) != 0) Abandon(errno);
+  if (exists) KeepOwnership(st, held, st.st_mode & 07777);
 }
 
 void AtomicFile::Abandon(int err) {

@@ -8,8 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -158,6 +159,12 @@ void TakeOpened(FileProbe& p, int fd) {
     close(fd);
     return;
   }
+  // Looked at through the descriptor: the file that would be read.
+  p.refusal = SecondNameReadRefusal(st);
+  if (!p.refusal.empty()) {
+    close(fd);
+    return;
+  }
   p.size = static_cast<uint64_t>(st.st_size);
   p.readable = true;
   p.file = Descriptor(fd);
@@ -172,8 +179,10 @@ FileProbe ProbeFile(std::string_view name) {
   // sends a link to the link rule below; a FIFO or a device opens without
   // waiting (O_NONBLOCK) and without becoming the controlling terminal, and is
   // closed again unread. Only the superuser makes a device node, so a planted
-  // one can only come as a link, which is looked at before it is opened.
-  if (!p.path.empty()) {
+  // one can only come as a link, which is looked at before it is opened. A
+  // name with a folder part goes the long way: O_NOFOLLOW guards only the
+  // last part, and every folder on the way is under the link rule too.
+  if (!p.path.empty() && p.path.find('/') == std::string::npos) {
     const int fd = open(p.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
       TakeOpened(p, fd);
@@ -222,7 +231,7 @@ FileProbe NameTooLong(std::string_view name) {
 std::string FileProbe::Problem(std::string_view shownName) const {
   if (Usable() || Missing()) return {};
   const std::string shown = SafeText(shownName);
-  if (kind == FileKind::RefusedLink) return shown + " is " + refusal;
+  if (!refusal.empty()) return shown + " is " + refusal;
   if (kind != FileKind::Regular && kind != FileKind::Missing) return shown + " is " + KindText(kind) + ", not a file";
   if (error == ENAMETOOLONG) {
     // Shown whole, a name that long would fill the terminal with itself.
@@ -238,7 +247,7 @@ std::string FileProbe::Problem(std::string_view shownName) const {
 
 IoError FileProbe::AsIoError(std::string_view shownName) const {
   const std::string shown(shownName);
-  if (kind == FileKind::RefusedLink) return IoError(dos::kAccessDenied, shown, refusal);
+  if (!refusal.empty()) return IoError(dos::kAccessDenied, shown, refusal);
   if (kind != FileKind::Regular && kind != FileKind::Missing)
     return IoError(dos::kAccessDenied, shown, KindText(kind) + ", not a file");
   if (error == ENAMETOOLONG) return IoError(dos::kPathNotFound, shown, "the name is too long to use");
@@ -301,13 +310,14 @@ FileResult DeleteFile(std::string_view name) {
 
 namespace {
 
-// Everything from fd's position to its end; sizeHint is what fstat said.
-std::optional<std::vector<uint8_t>> ReadToEnd(int fd, uint64_t sizeHint) {
+// Everything from fd's position to its end, or to atMost bytes; sizeHint is
+// what fstat said.
+std::optional<std::vector<uint8_t>> ReadToEnd(int fd, uint64_t sizeHint, size_t atMost = SIZE_MAX) {
   std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(sizeHint));
+  bytes.reserve(static_cast<size_t>(std::min<uint64_t>(sizeHint, atMost)));
   uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
+  while (bytes.size() < atMost) {
+    const ssize_t n = read(fd, chunk, std::min(sizeof chunk, atMost - bytes.size()));
     if (n > 0) {
       bytes.insert(bytes.end(), chunk, chunk + n);
     } else if (n == 0) {
@@ -316,6 +326,7 @@ std::optional<std::vector<uint8_t>> ReadToEnd(int fd, uint64_t sizeHint) {
       return std::nullopt;
     }
   }
+  return bytes;
 }
 
 }  // namespace
@@ -337,6 +348,12 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(FileProbe&& probe) {
   if (!probe.Usable() || probe.file.get() < 0) return std::nullopt;
   const Descriptor file = std::move(probe.file);
   return ReadToEnd(file.get(), probe.size);
+}
+
+std::optional<std::vector<uint8_t>> ReadFileStart(FileProbe&& probe, size_t atMost) {
+  if (!probe.Usable() || probe.file.get() < 0) return std::nullopt;
+  const Descriptor file = std::move(probe.file);
+  return ReadToEnd(file.get(), probe.size, atMost);
 }
 
 }  // namespace platform

@@ -93,7 +93,7 @@ enum class FileKind { Missing, Regular, Folder, Fifo, Socket, Device, Other, Ref
 struct FileProbe {
   FileKind kind = FileKind::Missing;
   std::string path;       // the resolved name
-  std::string refusal;    // for RefusedLink: why the link is not followed
+  std::string refusal;    // why the link is not followed (RefusedLink), or a regular file is not read
   int error = 0;          // errno of a stat or open that failed for another reason than absence
   bool readable = false;  // a regular file that opened for reading
   uint64_t size = 0;      // of a regular file
@@ -110,6 +110,20 @@ struct FileProbe {
 };
 FileProbe ProbeFile(std::string_view name);
 
+// A file with more than one name (hard links) is never written in place (the
+// lock file, the history's append): through a second name the write would
+// land in another file, as `ln vs6.dat vs6.lck` would have the lock truncate
+// the table. And the superuser reads no board file with a second name unless
+// it is root's own in a board folder of root's: with the kernel's
+// protected_hardlinks off, a member may link any file in. Both give the reason
+// for the refusal, or nothing when the file may be used so.
+std::string InPlaceWriteRefusal(const struct stat& file);
+std::string SecondNameReadRefusal(const struct stat& file);
+
+// A user as messages name one: "alice (uid 2001)", or "uid 2001" when the
+// system knows no name for it.
+std::string DescribeUser(uid_t uid);
+
 // The link rule, as the kernel guards shared folders (fs.protected_symlinks):
 // a board folder is shared by a group, and a member who plants a link at a
 // name must not get another user's run (root's cron) to write, create or read
@@ -118,9 +132,12 @@ FileProbe ProbeFile(std::string_view name);
 //   the .bak copies, every hidden temporary) are never followed.
 // - A name the operator chose (vs6.dat, config.dat, the bulletins, the
 //   listings, /L) that is a link is followed only when the link belongs to the
-//   user running the program or to the owner of the folder holding the link,
-//   hop by hop, so an operator can still link the bulletins into a display
-//   folder.
+//   user running the program, to the board folder's owner (the owner of the
+//   current folder, not of the folder holding the link: a member may make a
+//   folder of his own in the board) or to root, hop by hop, so an operator can
+//   still link the bulletins into a display folder.
+// - Every folder on the way to a name is under the same rule: "sub/NEWS.ASC"
+//   with sub a member's link to another folder is refused.
 bool IsProgramsOwnName(std::string_view name);
 // The folder part of a path ("." for a bare name).
 std::string FolderOf(const std::string& path);
@@ -134,11 +151,25 @@ std::string FollowUnderLinkRule(std::string_view name);
 std::string FollowUnderLinkRule(std::string_view name, struct stat* found);
 // The same for a name resolved already (ResolveName), whose lstat *found holds.
 std::string FollowResolvedName(std::string_view name, std::string resolved, struct stat* found);
+// The folder part of a name (the folder a rewrite's temporary is made in),
+// walked one folder at a time from "/" or the current folder under the link
+// rule, the board folder's owner (the current folder's) and the running user
+// (and root) being the ones whose links are followed, and held open (O_PATH):
+// whatever is done to the names on the way afterwards, this is the folder
+// written in. Throws IoError: DOS error 5 for a refused link, 3 for a folder
+// that is missing or no folder.
+Descriptor HoldFolderUnderLinkRule(std::string_view name, const std::string& folder);
+// A name inside a held folder as a path that the system resolves to that
+// very folder (/proc/self/fd/N/name).
+std::string PathInHeldFolder(const Descriptor& folder, std::string_view base);
+
 // The one open of a name by the programs: resolved by case and under the link
 // rule, then opened with O_NOFOLLOW (a link swapped in after the look is
 // refused too), O_NONBLOCK and O_CLOEXEC added; anything but a regular file is
 // refused without waiting on it, and nothing is ever created at a link's
-// target. Throws IoError naming the file as given.
+// target. An open for writing (in place) refuses a file with a second name, an
+// open for reading what SecondNameReadRefusal refuses. Throws IoError naming
+// the file as given.
 int OpenUnderLinkRule(std::string_view name, int flags, mode_t mode = 0666);
 
 // The longest name that the command line may give for a file (/L): a longer
@@ -163,6 +194,9 @@ FileResult DeleteFile(std::string_view name);
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name);
 // The same for the file a probe found usable and holds open.
 std::optional<std::vector<uint8_t>> ReadWholeFile(FileProbe&& probe);
+// Its first atMost bytes (fewer only where the file is shorter): a reader that
+// keeps only the start of a file never holds more of it in memory.
+std::optional<std::vector<uint8_t>> ReadFileStart(FileProbe&& probe, size_t atMost);
 
 // Where the bytes of a written file go. Put() throws IoError on failure.
 class ByteSink {
@@ -219,6 +253,7 @@ class AtomicFile : public ByteSink {
   void KeepOwnership(const struct stat& old, const struct stat& made, mode_t mode);
   [[noreturn]] void Abandon(int err);
   std::string name_;    // as given
+  Descriptor folder_;   // the target's folder, held, when it is not the current one
   std::string target_;  // resolved path that is replaced
   std::string temp_;
   int fd_ = -1;

@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -32,7 +34,19 @@ bool IsHiddenTemporary(std::string_view base) {
   return true;
 }
 
-std::string UserName(uid_t uid) {
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "a file of 2 names (hard links)".
+std::string Names(const struct stat& file) {
+  return "a file of " + std::to_string(static_cast<unsigned long>(file.st_nlink)) + " names (hard links)";
+}
+
+}  // namespace
+
+std::string DescribeUser(uid_t uid) {
   std::array<char, 4096> buf{};
   struct passwd pw{};
   struct passwd* found = nullptr;
@@ -42,12 +56,21 @@ std::string UserName(uid_t uid) {
   return shown;
 }
 
-std::string BaseOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string InPlaceWriteRefusal(const struct stat& file) {
+  if (!S_ISREG(file.st_mode) || file.st_nlink <= 1) return {};
+  return Names(file) +
+         ", which is never written in place: a write would land in the file of its other name "
+         "(remove this name)";
 }
 
-}  // namespace
+std::string SecondNameReadRefusal(const struct stat& file) {
+  if (geteuid() != 0 || !S_ISREG(file.st_mode) || file.st_nlink <= 1) return {};
+  struct stat board {};
+  if (file.st_uid == 0 && stat(".", &board) == 0 && board.st_uid == 0) return {};
+  return Names(file) + " that belongs to " + DescribeUser(file.st_uid) +
+         ": root reads no board file with a second name unless the file and the board's folder are root's "
+         "(remove the other name, or run this as the file's owner)";
+}
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -77,18 +100,120 @@ std::string FollowUnderLinkRule(std::string_view name, struct stat* found) {
   return FollowResolvedName(name, path, found);
 }
 
+namespace {
+
+// Whose links are followed: the running user's, the board folder's owner's
+// (the current folder: a board runs in its own), and root's, who needs no
+// link to write anywhere. The owner of the folder that holds a link does not
+// count: a member may make a folder of his own in the board.
+bool TrustedLinkOwner(uid_t owner) {
+  if (owner == geteuid() || owner == 0) return true;
+  struct stat board {};
+  return stat(".", &board) == 0 && board.st_uid == owner;
+}
+
+std::string RefusedOwner(const std::string& what, uid_t owner) {
+  return what + " owned by " + DescribeUser(owner) +
+         ", who is neither the user running this nor the board folder's owner: it is not followed";
+}
+
+std::vector<std::string> Components(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at <= path.size()) {
+    const size_t slash = path.find('/', at);
+    const std::string_view part =
+        path.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    if (slash == std::string_view::npos) break;
+    at = slash + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+namespace {
+
+// The walk of HoldFolderUnderLinkRule. Unless strict, only a refused link
+// throws; a folder that is missing or may not be searched gives no
+// descriptor, and whoever uses the name meets that failure itself.
+Descriptor WalkFolder(std::string_view name, const std::string& folder, bool strict) {
+  const std::string shown(name);
+  const bool absolute = !folder.empty() && folder[0] == '/';
+  Descriptor at(open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (at.get() < 0) {
+    if (!strict) return Descriptor();
+    throw IoError(DosErrorFromErrno(errno), shown, std::strerror(errno));
+  }
+  std::vector<std::string> todo = Components(folder);
+  std::reverse(todo.begin(), todo.end());  // taken from the back
+  std::string walked = absolute ? "" : ".";
+  int hops = 0;
+  while (!todo.empty()) {
+    const std::string part = todo.back();
+    todo.pop_back();
+    // O_NOFOLLOW: a folder opens, a link is looked at below; what is opened
+    // is the folder that the rest of the name is found in, whatever is done
+    // to the names meanwhile.
+    Descriptor next(openat(at.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const std::string here = walked + "/" + part;
+    if (next.get() >= 0) {
+      at = std::move(next);
+      walked = here;
+      continue;
+    }
+    const int err = errno;
+    const Descriptor link(openat(at.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (link.get() < 0 || fstat(link.get(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      if (!strict) return Descriptor();
+      if (err == ENOENT) throw IoError(dos::kPathNotFound, shown, "the folder " + here + " does not exist");
+      if (err == ENOTDIR || err == ELOOP) throw IoError(dos::kPathNotFound, shown, here + " is not a folder");
+      throw IoError(DosErrorFromErrno(err), shown, std::strerror(err));
+    }
+    if (!TrustedLinkOwner(st.st_uid))
+      throw IoError(dos::kAccessDenied, shown, RefusedOwner(here + " is a symbolic link", st.st_uid));
+    if (++hops > 40) throw IoError(dos::kPathNotFound, shown, "too many symbolic links");
+    // The very link looked at is read (an empty name reads the descriptor's).
+    std::array<char, PATH_MAX> buf{};
+    const ssize_t n = readlinkat(link.get(), "", buf.data(), buf.size() - 1);
+    if (n <= 0) {
+      if (!strict) return Descriptor();
+      throw IoError(dos::kPathNotFound, shown, here + " cannot be read");
+    }
+    const std::string target(buf.data(), static_cast<size_t>(n));
+    if (target[0] == '/') {
+      at = Descriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      walked = "";
+      if (at.get() < 0) return Descriptor();
+    }
+    std::vector<std::string> more = Components(target);
+    for (auto it = more.rbegin(); it != more.rend(); ++it) todo.push_back(*it);
+  }
+  return at;
+}
+
+}  // namespace
+
+Descriptor HoldFolderUnderLinkRule(std::string_view name, const std::string& folder) {
+  return WalkFolder(name, folder, true);
+}
+
+std::string PathInHeldFolder(const Descriptor& folder, std::string_view base) {
+  return "/proc/self/fd/" + std::to_string(folder.get()) + "/" + std::string(base);
+}
+
 std::string FollowResolvedName(std::string_view name, std::string path, struct stat* found) {
   const std::string shown(name);
   const bool own = IsProgramsOwnName(name);
   for (int hop = 0; hop < 40; ++hop) {
+    // Every folder on the way is under the rule too, not only the last name.
+    if (path.find('/') != std::string::npos) WalkFolder(name, FolderOf(path), false);
     if (!S_ISLNK(found->st_mode)) return path;
     if (own) throw IoError(dos::kAccessDenied, shown, "a symbolic link, which is never followed for this file");
-    struct stat folder{};
-    const bool byFolderOwner = stat(FolderOf(path).c_str(), &folder) == 0 && folder.st_uid == found->st_uid;
-    if (found->st_uid != geteuid() && !byFolderOwner)
-      throw IoError(dos::kAccessDenied, shown,
-                    "a symbolic link owned by " + UserName(found->st_uid) +
-                        ", who is neither the user running this nor the folder's owner: it is not followed");
+    if (!TrustedLinkOwner(found->st_uid))
+      throw IoError(dos::kAccessDenied, shown, RefusedOwner("a symbolic link", found->st_uid));
     std::array<char, PATH_MAX> buf{};
     const ssize_t n = readlink(path.c_str(), buf.data(), buf.size() - 1);
     if (n < 0) return path;  // *found still says what it is: a link
@@ -116,6 +241,12 @@ int OpenUnderLinkRule(std::string_view name, int flags, mode_t mode) {
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     throw ProbeFile(name).AsIoError(shown);
+  }
+  // Looked at through the descriptor: the very file that would be used.
+  const std::string refusal = (flags & O_ACCMODE) == O_RDONLY ? SecondNameReadRefusal(st) : InPlaceWriteRefusal(st);
+  if (!refusal.empty()) {
+    close(fd);
+    throw IoError(dos::kAccessDenied, shown, refusal);
   }
   return fd;
 }

@@ -54,6 +54,7 @@ std::string TypeName(const Json& j) {
 // Reading one document, gathering every fault.
 class Reader {
  public:
+  explicit Reader(bool keepControlCodes) : keepControlCodes_(keepControlCodes) {}
   std::vector<std::string> errors;
 
   void Fault(const std::string& where, const std::string& what) { errors.push_back(where + ": " + what); }
@@ -101,9 +102,13 @@ class Reader {
       Fault(where, "a string is needed, found " + TypeName(j));
       return;
     }
-    const Cp437Line line = Utf8ToCp437Line(j.get_ref<const std::string&>(), where, true);
+    const Cp437Line line = Utf8ToCp437Line(j.get_ref<const std::string&>(), where, keepControlCodes_);
     if (!line.error.empty()) {
-      errors.push_back(line.error);
+      // Only a control code is let through by the option; a character that
+      // code page 437 has no place for is refused either way.
+      const bool control =
+          !keepControlCodes_ && Utf8ToCp437Line(j.get_ref<const std::string&>(), where, true).error.empty();
+      errors.push_back(line.error + (control ? " (--keep-control-codes stores it)" : ""));
       return;
     }
     if (line.bytes.size() > N) {
@@ -135,6 +140,9 @@ class Reader {
     }
     out = stored;
   }
+
+ private:
+  bool keepControlCodes_;
 };
 
 void ReadItem(Reader& r, const Json& j, int number, common::NewsItem& item) {
@@ -302,7 +310,7 @@ std::string ExportTable(const common::NewsTable& table) {
   return doc.dump(2) + "\n";
 }
 
-ImportResult ImportTable(std::string_view text) {
+ImportResult ImportTable(std::string_view text, bool keepControlCodes) {
   ImportResult result;
   result.errors = CheckJsonShape(text);
   if (!result.errors.empty()) return result;
@@ -318,7 +326,7 @@ ImportResult ImportTable(std::string_view text) {
     return result;
   }
 
-  Reader r;
+  Reader r(keepControlCodes);
   if (r.Object(doc, "the document", {"format", "version", "items"}, {"format", "version", "items"})) {
     const Json& format = doc["format"];
     if (!format.is_string() || format.get<std::string>() != kExportFormat) {

@@ -34,10 +34,13 @@ std::string ExportTable(const common::NewsTable& table);
 
 // An export document read back. Everything is checked before anything is
 // kept: on any fault `errors` names each bad field and `table` is of no use.
+// Text that stands for a control code (U+0000, the glyphs of codes 1 to 30)
+// is a fault, as in typed text, unless keepControlCodes: a table that holds
+// such codes (from a DOS disk) comes back through its export only then.
 struct ImportResult {
   common::NewsTable table;
   std::vector<std::string> errors;
 };
-ImportResult ImportTable(std::string_view text);
+ImportResult ImportTable(std::string_view text, bool keepControlCodes = false);
 
 }  // namespace scripting

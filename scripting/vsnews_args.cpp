@@ -26,6 +26,7 @@ std::string_view OptionName(Opt flag) {
     case kCaller: return "--caller";
     case kCharset: return "--charset";
     case kIdle: return "--idle";
+    case kKeepControlCodes: return "--keep-control-codes";
   }
   return "";
 }
@@ -99,6 +100,8 @@ std::variant<Args, UsageError> ParseArgs(const std::vector<std::string>& args) {
       flagInto = &a.json, flag = kJson;
     } else if (name == "--wrap") {
       flagInto = &a.wrap, flag = kWrap;
+    } else if (name == "--keep-control-codes") {
+      flagInto = &a.keepControlCodes, flag = kKeepControlCodes;
     }
     if (flagInto) {
       if (inlineValue) return UsageError{name + " takes no value"};

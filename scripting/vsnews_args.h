@@ -16,6 +16,7 @@ enum Opt : unsigned {
   kJson = 1, kWrap = 2, kHeader = 4, kColours = 8, kAt = 16, kItem = 32, kOutput = 64,
   kUrl = 128, kTitle = 256, kFeed = 512, kFormat = 1024, kSince = 2048, kIfNone = 4096,
   kDropfile = 8192, kCaller = 16384, kCharset = 32768, kIdle = 65536,
+  kKeepControlCodes = 131072,
 };
 // "--json" for kJson, and so on.
 std::string_view OptionName(Opt flag);
@@ -24,7 +25,7 @@ struct Args {
   std::string dir;
   std::string database;
   double wait = 0;
-  bool help = false, version = false, json = false, wrap = false;
+  bool help = false, version = false, json = false, wrap = false, keepControlCodes = false;
   std::optional<std::string> header, colours, at, item, output, url, title, feed, format, since, ifNone;
   std::optional<std::string> dropfile, caller, charset, idle;
   unsigned given = 0;  // the command options given

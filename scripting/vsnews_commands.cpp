@@ -32,9 +32,12 @@ constexpr Command kCommands[] = {
      Move},
     {"export", kJson, 0, 0, 0, "export [--json]",
      "The whole table as one JSON document (every field of every record), on\nstandard output.", Export},
-    {"import", 0, 1, 1, 0, "import FILE|-",
+    {"import", kKeepControlCodes, 1, 1, 0, "import [--keep-control-codes] FILE|-",
      "Replaces vs6.dat by the table of an export document. The document is checked\n"
-     "whole first; with any fault nothing is written and every bad field is named.",
+     "whole first; with any fault nothing is written and every bad field is named.\n"
+     "Text that stands for a control code (U+0000, or a glyph of codes 1 to 30 such\n"
+     "as U+2190) is refused, as add refuses it, unless --keep-control-codes is given:\n"
+     "for a table that holds such codes already, exported and imported again.",
      Import},
     {"html", kItem | kOutput | kFeed, 0, 0, 0, "html [--item N] [--feed URL] [--output FILE]",
      "The bulletin as one self-contained web page (no script, nothing loaded from\n"
@@ -133,6 +136,7 @@ void CommandHelp(std::ostream& out, const Command& c) {
       {kSince, "  --since DATE      the items dated on or after DATE, given as YYYY-MM-DD\n"},
       {kItem, "  --item N          item N only\n"},
       {kIfNone, "  --if-none TEXT    the line written (ended CR LF) when no item is picked\n"},
+      {kKeepControlCodes, "  --keep-control-codes  store the control codes the document holds\n"},
       {kUrl, "  --url URL         the board's web page, an absolute URL (needed)\n"},
       {kTitle, "  --title TEXT      the feed's title (News unless given)\n"},
       {kFeed, "  --feed URL        the address of the board's Atom feed\n"},

@@ -70,10 +70,11 @@ bool Session::LoadTable() {
 }
 
 std::optional<int> Session::LockAndLoad() {
-  lock_ = common::BoardLock::Take("vsnews", a_.wait);
+  common::BoardLockRefusal refused;
+  lock_ = common::BoardLock::Take("vsnews", a_.wait, ".", &refused);
+  if (!lock_ && !refused.busy) return Refuse("the board cannot be locked: " + refused.reason + "; nothing was changed");
   if (!lock_) {
-    Err("the board is held by " + common::SafeText(common::BoardLock::Holder().Describe()) +
-        ", an editor or a write;\nnothing was changed" +
+    Err("the board is held by " + common::SafeText(refused.reason) + ", an editor or a write;\nnothing was changed" +
         (a_.wait > 0 ? " (after waiting " + Seconds(a_.wait) + ")" : " (--wait SECONDS waits for it)"));
     return kLocked;
   }

@@ -143,7 +143,7 @@ int Move(Session& s) {
 int Import(Session& s) {
   const auto text = s.ReadInput(s.args().positional[1], kMaxJsonInput);
   if (!text) return kRefused;
-  ImportResult imported = ImportTable(*text);
+  ImportResult imported = ImportTable(*text, s.args().keepControlCodes);
   if (!imported.errors.empty()) {
     imported.errors.push_back("nothing was written");
     return s.Refuse(imported.errors);

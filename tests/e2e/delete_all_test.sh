@@ -8,7 +8,7 @@
 set -euo pipefail
 . "$(dirname "$0")/tmux_lib.sh" "$1" "$2"
 
-QUESTION="Are you sure you wish to delete all  (Y/n) ??"
+QUESTION="Are you sure you wish to delete all of vs6.dat (Y/n) ??"
 
 # In a terminal: the pane's first row is the wrapper's own line, so the run's
 # rows 1 to 4 are screen rows 2 to 5.

@@ -125,7 +125,7 @@ TEST_F(DeleteAllTest, AnswersAndTheKeysThatAreNoAnswer) {
     std::string keys;
     bool deleted;
   };
-  const std::string question = "Are you sure you wish to delete all  (Y/n) ??\n";
+  const std::string question = "Are you sure you wish to delete all of vs6.dat (Y/n) ??\n";
   const Case cases[] = {
       {"y", "y", true},
       {"Y", "Y", true},

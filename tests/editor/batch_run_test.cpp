@@ -256,7 +256,8 @@ TEST_F(BatchRunTest, LoadSwitchPicksTheDatabase) {
 }
 
 TEST_F(BatchRunTest, DeleteAllAsksFirst) {
-  const std::string question = "Are you sure you wish to delete all  (Y/n) ??\n";
+  const std::string question = "Are you sure you wish to delete all of vs6.dat (Y/n) ??\n";
+  const std::string otherQuestion = "Are you sure you wish to delete all of other.dat (Y/n) ??\n";
   struct Case {
     const char* name;
     std::string args;
@@ -271,7 +272,7 @@ TEST_F(BatchRunTest, DeleteAllAsksFirst) {
       {"n", "/D", "n", nullptr, question + "Aborted!\n"},
       {"end of input", "/D", std::nullopt, nullptr, question + "Aborted!\n"},
       {"other keys only", "/D", "xq", nullptr, question + "Aborted!\n"},
-      {"the /L file", "/Lother.dat /D", "y", "other.dat", question + "\nDeleting all!!\n\n"},
+      {"the /L file", "/Lother.dat /D", "y", "other.dat", otherQuestion + "\nDeleting all!!\n\n"},
       // NUL (Ctrl-@) is a key of its own that the question ignores; it must not
       // take the key after it as the second half of a two-code key.
       {"NUL, then n", "/D", std::string("\0nY", 3), nullptr, question + "Aborted!\n"},

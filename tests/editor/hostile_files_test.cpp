@@ -174,13 +174,14 @@ TEST_F(HostileFiles, DeleteAllWithAMissingLoadFileDeletesNothing) {
 }
 
 // /D honours the write-protection mark as DOS did: a vs6.dat without write
-// permission stays, and one line says so. Holds for the superuser too.
-TEST_F(HostileFiles, DeleteAllKeepsAWriteProtectedDatabaseAndSaysSo) {
+// permission stays, one line says so, and the run ends with the DOS error
+// number. Holds for the superuser too.
+TEST_F(HostileFiles, DeleteAllKeepsAWriteProtectedDatabaseAndEndsWithItsError) {
   Board(2);
   const std::string news = ReadFile(B("vs6.dat"));
   chmod(B("vs6.dat").c_str(), 0444);
   const auto r = Vs6("/D", "y");
-  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.code, 5) << "the delete failed: " << r.out;
   EXPECT_EQ(ReadFile(B("vs6.dat")), news);
   EXPECT_NE(r.out.find("Could not delete vs6.dat: it is write-protected (DOS error 5)"), std::string::npos) << r.out;
   chmod(B("vs6.dat").c_str(), 0644);

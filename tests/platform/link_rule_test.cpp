@@ -114,6 +114,86 @@ TEST_F(LinkRule, EachOpenerFollowsALinkOnlyWhereTheRuleAllows) {
   EXPECT_EQ(ReadFile("target"), "the target's bytes");
 }
 
+// Every folder on the way to a name is under the rule, judged against the
+// board folder's owner (the current folder's), not the owner of the folder
+// that holds the link: a member's link as a folder, or a member's own folder
+// holding his link, leads nowhere; the folder owner's links do.
+TEST_F(LinkRule, EveryFolderOnTheWayIsUnderTheRule) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
+  ASSERT_EQ(chown(".", kFolderOwner, static_cast<gid_t>(-1)), 0);
+  fs::create_directory("elsewhere");
+  struct Case {
+    const char* what;
+    const char* name;
+    bool followed;
+  } cases[] = {
+      {"a member's link as a folder", "member/NEWS.ASC", false},
+      {"the folder owner's link as a folder", "owners/NEWS.ASC", true},
+      {"a member's folder holding his link", "mine/NEWS.ASC", false},
+      {"a member's link two folders down", "real/member2/NEWS.ASC", false},
+      {"a member's link, then ..", "member/../elsewhere/NEWS.ASC", false},
+  };
+  Link("member", "elsewhere", kOtherMember);
+  Link("owners", "elsewhere", kFolderOwner);
+  fs::create_directory("mine");
+  ASSERT_EQ(chown("mine", kOtherMember, static_cast<gid_t>(-1)), 0);
+  Link("mine/NEWS.ASC", "../elsewhere/NEWS.ASC", kOtherMember);
+  fs::create_directory("real");
+  Link("real/member2", "../elsewhere", kOtherMember);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("elsewhere/NEWS.ASC", "the target's bytes");
+    const Seen s = Try(c.name);
+    EXPECT_EQ(s.probed, c.followed);
+    EXPECT_EQ(s.read, c.followed);
+    EXPECT_EQ(s.opened, c.followed);
+    EXPECT_EQ(s.rewritten, c.followed);
+    EXPECT_EQ(ReadFile("elsewhere/NEWS.ASC"), c.followed ? "written" : "the target's bytes");
+    if (!c.followed) {
+      EXPECT_NE(ProbeFile(c.name).Problem(c.name).find("uid 2003"), std::string::npos)
+          << ProbeFile(c.name).Problem(c.name);
+    }
+  }
+}
+
+// A folder on the way swapped between a real folder and a member's link to
+// another folder while a rewrite of a name in it runs, again and again: the
+// other folder never gets a file, whichever moment the swap falls on.
+TEST_F(LinkRule, AFolderSwappedForALinkDuringARewriteSendsNothingElsewhere) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
+  ASSERT_EQ(chown(".", kFolderOwner, static_cast<gid_t>(-1)), 0);
+  fs::create_directory("elsewhere");
+  fs::create_directory("sub");
+  const pid_t swapper = fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    // rename() swaps the folder and the link in one step each way.
+    fs::create_directory("sub.real");
+    if (symlink("elsewhere", "sub.link") != 0 || lchown("sub.link", kOtherMember, static_cast<gid_t>(-1)) != 0)
+      _exit(2);
+    for (;;) {
+      rename("sub", "sub.real");
+      rename("sub.link", "sub");
+      rename("sub", "sub.link");
+      rename("sub.real", "sub");
+    }
+  }
+  int written = 0;
+  for (int i = 0; i < 3000; ++i) {
+    try {
+      AtomicFile f("sub/NEWS.ASC");
+      f.Put("bulletin");
+      f.Commit(AtomicFile::FolderSync::Skip);
+      ++written;
+    } catch (const IoError&) {}
+  }
+  kill(swapper, SIGKILL);
+  int status = 0;
+  waitpid(swapper, &status, 0);
+  EXPECT_EQ(Listing("elsewhere"), "") << "a write landed in the other folder";
+  EXPECT_GT(written, 0) << "no write found the real folder";
+}
+
 // The running user's own links need no root: followed at an operator's name,
 // never at one of the programs' own.
 TEST_F(LinkRule, TheRunningUsersOwnLinks) {

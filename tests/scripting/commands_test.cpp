@@ -7,6 +7,7 @@
 #include "common/board_lock.h"
 #include "scripting/json_table.h"
 #include "vsnews_fixture.h"
+#include "support/message_body.h"
 
 namespace scripting::testing {
 namespace {
@@ -211,12 +212,24 @@ TEST_F(CommandsTest, ExportThenImportGivesTheDatabaseBackByteForByte) {
     EXPECT_EQ(Json::parse(exported.out)["items"].size(), static_cast<size_t>(c.items));
     support::WriteFile("vs6.dat", std::string(3 * 1469, 'x'));
     support::WriteFile("export.json", exported.out);
-    const Outcome imported = Vsnews({"import", "export.json"});
+    // The full table holds control codes: they come back only when asked for.
+    std::vector<std::string> import = {"import", "export.json"};
+    if (c.items == 30) {
+      const Outcome refused = Vsnews(import);
+      EXPECT_EQ(refused.code, 1);
+      EXPECT_NE(support::MessageBody(refused.err).find("cannot be stored (--keep-control-codes stores it)"),
+                std::string::npos)
+          << refused.err;
+      EXPECT_TRUE(support::ReadFile("vs6.dat") == std::string(3 * 1469, 'x'));
+      import.insert(import.begin() + 1, "--keep-control-codes");
+    }
+    const Outcome imported = Vsnews(import);
     ASSERT_EQ(imported.code, 0) << imported.err;
     EXPECT_TRUE(support::ReadFile("vs6.dat") == before);
     // From standard input as well.
     support::WriteFile("vs6.dat", "");
-    ASSERT_EQ(Vsnews({"import", "-"}, exported.out).code, 0);
+    import.back() = "-";
+    ASSERT_EQ(Vsnews(import, exported.out).code, 0);
     EXPECT_TRUE(support::ReadFile("vs6.dat") == before);
   }
 }

@@ -192,12 +192,12 @@ TEST_F(SharedFolder, EachRewriteByAGroupMemberKeepsGroupModeAndAcl) {
         }
         const Owner before = OwnerOf(B(c.file));
         const std::string aclBefore = AccessAcl(B(c.file));
-        const fs::path held = temp_.path() / "before";
-        fs::remove(held);
-        fs::create_hard_link(B(c.file), held);  // keeps the old inode from being reused
+        // Held open, the old inode is not reused (a second name for it would
+        // be one that root does not read).
+        const support::HeldFile held(B(c.file));
         const auto r = Run(writer, c.program, c.args);
         ASSERT_EQ(r.code, 0) << r.out;
-        ASSERT_FALSE(fs::equivalent(B(c.file), held)) << "the file was rewritten";
+        ASSERT_FALSE(held.IsAt(B(c.file))) << "the file was rewritten";
         const Owner after = OwnerOf(B(c.file));
         EXPECT_EQ(after.gid, kBbs) << after;
         EXPECT_EQ(after.mode, before.mode) << after;

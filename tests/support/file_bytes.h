@@ -1,6 +1,10 @@
 // Whole files as byte strings, for tests that build a file and read it back.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,5 +32,27 @@ template <size_t N>
 std::string Bytes(const std::array<uint8_t, N>& encoded) {
   return std::string(reinterpret_cast<const char*>(encoded.data()), encoded.size());
 }
+
+// A file held open: while it is, its inode is not given to another file, so a
+// test can tell a rewrite (a new file at the name) from a write in place.
+class HeldFile {
+ public:
+  explicit HeldFile(const std::filesystem::path& p) : fd_(open(p.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~HeldFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  // Whether the name still stands for the file held.
+  bool IsAt(const std::filesystem::path& p) const {
+    struct stat held {
+    }, named{};
+    return fd_ >= 0 && fstat(fd_, &held) == 0 && stat(p.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+           held.st_dev == named.st_dev;
+  }
+
+ private:
+  int fd_;
+};
 
 }  // namespace support

@@ -2,10 +2,13 @@
 // output, as a board sends it to its callers: the bytes `vs6 /W` would write to
 // the bulletin file of that format for a table of only those items, each page
 // ended for the board of vestamar.toml as vs6 ends it.
+#include "scripting/bulletin_command.h"
+
 #include "common/board_settings.h"
 #include "layout/bulletin_file.h"
+#include "scripting/board_command.h"
 #include "scripting/calendar.h"
-#include "scripting/vsnews_commands.h"
+#include "scripting/vsnews_session.h"
 
 namespace scripting {
 namespace {

@@ -4,6 +4,8 @@
 // limit). No board code is sent: the door itself is the pause. The caller's
 // last call is kept in vsnews-calls.dat, recorded only once the items were
 // shown, as far as they were.
+#include "scripting/door_command.h"
+
 #include <strings.h>
 
 #include <cerrno>
@@ -17,7 +19,7 @@
 #include "scripting/call_record.h"
 #include "scripting/door_caller.h"
 #include "scripting/drop_file.h"
-#include "scripting/vsnews_commands.h"
+#include "scripting/vsnews_session.h"
 
 namespace scripting {
 namespace {

@@ -1,7 +1,9 @@
 // vsnews feed: the table as an Atom feed, to --output FILE or standard output.
+#include "scripting/feed_command.h"
+
 #include "platform/clock.h"
 #include "scripting/atom_feed.h"
-#include "scripting/vsnews_commands.h"
+#include "scripting/vsnews_session.h"
 
 namespace scripting {
 

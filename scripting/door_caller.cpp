@@ -39,7 +39,7 @@ constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 
 class DescriptorLine final : public CallerLine {
  public:
-  DescriptorLine(int in, int out, bool waits) : in_(in), out_(out) {
+  DescriptorLine(int in, int out, LineUse use) : in_(in), out_(out) {
     endSignal = 0;
     struct sigaction note {};
     note.sa_handler = NoteEndSignal;
@@ -55,7 +55,7 @@ class DescriptorLine final : public CallerLine {
     // as it is sent (our lines end in CR LF already). A line that only sends
     // leaves the input as it is.
     termios mode{};
-    if (waits && isatty(in) && tcgetattr(in, &mode) == 0) {
+    if (use == LineUse::SendAndWait && isatty(in) && tcgetattr(in, &mode) == 0) {
       savedIn = {in, mode};
       cfmakeraw(&mode);
       mode.c_cc[VMIN] = 1;
@@ -186,8 +186,8 @@ std::optional<CallerAnswer> CallerKeys::Take(char c) {
   }
 }
 
-std::unique_ptr<CallerLine> DescriptorCaller(int in, int out, bool waits) {
-  return std::make_unique<DescriptorLine>(in, out, waits);
+std::unique_ptr<CallerLine> DescriptorCaller(int in, int out, LineUse use) {
+  return std::make_unique<DescriptorLine>(in, out, use);
 }
 
 std::unique_ptr<CallerLine> StreamCaller(std::istream& in, std::ostream& out) {

@@ -122,9 +122,10 @@ int Door(Session& s) {
   Streams& io = s.io();
   // With nothing new the door only sends its line: the terminal and what the
   // caller typed ahead are left to the board.
-  std::unique_ptr<CallerLine> line = io.inFd >= 0 && io.outFd >= 0
-                                         ? DescriptorCaller(io.inFd, io.outFd, !chosen.empty())
-                                         : StreamCaller(io.in, io.out);
+  std::unique_ptr<CallerLine> line =
+      io.inFd >= 0 && io.outFd >= 0
+          ? DescriptorCaller(io.inFd, io.outFd, chosen.empty() ? LineUse::SendOnly : LineUse::SendAndWait)
+          : StreamCaller(io.in, io.out);
   const auto forCaller = [&](const std::string& cp437) { return utf8 ? PageAsUtf8(cp437) : cp437; };
 
   size_t shown = 0;

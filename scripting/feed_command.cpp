@@ -10,11 +10,11 @@ namespace scripting {
 int Feed(Session& s) {
   const Args& a = s.args();
   if (!a.url) return s.Usage("--url URL is needed: the address of the board's page (vsnews html)");
-  if (const std::string problem = FeedTextProblem(*a.url, true); !problem.empty()) {
+  if (const std::string problem = FeedTextProblem(*a.url, FeedText::Url); !problem.empty()) {
     return s.Usage("--url " + *a.url + ": " + problem);
   }
   const std::string title = a.title.value_or("News");
-  if (const std::string problem = FeedTextProblem(title, false); !problem.empty()) {
+  if (const std::string problem = FeedTextProblem(title, FeedText::Title); !problem.empty()) {
     return s.Usage("--title " + title + ": " + problem);
   }
   if (!s.LoadTable()) return kRefused;

@@ -54,7 +54,7 @@ int Export(Session& s) {
 
 int Html(Session& s) {
   if (const auto& feed = s.args().feed) {
-    if (const std::string problem = FeedTextProblem(*feed, true); !problem.empty()) {
+    if (const std::string problem = FeedTextProblem(*feed, FeedText::Url); !problem.empty()) {
       return s.Usage("--feed " + *feed + ": " + problem);
     }
   }

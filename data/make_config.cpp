@@ -74,8 +74,12 @@ uint8_t YesNo(const std::string& name, const std::string& text) {
   throw BadInput{name + " must be 1 or 0 (yes or no), not \"" + text + "\""};
 }
 
+// A file name must name something: it is not empty and holds no blank.
+enum class TextField { Words, FileName };
+
 template <size_t N>
-void Text(common::PString<N>& field, const std::string& name, const std::string& text, bool fileName) {
+void Text(common::PString<N>& field, const std::string& name, const std::string& text, TextField kind) {
+  const bool fileName = kind == TextField::FileName;
   if (text.size() > N) throw BadInput{name + " holds at most " + std::to_string(N) + " characters"};
   if (fileName && text.empty()) throw BadInput{name + " must not be empty"};
   for (unsigned char c : text) {
@@ -126,17 +130,17 @@ common::ConfigRecord Parse(std::istream& in, const std::string& sourceName) {
       if (c >= 9 && c <= 30) throw BadInput{"LineChar may not be a code from 9 to 30"};
       config.LineChar = c;
     } else if (key == "prompt") {
-      Text(config.Prompt, name, value, false);
+      Text(config.Prompt, name, value, TextField::Words);
     } else if (key == "justification") {
       config.Justification = Byte(name, value, 1, 3);
     } else if (key == "ezycommode") {
       config.EzycomMode = YesNo(name, value);
     } else if (key == "ansifilename") {
-      Text(config.AnsiFileName, name, value, true);
+      Text(config.AnsiFileName, name, value, TextField::FileName);
     } else if (key == "avatarfilename") {
-      Text(config.AvatarFileName, name, value, true);
+      Text(config.AvatarFileName, name, value, TextField::FileName);
     } else if (key == "asciifilename") {
-      Text(config.AsciiFileName, name, value, true);
+      Text(config.AsciiFileName, name, value, TextField::FileName);
     } else if (key == "historyon") {
       config.HistoryOn = YesNo(name, value);
     } else if (key == "printeroutput") {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
 extern char** environ;
 
@@ -37,6 +38,8 @@ std::string FindLp() {
 
 // A write into a pipe whose reader has gone raises SIGPIPE, which would end
 // the program; it is held back for the write, and one it caused is taken away.
+// The mask calls cannot fail with a valid signal, and the timed wait finding
+// nothing to take is no failure: their results are not looked at.
 bool WriteAll(int fd, std::string_view bytes) {
   sigset_t pipeOnly, oldMask;
   sigemptyset(&pipeOnly);
@@ -74,22 +77,22 @@ bool Printer::Start() {
   if (lp.empty()) return false;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  // lp's end is closed here once lp has its copy; ours is kept for the job.
+  const Descriptor lpEnd(fds[0]);
+  Descriptor ourEnd(fds[1]);
   posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  // Without its input or its quiet output lp must not start at all.
+  int rc = posix_spawn_file_actions_adddup2(&actions, lpEnd.get(), STDIN_FILENO);
+  if (rc == 0) rc = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   char* argv[] = {const_cast<char*>("lp"), nullptr};
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, lp.c_str(), &actions, nullptr, argv, environ);
+  if (rc == 0) rc = posix_spawn(&pid, lp.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(fds[0]);
-  if (rc != 0) {
-    close(fds[1]);
-    return false;
-  }
+  if (rc != 0) return false;
   problem_ = PrintProblem::None;
   pid_ = pid;
-  fd_ = fds[1];
+  fd_ = std::move(ourEnd);
   reaped_ = false;
   status_ = 0;
   return true;
@@ -103,7 +106,7 @@ bool Printer::Write(std::string_view bytes) {
   }
   // An lp that has already ended takes nothing more; its job is lost.
   if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
-  if (reaped_ || !WriteAll(fd_, bytes)) {
+  if (reaped_ || !WriteAll(fd_.get(), bytes)) {
     failed_ = true;
     problem_ = PrintProblem::SpoolerFailed;
     return false;
@@ -113,10 +116,7 @@ bool Printer::Write(std::string_view bytes) {
 
 bool Printer::EndJob() {
   bool ok = !failed_;
-  if (fd_ >= 0) {
-    close(fd_);
-    fd_ = -1;
-  }
+  fd_.Reset();  // lp's input ends: the job is complete
   if (pid_ > 0) {
     while (!reaped_) {
       const pid_t r = waitpid(pid_, &status_, 0);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "platform/files.h"
+
 namespace platform {
 
 // Why a print job was lost: the spooler could not be started at all (no `lp`
@@ -32,7 +34,7 @@ class Printer {
  private:
   bool Start();
   pid_t pid_ = -1;
-  int fd_ = -1;
+  Descriptor fd_;        // the write end of lp's input
   bool failed_ = false;  // the job in progress has lost bytes
   PrintProblem problem_ = PrintProblem::None;  // why, while failed_
   PrintProblem lastJobProblem_ = PrintProblem::None;

@@ -38,6 +38,7 @@ void CatchBreakKey() {
 
 void ReleaseBreakKey() {
   if (!breakCaught) return;
+  // Putting back the handler that was read from the same signal cannot fail.
   sigaction(SIGINT, &beforeBreak, nullptr);
   breakCaught = false;
 }
@@ -55,6 +56,9 @@ volatile sig_atomic_t stopLent = 0;  // SIGTSTP went to its default action to st
 
 void OnKeyModeSignal(int sig, siginfo_t* info, void* context);
 
+// Its result is not looked at: a handler for a signal that can be caught is
+// always taken (the only failure is a number that is no such signal), and the
+// handler that calls this again for SIGTSTP could not report a failure anyway.
 void WatchForKeyMode(int sig) {
   struct sigaction ours {};
   ours.sa_sigaction = OnKeyModeSignal;
@@ -98,7 +102,8 @@ void WatchKeyModeSignals(void (*leave)(), void (*resume)()) {
   leaveKeyMode = leave;
   resumeKeyMode = resume;
   for (const int sig : kKeyModeSignals) {
-    sigaction(sig, nullptr, &beforeKeyMode[sig]);
+    // A signal whose course cannot be read is left to take it.
+    if (sigaction(sig, nullptr, &beforeKeyMode[sig]) != 0) continue;
     // A signal the process ignores stays ignored (nohup, background jobs).
     if (!(beforeKeyMode[sig].sa_flags & SA_SIGINFO) && beforeKeyMode[sig].sa_handler == SIG_IGN) continue;
     WatchForKeyMode(sig);
@@ -144,6 +149,8 @@ void GiveTerminalBack() {
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
+  // In a handler, at the very end: a terminal that refuses its modes back has
+  // gone, and there is nothing left to try.
   if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
 }
 
@@ -184,9 +191,11 @@ void OnResize(int sig) {
   if (next != SIG_DFL && next != SIG_IGN && next != nullptr) next(sig);
 }
 
+// A signal whose handler cannot be read, or not be replaced, keeps its own;
+// only a handler that was replaced is put back.
 void Catch(int sig, void (*handler)(int), bool onlyIfDefault) {
   struct sigaction previous{};
-  sigaction(sig, nullptr, &previous);
+  if (sigaction(sig, nullptr, &previous) != 0) return;
   Saved& s = saved[savedCount++];
   s.sig = sig;
   s.previous = previous;
@@ -196,8 +205,7 @@ void Catch(int sig, void (*handler)(int), bool onlyIfDefault) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(sig, &action, nullptr);
-  s.replaced = true;
+  s.replaced = sigaction(sig, &action, nullptr) == 0;
 }
 
 }  // namespace
@@ -227,6 +235,7 @@ void SetRestoreSequence(std::string_view restore) {
 void RemoveEndSignals() {
   installed = 0;
   alarm(0);
+  // Putting back a handler that was read from the same signal cannot fail.
   for (size_t i = 0; i < savedCount; ++i)
     if (saved[i].replaced) sigaction(saved[i].sig, &saved[i].previous, nullptr);
   savedCount = 0;
@@ -245,9 +254,10 @@ void WatchResize() {
   action.sa_flags = SA_RESTART;
   Saved& s = saved[savedCount++];
   s.sig = SIGWINCH;
-  sigaction(SIGWINCH, &action, &s.previous);
-  s.replaced = true;
-  cursesResizeHandler = s.previous;
+  // Should ours not be taken, curses keeps its own handler: the size change
+  // then comes in with the next key instead of at once.
+  s.replaced = sigaction(SIGWINCH, &action, &s.previous) == 0;
+  if (s.replaced) cursesResizeHandler = s.previous;
 }
 
 bool TakeResizeNotice() {

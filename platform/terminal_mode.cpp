@@ -25,6 +25,9 @@ void ApplyKeyMode() {
   if (tcsetattr(STDIN_FILENO, TCSANOW, &keyMode) == 0) keyModeOn = 1;
 }
 
+// Runs at the end of a read, at exit and in a signal handler: a terminal that
+// refuses its own mode back has gone (or hangs up), and nothing is left to try
+// or to tell, so the result is not looked at.
 void RestoreMode() {
   if (keyModeOn) {
     tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);

@@ -95,7 +95,7 @@ std::string XmlEscape(std::string_view utf8) {
   return out;
 }
 
-std::string FeedTextProblem(std::string_view text, bool url) {
+std::string FeedTextProblem(std::string_view text, FeedText kind) {
   if (text.empty()) return "is empty";
   // SafeText escapes a backslash as two characters and anything else it
   // escapes (controls, broken UTF-8, bidi controls) as four or more: text it
@@ -105,7 +105,7 @@ std::string FeedTextProblem(std::string_view text, bool url) {
   if (common::SafeText(text).size() != text.size() + backslashes) {
     return "holds a control character or bytes that are not UTF-8";
   }
-  if (!url) return "";
+  if (kind == FeedText::Title) return "";
   // An absolute URL: a scheme ("https:"), then no blank anywhere.
   const size_t colon = text.find(':');
   const auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };

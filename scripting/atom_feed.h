@@ -37,7 +37,9 @@ std::vector<std::string> ItemAnchors(const common::NewsTable& table);
 std::string EntryId(std::string_view url, std::string_view anchor);
 
 // Why a --url or --title cannot go into a feed or a page, or "" when it can.
-std::string FeedTextProblem(std::string_view text, bool url);
+// Both must be safe text; a URL must be absolute as well.
+enum class FeedText { Url, Title };
+std::string FeedTextProblem(std::string_view text, FeedText kind);
 
 // UTF-8 text with the five characters XML reads as markup written as references.
 std::string XmlEscape(std::string_view utf8);

@@ -1,12 +1,13 @@
 // vsnews board: the board software that the bulletins are written for, as
 // vestamar.toml sets it (or the DOS boards without it), where that came from,
 // and what ends each item's page for it.
+#include "scripting/board_command.h"
+
 #include <filesystem>
 #include <ostream>
 
-#include "common/board_settings.h"
 #include "common/safe_text.h"
-#include "scripting/vsnews_commands.h"
+#include "scripting/vsnews_session.h"
 
 namespace scripting {
 

@@ -2,42 +2,28 @@
 // output, as a board sends it to its callers: the bytes `vs6 /W` would write to
 // the bulletin file of that format for a table of only those items, each page
 // ended for the board of vestamar.toml as vs6 ends it.
+#include "scripting/bulletin_command.h"
+
 #include "common/board_settings.h"
 #include "layout/bulletin_file.h"
+#include "scripting/board_command.h"
+#include "scripting/bulletin_options.h"
 #include "scripting/calendar.h"
-#include "scripting/vsnews_commands.h"
+#include "scripting/vsnews_session.h"
 
 namespace scripting {
-namespace {
-
-struct Format {
-  std::string_view name;
-  layout::BulletinKind kind;
-};
-constexpr Format kFormats[] = {
-    {"ans", layout::BulletinKind::Ansi}, {"avt", layout::BulletinKind::Avatar}, {"asc", layout::BulletinKind::Ascii}};
-
-}  // namespace
 
 int Bulletin(Session& s) {
   const Args& a = s.args();
-  const std::string formatName = a.format.value_or("ans");
-  const Format* format = nullptr;
-  for (const Format& f : kFormats) {
-    if (f.name == formatName) format = &f;
-  }
-  if (!format) return s.Usage("--format " + formatName + ": not a format (ans, avt or asc)");
+  std::optional<layout::BulletinKind> format;
+  if (const auto code = ReadFormatOption(s, format)) return *code;
   std::optional<platform::Date> since;
   if (a.since) {
     since = ParseIsoDate(*a.since);
     if (!since) return s.Usage("--since " + *a.since + ": not a date (YYYY-MM-DD)");
   }
   std::string noneLine;
-  if (a.ifNone) {
-    const Cp437Line line = Utf8ToCp437Line(*a.ifNone, "--if-none", false);
-    if (!line.error.empty()) return s.Refuse(line.error);
-    noneLine = line.bytes + "\r\n";
-  }
+  if (const auto code = ReadIfNoneOption(s, noneLine)) return *code;
   const common::BoardSettingsLoad board = common::LoadBoardSettings();
   if (!board.Loaded()) return RefuseBoardSettings(s, board);
   if (!s.LoadTable()) return kRefused;
@@ -64,7 +50,7 @@ int Bulletin(Session& s) {
   }
   // A fresh emitter state, as a run of `vs6 /W` starts with.
   common::AnsiState ansi;
-  s.out() << layout::BulletinBytes(format->kind, s.table(), chosen, s.config(), ansi,
+  s.out() << layout::BulletinBytes(format.value_or(layout::BulletinKind::Ansi), s.table(), chosen, s.config(), ansi,
                                    layout::PageEnd{board.settings.board->pageEnd});
   return kDone;
 }

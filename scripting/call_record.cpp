@@ -80,15 +80,17 @@ std::string Text(const LastCalls& calls) {
 // The file made empty where there is none yet, for its lock: readable and
 // writable by the group of the board's folder, whatever the creator's umask,
 // since the board's other users run the door as well.
-int CreateEmpty(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
-  if (fd < 0) return -1;
+// Should the group or the mode not take, the file is still the door's own and
+// works for its creator: the other users' doors then say they cannot open it.
+platform::Descriptor CreateEmpty(const std::string& path) {
+  platform::Descriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660));
+  if (file.get() < 0) return file;
   struct stat folder {};
   if (stat(platform::FolderOf(path).c_str(), &folder) == 0) {
-    [[maybe_unused]] const int kept = fchown(fd, static_cast<uid_t>(-1), folder.st_gid);
+    [[maybe_unused]] const int kept = fchown(file.get(), static_cast<uid_t>(-1), folder.st_gid);
   }
-  [[maybe_unused]] const int moded = fchmod(fd, 0660);
-  return fd;
+  [[maybe_unused]] const int moded = fchmod(file.get(), 0660);
+  return file;
 }
 
 std::optional<std::string> ReadAll(int fd) {
@@ -153,16 +155,16 @@ std::string RecordCall(const std::string& key, const platform::Date& day, double
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
     const std::string path = platform::ResolveName(fileName);
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-      fd = CreateEmpty(path);
-      if (fd < 0 && errno == EEXIST) continue;  // another door made it first
+    platform::Descriptor held(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (held.get() < 0 && errno == ENOENT) {
+      held = CreateEmpty(path);
+      if (held.get() < 0 && errno == EEXIST) continue;  // another door made it first
     }
-    if (fd < 0) {
+    if (held.get() < 0) {
       if (errno == ELOOP) return shown + " is a symbolic link, which is never followed for this file";
       return shown + ": " + std::strerror(errno);
     }
-    const platform::Descriptor held(fd);
+    const int fd = held.get();
     struct stat locked {};
     if (fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) return shown + " is not a file";
 

@@ -26,6 +26,9 @@ struct SavedMode {
 SavedMode savedIn, savedOut;
 volatile sig_atomic_t endSignal = 0;
 
+// Its result is not looked at: this runs at the door's end, at exit and after
+// a hang-up, when a terminal that refuses its modes back has gone or is no
+// longer ours, and nothing is left to tell.
 void PutModesBack() {
   for (SavedMode* saved : {&savedOut, &savedIn}) {
     if (saved->fd >= 0) tcsetattr(saved->fd, TCSANOW, &saved->mode);
@@ -39,46 +42,54 @@ constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 
 class DescriptorLine final : public CallerLine {
  public:
-  DescriptorLine(int in, int out, bool waits) : in_(in), out_(out) {
+  DescriptorLine(int in, int out, LineUse use) : in_(in), out_(out) {
     endSignal = 0;
     struct sigaction note {};
     note.sa_handler = NoteEndSignal;
     sigemptyset(&note.sa_mask);
     note.sa_flags = 0;  // no restart: a wait ends at once
+    // A signal whose handler cannot be read or replaced keeps its own course;
+    // only the ones replaced are put back.
     for (size_t i = 0; i < std::size(kEndSignals); ++i) {
-      sigaction(kEndSignals[i], nullptr, &old_[i]);
-      if (old_[i].sa_handler != SIG_IGN) sigaction(kEndSignals[i], &note, nullptr);
+      replaced_[i] = sigaction(kEndSignals[i], nullptr, &old_[i]) == 0 && old_[i].sa_handler != SIG_IGN &&
+                     sigaction(kEndSignals[i], &note, nullptr) == 0;
     }
     static const bool atExit = [] { return std::atexit(PutModesBack) == 0; }();
     (void)atExit;
     // Raw: every key as it is typed, no echo, no signal keys, and the output
     // as it is sent (our lines end in CR LF already). A line that only sends
-    // leaves the input as it is.
+    // leaves the input as it is. A terminal that refuses the raw mode is left
+    // as it was: its keys then come a line at a time, and Return still answers.
     termios mode{};
-    if (waits && isatty(in) && tcgetattr(in, &mode) == 0) {
-      savedIn = {in, mode};
+    if (use == LineUse::SendAndWait && isatty(in) && tcgetattr(in, &mode) == 0) {
+      const termios own = mode;
       cfmakeraw(&mode);
       mode.c_cc[VMIN] = 1;
       mode.c_cc[VTIME] = 0;
-      tcsetattr(in, TCSANOW, &mode);
-      // What was typed before the door started (the rest of the board's own
-      // prompt, a telnet line end) is no answer to the first item.
-      tcflush(in, TCIFLUSH);
+      if (tcsetattr(in, TCSANOW, &mode) == 0) {
+        savedIn = {in, own};
+        // What was typed before the door started (the rest of the board's own
+        // prompt, a telnet line end) is no answer to the first item.
+        tcflush(in, TCIFLUSH);
+      }
     }
     struct stat inTerminal {
     }, outTerminal{};
     const bool sameTerminal = savedIn.fd >= 0 && fstat(in, &inTerminal) == 0 && fstat(out, &outTerminal) == 0 &&
                               S_ISCHR(outTerminal.st_mode) && inTerminal.st_rdev == outTerminal.st_rdev;
     if (!sameTerminal && isatty(out) && tcgetattr(out, &mode) == 0) {
-      savedOut = {out, mode};
+      const termios own = mode;
       mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-      tcsetattr(out, TCSANOW, &mode);
+      if (tcsetattr(out, TCSANOW, &mode) == 0) savedOut = {out, own};
     }
   }
 
   ~DescriptorLine() override {
     PutModesBack();
-    for (size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &old_[i], nullptr);
+    // Putting back a handler that was read from the same signal cannot fail.
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+      if (replaced_[i]) sigaction(kEndSignals[i], &old_[i], nullptr);
+    }
   }
   DescriptorLine(const DescriptorLine&) = delete;
   DescriptorLine& operator=(const DescriptorLine&) = delete;
@@ -129,6 +140,7 @@ class DescriptorLine final : public CallerLine {
  private:
   int in_, out_;
   struct sigaction old_[std::size(kEndSignals)]{};
+  bool replaced_[std::size(kEndSignals)]{};
   CallerKeys keys_;
   std::string pending_;
   size_t next_ = 0;
@@ -186,8 +198,8 @@ std::optional<CallerAnswer> CallerKeys::Take(char c) {
   }
 }
 
-std::unique_ptr<CallerLine> DescriptorCaller(int in, int out, bool waits) {
-  return std::make_unique<DescriptorLine>(in, out, waits);
+std::unique_ptr<CallerLine> DescriptorCaller(int in, int out, LineUse use) {
+  return std::make_unique<DescriptorLine>(in, out, use);
 }
 
 std::unique_ptr<CallerLine> StreamCaller(std::istream& in, std::ostream& out) {

@@ -46,7 +46,8 @@ class CallerLine {
 // The process's own descriptors (a terminal, a pipe or a socket). A line that
 // will not wait for the caller (only a line to send) leaves the terminal's
 // modes and what the caller typed ahead alone.
-std::unique_ptr<CallerLine> DescriptorCaller(int in, int out, bool waits = true);
+enum class LineUse { SendAndWait, SendOnly };
+std::unique_ptr<CallerLine> DescriptorCaller(int in, int out, LineUse use);
 // Streams, for a door run in-process: the end of the input is a hang-up, and
 // nothing is ever idle.
 std::unique_ptr<CallerLine> StreamCaller(std::istream& in, std::ostream& out);

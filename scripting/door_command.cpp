@@ -4,6 +4,8 @@
 // limit). No board code is sent: the door itself is the pause. The caller's
 // last call is kept in vsnews-calls.dat, recorded only once the items were
 // shown, as far as they were.
+#include "scripting/door_command.h"
+
 #include <strings.h>
 
 #include <cerrno>
@@ -13,11 +15,12 @@
 #include "layout/bulletin_file.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "scripting/bulletin_options.h"
 #include "scripting/calendar.h"
 #include "scripting/call_record.h"
 #include "scripting/door_caller.h"
 #include "scripting/drop_file.h"
-#include "scripting/vsnews_commands.h"
+#include "scripting/vsnews_session.h"
 
 namespace scripting {
 namespace {
@@ -29,13 +32,6 @@ using layout::BulletinKind;
 constexpr double kDefaultIdleSeconds = 300;
 // A drop file is a few hundred bytes.
 constexpr uint64_t kLargestDropFile = 64 * 1024;
-
-struct Format {
-  std::string_view name;
-  BulletinKind kind;
-};
-constexpr Format kFormats[] = {
-    {"ans", BulletinKind::Ansi}, {"avt", BulletinKind::Avatar}, {"asc", BulletinKind::Ascii}};
 
 // One item's page as the door sends it: no code at its end, and for ANSI the
 // terminal's attributes back to normal before the first.
@@ -69,12 +65,7 @@ int Door(Session& s) {
   if (!a.dropfile && !a.caller) return s.Usage("the caller is needed: --dropfile FILE or --caller NAME");
   if (a.caller && a.caller->empty()) return s.Usage("--caller needs a name");
   std::optional<BulletinKind> format;
-  if (a.format) {
-    for (const Format& f : kFormats) {
-      if (f.name == *a.format) format = f.kind;
-    }
-    if (!format) return s.Usage("--format " + *a.format + ": not a format (ans, avt or asc)");
-  }
+  if (const auto code = ReadFormatOption(s, format)) return *code;
   bool utf8 = false;
   if (a.charset) {
     if (strcasecmp(a.charset->c_str(), "utf-8") == 0 || strcasecmp(a.charset->c_str(), "utf8") == 0) {
@@ -92,11 +83,7 @@ int Door(Session& s) {
       return s.Usage("--idle needs a number of seconds from 1 to 86400, not \"" + *a.idle + "\"");
   }
   std::string noneLine;
-  if (a.ifNone) {
-    const Cp437Line line = Utf8ToCp437Line(*a.ifNone, "--if-none", false);
-    if (!line.error.empty()) return s.Refuse(line.error);
-    noneLine = line.bytes + "\r\n";
-  }
+  if (const auto code = ReadIfNoneOption(s, noneLine)) return *code;
 
   // Who calls, and what the caller's terminal shows.
   Caller caller;
@@ -135,9 +122,10 @@ int Door(Session& s) {
   Streams& io = s.io();
   // With nothing new the door only sends its line: the terminal and what the
   // caller typed ahead are left to the board.
-  std::unique_ptr<CallerLine> line = io.inFd >= 0 && io.outFd >= 0
-                                         ? DescriptorCaller(io.inFd, io.outFd, !chosen.empty())
-                                         : StreamCaller(io.in, io.out);
+  std::unique_ptr<CallerLine> line =
+      io.inFd >= 0 && io.outFd >= 0
+          ? DescriptorCaller(io.inFd, io.outFd, chosen.empty() ? LineUse::SendOnly : LineUse::SendAndWait)
+          : StreamCaller(io.in, io.out);
   const auto forCaller = [&](const std::string& cp437) { return utf8 ? PageAsUtf8(cp437) : cp437; };
 
   size_t shown = 0;

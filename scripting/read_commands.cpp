@@ -1,12 +1,14 @@
 // The commands that only read the table: list, show, export and html (feed
 // and bulletin have files of their own). None takes the lock: the table is replaced whole and
 // atomically, so a reader sees the old one or the new one.
+#include "scripting/read_commands.h"
+
 #include <cstdio>
 
 #include "scripting/atom_feed.h"
 #include "scripting/html_page.h"
 #include "scripting/json_table.h"
-#include "scripting/vsnews_commands.h"
+#include "scripting/vsnews_session.h"
 
 namespace scripting {
 
@@ -52,7 +54,7 @@ int Export(Session& s) {
 
 int Html(Session& s) {
   if (const auto& feed = s.args().feed) {
-    if (const std::string problem = FeedTextProblem(*feed, true); !problem.empty()) {
+    if (const std::string problem = FeedTextProblem(*feed, FeedText::Url); !problem.empty()) {
       return s.Usage("--feed " + *feed + ": " + problem);
     }
   }

@@ -12,6 +12,7 @@
 #include "platform/message_lines.h"
 #include "scripting/vsnews_args.h"
 #include "scripting/vsnews_commands.h"
+#include "scripting/vsnews_session.h"
 
 namespace scripting {
 namespace {

@@ -2,6 +2,15 @@
 
 #include <ostream>
 
+#include "scripting/board_command.h"
+#include "scripting/bulletin_command.h"
+#include "scripting/door_command.h"
+#include "scripting/feed_command.h"
+#include "scripting/read_commands.h"
+#include "scripting/vsnews_args.h"
+#include "scripting/vsnews_session.h"
+#include "scripting/write_commands.h"
+
 namespace scripting {
 namespace {
 

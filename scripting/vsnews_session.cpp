@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/message_lines.h"
 #include "scripting/bounded_input.h"
-#include "scripting/vsnews_commands.h"
+#include "scripting/command_entry.h"
 
 namespace scripting {
 

@@ -12,8 +12,8 @@
 #include "common/config_file.h"
 #include "common/history_file.h"
 #include "common/news_file.h"
+#include "scripting/command_io.h"
 #include "scripting/text_codec.h"
-#include "scripting/vsnews.h"
 #include "scripting/vsnews_args.h"
 
 namespace scripting {

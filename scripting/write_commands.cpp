@@ -2,12 +2,14 @@
 // Each checks what it was given before it takes the lock, reads the table under
 // the lock, and writes it back whole; whatever it refuses leaves every file as
 // it was.
+#include "scripting/write_commands.h"
+
 #include <algorithm>
 
 #include "common/item_store.h"
 #include "platform/clock.h"
 #include "scripting/json_table.h"
-#include "scripting/vsnews_commands.h"
+#include "scripting/vsnews_session.h"
 
 namespace scripting {
 namespace {

@@ -2,6 +2,7 @@
 """Counts what CONTRIBUTING.md asks of the code's structure, and changes nothing.
 
     tools/check_structure.py [FOLDER...]   (default: every library folder)
+    tools/check_structure.py --docs        the source files docs/architecture.md does not name
 
 For each folder it names
   - a source file that others may call but that has no header of its own
@@ -11,6 +12,13 @@ For each folder it names
     a header and its .cpp counted as one.
 Exits 0 when it names nothing, 1 otherwise. The declarations are found by
 pattern, not by a compiler: a name it reports is worth a look, not proof.
+
+With --docs it names each .cpp and .h of the code (the library folders, the
+programs' data makers, tools/ and bench/; not tests/) that docs/architecture.md
+does not name in code (between backticks). A file is named by its path from the
+top (`platform/terminal/glyphs.cpp`), or by its name or its name without the
+ending (`glyphs.cpp`, `glyphs`) where no other folder has a file of that name; a
+header and its .cpp are named together.
 """
 import os
 import re
@@ -19,6 +27,10 @@ import sys
 
 FOLDERS = ["platform", "platform/terminal", "common", "layout", "toolkit", "editor", "editor/screens",
            "history", "converter", "scripting"]
+# The code the architecture notes must name: the libraries and everything else
+# built from the tree but the tests.
+CODE_FOLDERS = FOLDERS + ["data", "tools", "tools/screens", "bench"]
+ARCHITECTURE = "docs/architecture.md"
 
 INCLUDE = re.compile(r'^#include "([^"]+)"', re.M)
 # A function declared at namespace scope: a return type, a name, its
@@ -33,10 +45,45 @@ def tracked(folder):
     return [f for f in out.split() if os.path.dirname(f) == folder and f.endswith((".cpp", ".h"))]
 
 
+def unnamed_in_docs():
+    """The code files that ARCHITECTURE does not name."""
+    with open(ARCHITECTURE, encoding="utf-8") as doc:
+        text = doc.read()
+    code = re.findall(r"```.*?```", text, re.S)
+    code += re.findall(r"`([^`\n]+)`", re.sub(r"```.*?```", "", text, flags=re.S))
+    words = set()
+    for span in code:
+        words.update(w.rstrip(".,;:") for w in re.findall(r"[\w./-]+", span))
+    files = [f for folder in CODE_FOLDERS for f in tracked(folder)]
+    folders_of = {}
+    for f in files:
+        folders_of.setdefault(os.path.basename(f).rsplit(".", 1)[0], set()).add(os.path.dirname(f))
+    missing = []
+    for f in files:
+        unit = f.rsplit(".", 1)[0]
+        stem = os.path.basename(unit)
+        names = {unit, unit + ".h", unit + ".cpp"}
+        if len(folders_of[stem]) == 1:
+            names |= {stem, stem + ".h", stem + ".cpp"}
+        if not names & words:
+            missing.append(f)
+    return missing
+
+
+def check_docs():
+    missing = unnamed_in_docs()
+    for f in missing:
+        print(f"{f}: not named in {ARCHITECTURE}")
+    print(f"check_structure: {len(missing)} source files not named in {ARCHITECTURE}")
+    return 1 if missing else 0
+
+
 def main(folders):
     root = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True,
                           check=True).stdout.strip()
     os.chdir(root)
+    if folders == ["--docs"]:
+        return check_docs()
     findings = []
     units = {}  # "folder/name" -> the units it includes
     for folder in folders:

@@ -14,6 +14,7 @@
 
 #include "common/history_file.h"
 #include "raw_bytes.h"
+#include "support/file_bytes.h"
 
 namespace common {
 
@@ -38,11 +39,7 @@ HistoryEntry Entry(const std::string& event, uint16_t day = 5) {
 }
 
 std::vector<HistoryEntry> ReadEntries(const std::string& path) {
-  const auto bytes = ReadBytes(path);
-  std::vector<HistoryEntry> entries;
-  for (size_t at = 0; at + HistoryEntry::kSize <= bytes.size(); at += HistoryEntry::kSize)
-    entries.push_back(HistoryEntry::Decode(bytes.data() + at));
-  return entries;
+  return support::DecodeRecords<HistoryEntry>(ReadBytes(path));
 }
 
 TEST(AppendHistoryEntry, CreatesTheFileAndAppendsInOrder) {

@@ -20,12 +20,13 @@
 #include "editor/vs6_state.h"
 #include "flow_fixture.h"
 #include "platform/cells.h"
-#include "support/test_clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "support/file_bytes.h"
 #include "support/scripted_backend.h"
 #include "support/scripted_console.h"
+#include "support/test_clock.h"
 
 namespace editor::testing {
 
@@ -141,13 +142,8 @@ inline void FillTable(common::NewsTable& table, int count) {
 // when the file cannot be read.
 template <class Record>
 std::vector<Record> ReadRecords(const std::string& name) {
-  std::vector<Record> records;
   const auto bytes = platform::ReadWholeFile(name);
-  if (!bytes) return records;
-  for (size_t at = 0; at + Record::kSize <= bytes->size(); at += Record::kSize) {
-    records.push_back(Record::Decode(bytes->data() + at));
-  }
-  return records;
+  return bytes ? support::DecodeRecords<Record>(*bytes) : std::vector<Record>{};
 }
 
 inline std::vector<common::NewsItem> ReadNews(const std::string& name = "vs6.dat") {

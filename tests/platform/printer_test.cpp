@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "support/open_descriptors.h"
 #include "support/stand_in_command.h"
 #include "temp_dir.h"
 
@@ -130,6 +131,38 @@ TEST_F(PrinterTest, LpReportingFailureAtTheEnd) {
   EXPECT_TRUE(p.Write("all of it"));
   EXPECT_FALSE(p.EndJob());
   EXPECT_EQ(p.LastJobProblem(), PrintProblem::SpoolerFailed);
+}
+
+TEST_F(PrinterTest, AJobLetsGoOfItsPipeHoweverItEnds) {
+  struct Case {
+    const char* what;
+    std::string lp;  // "" for none on the path
+    bool printed;
+  };
+  const Case cases[] = {
+      {"printed", RecordingLp(), true},
+      {"lp ends before it has read", "exit 3", false},
+      {"lp reports a failure at the end", "cat >/dev/null; exit 1", false},
+      {"no lp", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.lp.empty()) {
+      UsePath((dir_ / "empty").string());
+    } else {
+      InstallLp(c.lp);
+    }
+    const size_t before = support::OpenDescriptors();
+    {
+      Printer p;
+      const std::string chunk(65536, 'x');
+      for (int i = 0; i < 8 && p.Write(chunk); ++i) {}
+      EXPECT_EQ(p.EndJob(), c.printed);
+      EXPECT_EQ(support::OpenDescriptors(), before) << "after the job";
+      p.Write("a job the printer's end ends");
+    }
+    EXPECT_EQ(support::OpenDescriptors(), before) << "after the printer";
+  }
 }
 
 TEST_F(PrinterTest, Lpt1IsOnePrinter) { EXPECT_EQ(&Lpt1(), &Lpt1()); }

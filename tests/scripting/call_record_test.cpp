@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/cp437.h"
 #include "scripting/door_caller.h"
 #include "support/file_bytes.h"
+#include "support/open_descriptors.h"
 #include "support/temp_dir.h"
 
 namespace scripting {
@@ -144,6 +146,55 @@ TEST_F(CallsFileTest, AWriterWaitsForTheOneThatHoldsTheFileAndKeepsItsRecord) {
   const LastCalls calls = Read();
   EXPECT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls.count("n:3"), 1u) << Calls();
+}
+
+TEST_F(CallsFileTest, NoWayThroughLeavesADescriptorOpen) {
+  const auto elsewhere = temp_.path() / "elsewhere";
+  int held = -1;
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;
+    const char* problem;  // a part of what RecordCall says, "" when it records
+  };
+  const Case cases[] = {
+      {"a first call makes the file", [] {}, ""},
+      {"a later call rewrites it", [] {}, ""},
+      {"a damaged file", [&] { support::WriteFile(file_, "damaged\n"); }, "is no record of a call"},
+      {"a folder at the name",
+       [&] {
+         std::filesystem::remove(file_);
+         std::filesystem::create_directory(file_);
+       },
+       "is not a file"},
+      {"a link at the name",
+       [&] {
+         std::filesystem::remove(file_);
+         support::WriteFile(elsewhere, "");
+         std::filesystem::create_symlink(elsewhere, file_);
+       },
+       "symbolic link"},
+      {"a file held by another door",
+       [&] {
+         std::filesystem::remove(file_);
+         support::WriteFile(file_, "");
+         held = open(file_.c_str(), O_RDONLY);
+         ASSERT_EQ(flock(held, LOCK_EX), 0);
+       },
+       "held by another door"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.setUp();
+    const size_t before = support::OpenDescriptors();
+    const std::string problem = RecordCall("n:1", {25, 3, 2025}, 0.1, file_.string());
+    EXPECT_EQ(support::OpenDescriptors(), before);
+    if (*c.problem == '\0') {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+  }
+  if (held >= 0) close(held);
 }
 
 TEST(CallerKeys, ReturnInEachFormQuitAndKeysThatAreNeither) {

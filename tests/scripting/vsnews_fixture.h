@@ -60,20 +60,10 @@ class VsnewsTest : public ::testing::Test {
   }
 
   static std::vector<common::NewsItem> News() {
-    std::vector<common::NewsItem> items;
-    const std::string bytes = support::ReadFile("vs6.dat");
-    for (size_t at = 0; at + common::NewsItem::kSize <= bytes.size(); at += common::NewsItem::kSize) {
-      items.push_back(common::NewsItem::Decode(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-    }
-    return items;
+    return support::DecodeRecords<common::NewsItem>(support::ReadFile("vs6.dat"));
   }
   static std::vector<common::HistoryEntry> History() {
-    std::vector<common::HistoryEntry> entries;
-    const std::string bytes = support::ReadFile("vs6his.dat");
-    for (size_t at = 0; at + common::HistoryEntry::kSize <= bytes.size(); at += common::HistoryEntry::kSize) {
-      entries.push_back(common::HistoryEntry::Decode(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-    }
-    return entries;
+    return support::DecodeRecords<common::HistoryEntry>(support::ReadFile("vs6his.dat"));
   }
 
   // A table of `count` items written to vs6.dat, each with its own colours and

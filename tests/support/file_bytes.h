@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace support {
 
@@ -25,6 +28,20 @@ inline std::string ReadFile(const std::filesystem::path& p) {
 inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The whole records of a file's bytes, decoded (a partial tail is left out).
+template <class Record>
+std::vector<Record> DecodeRecords(std::span<const uint8_t> bytes) {
+  std::vector<Record> records;
+  for (size_t at = 0; at + Record::kSize <= bytes.size(); at += Record::kSize) {
+    records.push_back(Record::Decode(bytes.data() + at));
+  }
+  return records;
+}
+template <class Record>
+std::vector<Record> DecodeRecords(std::string_view bytes) {
+  return DecodeRecords<Record>(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 // An encoded record as a byte string.

@@ -128,7 +128,7 @@ std::string DescribeUser(uid_t uid);
 // a board folder is shared by a group, and a member who plants a link at a
 // name must not get another user's run (root's cron) to write, create or read
 // through it.
-// - The programs' own names (vs6.lck, vs6his.dat, vs6-unsaved.txt,
+// - The programs' own names (vs6.lck, vs6his.dat, vs6-unsaved.txt, vsnews-calls.dat,
 //   the .bak copies, every hidden temporary) are never followed.
 // - A name the operator chose (vs6.dat, config.dat, the bulletins, the
 //   listings, /L) that is a link is followed only when the link belongs to the

@@ -81,7 +81,8 @@ std::string FolderOf(const std::string& path) {
 
 bool IsProgramsOwnName(std::string_view name) {
   const std::string base = BaseOf(std::string(name));
-  for (const char* own : {"vs6.lck", "vs6his.dat", "vs6-unsaved.txt"}) {
+  // The door's records of the callers are its own file as the lock is.
+  for (const char* own : {"vs6.lck", "vs6his.dat", "vs6-unsaved.txt", "vsnews-calls.dat"}) {
     if (strcasecmp(base.c_str(), own) == 0) return true;
   }
   if (EndsWith(base, ".bak")) return true;

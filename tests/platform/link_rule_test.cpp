@@ -55,7 +55,7 @@ class LinkRule : public TempDirTest {
 
 TEST(LinkRuleNames, TheProgramsOwnNames) {
   for (const char* own : {"vs6.lck", "VS6HIS.DAT", "board/vs6his.dat", "vs6-unsaved.txt", "vs6.dat.bak", "news.dat.bak7",
-                          ".vs6.dat.AbC123"})
+                          ".vs6.dat.AbC123", "vsnews-calls.dat", "VSNEWS-CALLS.DAT"})
     EXPECT_TRUE(IsProgramsOwnName(own)) << own;
   for (const char* theirs : {"vs6.dat", "config.dat", "NEWS.ANS", "NEWSHIS.ASC", "vs6.dat.bak10", "bak", ".profile"})
     EXPECT_FALSE(IsProgramsOwnName(theirs)) << theirs;
@@ -76,7 +76,7 @@ TEST_F(LinkRule, EachOpenerFollowsALinkOnlyWhereTheRuleAllows) {
       {"NEWS.ANS", 0, true},           {"NEWS.ANS", kFolderOwner, true},    {"NEWS.ANS", kOtherMember, false},
       {"vs6.dat", kOtherMember, false}, {"vs6his.dat", 0, false},           {"vs6his.dat", kFolderOwner, false},
       {"vs6.lck", kOtherMember, false}, {"vs6-unsaved.txt", kOtherMember, false},
-      {"vs6.dat.bak", kOtherMember, false},
+      {"vs6.dat.bak", kOtherMember, false}, {"vsnews-calls.dat", kFolderOwner, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " linked by " + std::to_string(c.owner));

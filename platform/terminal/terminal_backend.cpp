@@ -30,7 +30,12 @@ TerminalBackend* active = nullptr;
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend()
-      : input_([this] { screen_.Resized(); }, [this] { return screen_.TooSmall(); }) {}
+      : input_(
+            [this] {
+              screen_.Resized();
+              SetStopSequence(screen_.StopSequence());
+            },
+            [this] { return screen_.TooSmall(); }) {}
   ~TerminalBackend() override { Shutdown(); }
 
   bool Start();
@@ -115,6 +120,7 @@ bool TerminalBackend::Start() {
     return false;
   }
   WatchResize();
+  WatchStop();
   running_ = true;
   active = this;
   HookExitPaths();
@@ -130,11 +136,18 @@ bool TerminalBackend::Start() {
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);
     def_prog_mode();
   }
-  screen_.Start();
+  if (!screen_.Start()) {
+    // A terminal that cannot place its cursor cannot show the screen.
+    Shutdown();
+    std::setlocale(LC_CTYPE, previousLocale.c_str());
+    return false;
+  }
   input_.Start();
   wrefresh(stdscr);
   input_.ReportMouseFully();
+  screen_.Show();
   SetRestoreSequence(screen_.RestoreSequence());
+  SetStopSequence(screen_.StopSequence());
   return true;
 }
 
@@ -152,6 +165,8 @@ void TerminalBackend::Shutdown() {
 }
 
 void TerminalBackend::ActOnSignals() {
+  // Back from a stop: curses has put back its own picture, not this one.
+  if (TakeResumeNotice()) screen_.Resumed();
   if (const int sig = PendingEndSignal(); sig != 0) {
     HoldEndSignals();
     AllowLastWork();

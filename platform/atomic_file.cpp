@@ -9,11 +9,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/safe_text.h"
@@ -224,6 +226,23 @@ void AtomicFile::Put(std::string_view bytes) {
   // The buffer is taken only by a writer of small pieces.
   if (buffer_.capacity() < bufferSize_) buffer_.reserve(bufferSize_);
   buffer_.append(bytes);
+}
+
+void AtomicFile::SyncData() {
+  if (fd_ < 0) throw IoError(dos::kInvalidHandle, name_);
+  FlushBuffer();
+  if (fsync(fd_) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
+}
+
+void CommitTogether(std::span<AtomicFile* const> files) {
+  std::vector<std::string> folders;
+  for (AtomicFile* file : files) {
+    // The temporary stands beside the file it replaces.
+    std::string folder = FolderOf(file->temporary());
+    file->Commit(AtomicFile::FolderSync::Skip);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  for (const std::string& folder : folders) SyncFolderOf(folder + "/.");
 }
 
 void AtomicFile::Commit(FolderSync folder) {

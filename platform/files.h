@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -211,6 +212,9 @@ class AtomicFile : public ByteSink {
   // anew from the data at any time (the bulletins) may skip that wait.
   enum class FolderSync { Wait, Skip };
   void Commit(FolderSync folder = FolderSync::Wait);
+  // What was put so far goes to the disk now (flushed and synced), so that the
+  // Commit after it has little left to wait for. Throws IoError.
+  void SyncData();
   const std::string& name() const { return name_; }
   const std::string& temporary() const { return temp_; }
 
@@ -227,6 +231,10 @@ class AtomicFile : public ByteSink {
   std::string notice_;  // what the new file could not keep, told after the commit
   bool committed_ = false;
 };
+
+// Files replaced together: each is committed in turn, as Commit() does, and
+// then each folder they went into is synced once, not once for each file.
+void CommitTogether(std::span<AtomicFile* const> files);
 
 // The one loop that writes bytes out: all of them, at the file position (or at
 // `at` when it is not negative), again after a signal; a write that takes no

@@ -375,6 +375,35 @@ TEST_F(Atomic, FailureAtCommitLeavesTheOldFileWhole) {
   EXPECT_EQ(Listing(), "vs6.dat");
 }
 
+// Files replaced together, here and through a link into another folder: each
+// is replaced whole in its own folder, with no temporary left, and data
+// synced beforehand changes nothing of that.
+TEST_F(Atomic, FilesCommittedTogetherAreEachReplaced) {
+  fs::create_directory("other");
+  WriteFile("NEWSHIS.ANS", "old ans");
+  WriteFile("NEWSHIS.AVT", "old avt");
+  WriteFile("other/listing.asc", "old asc");
+  fs::create_symlink("other/listing.asc", "NEWSHIS.ASC");
+  {
+    AtomicFile ans("NEWSHIS.ANS"), avt("NEWSHIS.AVT"), asc("NEWSHIS.ASC");
+    ans.Put("new ans");
+    avt.Put("new ");
+    avt.SyncData();
+    avt.Put("avt");
+    asc.Put("new asc");
+    asc.SyncData();
+    EXPECT_EQ(ReadFile("NEWSHIS.AVT"), "old avt");
+    AtomicFile* const files[] = {&ans, &avt, &asc};
+    CommitTogether(files);
+  }
+  EXPECT_EQ(ReadFile("NEWSHIS.ANS"), "new ans");
+  EXPECT_EQ(ReadFile("NEWSHIS.AVT"), "new avt");
+  EXPECT_EQ(ReadFile("other/listing.asc"), "new asc");
+  EXPECT_TRUE(fs::is_symlink("NEWSHIS.ASC"));
+  EXPECT_EQ(Listing(), "NEWSHIS.ANS NEWSHIS.ASC NEWSHIS.AVT other");
+  EXPECT_EQ(Listing("other"), "listing.asc");
+}
+
 using Records = TempDirTest;
 
 TEST_F(Records, StreamsWholeRecordsAndIgnoresAPartialTail) {

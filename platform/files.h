@@ -267,6 +267,11 @@ class RecordReader {
   // The file a probe found usable and holds open, read without looking again;
   // errors name the file as shownName.
   RecordReader(FileProbe&& probe, std::string_view shownName, size_t recordSize, size_t blockSize = kSmallBlock);
+  // Two blocks in turn: the records NextRecords() handed out stay as they are
+  // over the next call too, so that they can be worked on while the reader
+  // reads on.
+  enum class Blocks { One, Two };
+  RecordReader(std::string_view name, size_t recordSize, size_t blockSize, Blocks blocks);
   ~RecordReader() = default;
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
@@ -276,6 +281,10 @@ class RecordReader {
   const uint8_t* Next();
   // The same, copied into out (recordSize bytes); false after the last.
   bool Next(uint8_t* out);
+  // The whole records that follow, as many as one block holds, one after the
+  // other from `first`: how many (0 after the last). Valid until the next call
+  // (with Blocks::Two, until the call after it).
+  size_t NextRecords(const uint8_t*& first);
 
  private:
   bool Fill();
@@ -283,8 +292,11 @@ class RecordReader {
   size_t size_;
   Descriptor fd_;
   uint64_t count_ = 0, handed_ = 0;
-  // Filled by read() before any byte is handed out: never zeroed first.
+  // Filled by read() before any byte is handed out: never zeroed first. One
+  // block, or two used in turn.
   std::unique_ptr<uint8_t[]> buffer_;
+  uint8_t* block_ = nullptr;  // the block read into last
+  bool twoBlocks_ = false;
   size_t capacity_ = 0;
   size_t begin_ = 0, end_ = 0;
 };

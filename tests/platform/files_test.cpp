@@ -422,6 +422,42 @@ TEST_F(Records, StreamsWholeRecordsAndIgnoresAPartialTail) {
   EXPECT_FALSE(reader.Next(rec));
 }
 
+// Records taken a block at a time come in file order, whole, each once, as
+// many as a block holds, and mixed with single ones.
+TEST_F(Records, WholeBlocksOfRecords) {
+  std::string bytes;
+  for (int r = 0; r < 10; ++r) bytes += std::string(7, static_cast<char>('a' + r));
+  bytes += "cut";  // a record cut short
+  WriteFile("h.dat", bytes);
+  RecordReader reader("h.dat", 7, 3 * 7 + 5);  // three whole records a block
+  std::string seen, sizes;
+  const uint8_t* first = nullptr;
+  ASSERT_NE(reader.Next(), nullptr);  // a
+  for (size_t n; (n = reader.NextRecords(first)) != 0;) {
+    seen.append(reinterpret_cast<const char*>(first), n * 7);
+    sizes += std::to_string(n);
+  }
+  EXPECT_EQ(sizes, "2331");  // the rest of the first block, then whole ones
+  EXPECT_EQ(seen, bytes.substr(7, 9 * 7));
+  EXPECT_EQ(reader.NextRecords(first), 0u);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(reader.Next(), nullptr);
+
+  // With two blocks, what was handed out stays as it was while the next block
+  // is read.
+  RecordReader two("h.dat", 7, 3 * 7 + 5, RecordReader::Blocks::Two);
+  std::string kept;
+  const uint8_t* before = nullptr;
+  size_t beforeCount = two.NextRecords(before);
+  for (const uint8_t* next; beforeCount != 0;) {
+    const size_t n = two.NextRecords(next);
+    kept.append(reinterpret_cast<const char*>(before), beforeCount * 7);
+    before = next;
+    beforeCount = n;
+  }
+  EXPECT_EQ(kept, bytes.substr(0, 10 * 7));
+}
+
 TEST_F(Records, EmptyAndMissingFiles) {
   WriteFile("empty.dat", "");
   RecordReader empty("empty.dat", 1469);

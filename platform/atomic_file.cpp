@@ -209,6 +209,7 @@ int WriteFully(int fd, const void* data, size_t size, off_t at) {
 
 void AtomicFile::FlushBuffer() {
   const int err = WriteFully(fd_, buffer_.data(), buffer_.size());
+  written_ += buffer_.size();
   buffer_.clear();
   if (err != 0) throw IoError(DosErrorFromErrno(err, true), name_);
 }
@@ -221,6 +222,11 @@ void AtomicFile::Put(std::string_view bytes) {
   if (buffer_.empty() && bytes.size() >= bufferSize_ / 4) {
     const int err = WriteFully(fd_, bytes.data(), bytes.size());
     if (err != 0) throw IoError(DosErrorFromErrno(err, true), name_);
+    // Where it is asked for, the piece starts on its way to the disk now; the
+    // sync at the end only waits for what is still under way.
+    if (earlyWriteBack_)
+      sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    written_ += bytes.size();
     return;
   }
   // The buffer is taken only by a writer of small pieces.

@@ -215,6 +215,10 @@ class AtomicFile : public ByteSink {
   // What was put so far goes to the disk now (flushed and synced), so that the
   // Commit after it has little left to wait for. Throws IoError.
   void SyncData();
+  // Large pieces (a writer's own chunks, which skip the buffer) start on their
+  // way to the disk as soon as they are written, for a file of many of them:
+  // the sync at the end then waits only for the last of them.
+  void SetEarlyWriteBack() { earlyWriteBack_ = true; }
   const std::string& name() const { return name_; }
   const std::string& temporary() const { return temp_; }
 
@@ -230,6 +234,8 @@ class AtomicFile : public ByteSink {
   std::string buffer_;
   std::string notice_;  // what the new file could not keep, told after the commit
   bool committed_ = false;
+  bool earlyWriteBack_ = false;
+  uint64_t written_ = 0;  // bytes in the file so far
 };
 
 // Files replaced together: each is committed in turn, as Commit() does, and

@@ -204,12 +204,18 @@ TEST_F(Atomic, AbandonedRewriteLeavesNothing) {
 TEST_F(Atomic, LargeOutputPassesTheBuffer) {
   std::string big;
   for (int i = 0; i < 100000; ++i) big += static_cast<char>('a' + i % 26);
-  AtomicFile f("big.dat");
-  f.Put(big.substr(0, 10));
-  f.Put(big.substr(10, 70000));  // larger than the buffer in one piece
-  for (size_t i = 70010; i < big.size(); ++i) f.Put(big[i]);
-  f.Commit();
-  EXPECT_EQ(ReadFile("big.dat"), big);
+  // Pieces buffered and pieces written straight through, the latter sent on
+  // to the disk at once or not: the file is the bytes in their order.
+  for (const bool early : {false, true}) {
+    AtomicFile f("big.dat");
+    if (early) f.SetEarlyWriteBack();
+    f.Put(big.substr(0, 10));
+    f.Put(big.substr(10, 70000));  // larger than the buffer in one piece
+    for (size_t i = 70010; i < 80000; ++i) f.Put(big[i]);
+    f.Put(big.substr(80000, 20000));  // a large piece after buffered ones
+    f.Commit();
+    EXPECT_EQ(ReadFile("big.dat"), big) << (early ? "early write-back" : "plain");
+  }
 }
 
 // Small pieces are gathered, large ones go to the file as they are: whatever

@@ -114,11 +114,13 @@ TEST_F(Vs6hisJobs, ListingsWhereNoThreadCanBeStarted) {
   ASSERT_EQ(Run("vs6his", "/W").exitCode, 0);
   const std::string ans = Read("NEWSHIS.ANS"), avt = Read("NEWSHIS.AVT"), asc = Read("NEWSHIS.ASC");
   for (const char* name : {"NEWSHIS.ANS", "NEWSHIS.AVT", "NEWSHIS.ASC"}) fs::remove(File(name));
-  // A user of its own, allowed no process beyond the one it runs.
+  // A user of its own, allowed no process beyond the one it runs. (The leak
+  // checker of a sanitizer build needs a thread of its own at the end.)
   fs::permissions(base_, fs::perms::owner_all | fs::perms::others_exec);
   fs::permissions(dir(), fs::perms::all);
   RunOptions o;
-  o.through = "setpriv --reuid=61234 --regid=61234 --clear-groups prlimit --nproc=1";
+  o.through = "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+              "setpriv --reuid=61234 --regid=61234 --clear-groups prlimit --nproc=1";
   const auto r = Run("vs6his", "/W", o);
   ASSERT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(Read("NEWSHIS.ANS"), ans);

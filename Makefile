@@ -10,7 +10,11 @@ DEMO_PACKAGES = g++ cmake make libncurses-dev nlohmann-json3-dev libtomlplusplus
 # lintian, file), the pictures (ansilove, chromium), the benchmarks (python3) and the
 # sanitizer and fuzz builds (clang); node and npm for the terminal engine.
 TEST_PACKAGES = libgtest-dev clang tmux faketime mandoc dpkg-dev lintian file ansilove python3 chromium \
-                python3-feedparser libxml2-utils
+                python3-feedparser libxml2-utils $(BENCH_PACKAGES)
+# What `make bench` needs on top of the demo's: the pseudo-terminal drivers
+# (python3, tmux), the instruction counts (valgrind's callgrind) and nano, the
+# editor a typed key is measured against.
+BENCH_PACKAGES = python3 tmux valgrind nano
 
 # Warnings are shown but stop no user's build: a newer compiler than ours has
 # warnings of its own, and a new user's first `make demo` must not end on one.
@@ -24,7 +28,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESTAMAR_WERROR=
 # The sub-makes of CMake's build are ours too: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build deps deps-demo deps-test test demo install package bench clean sanitize fuzz
+.PHONY: all build deps deps-demo deps-test deps-bench test demo install package bench clean sanitize fuzz
 
 all: build
 
@@ -56,6 +60,9 @@ deps-test: deps-demo
 	  cd tests/engine && npm ci --no-audit --no-fund; \
 	else echo "deps: terminal engine present"; fi
 
+deps-bench: deps-demo
+	$(call install_missing,$(BENCH_PACKAGES),)
+
 deps: deps-test
 
 build:
@@ -84,7 +91,8 @@ package: deps-demo
 	@cd $(BUILD)/deb && cpack -G DEB
 	@echo "package: $$(ls $(BUILD)/deb/*.deb)"
 
-bench: build
+bench: deps-bench
+	@$(MAKE) build
 	bash bench/run_all.sh $(BUILD)
 
 clean:

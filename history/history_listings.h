@@ -23,7 +23,8 @@ void WriteListing(platform::ByteSink& out, ListingKind kind, common::AnsiState& 
                   std::string_view historyName);
 
 // NEWSHIS.ANS, NEWSHIS.AVT and NEWSHIS.ASC in that order, each replacing its
-// old file whole once it is complete. Throws platform::IoError.
+// old file whole once all three are complete; the three are made side by side
+// from one pass over the history. Throws platform::IoError.
 void WriteHistoryListings(common::AnsiState& ansi, std::string_view historyName);
 
 }  // namespace history

@@ -9,11 +9,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/safe_text.h"
@@ -233,6 +235,7 @@ int WriteFully(int fd, const void* data, size_t size, off_t at) {
 
 void AtomicFile::FlushBuffer() {
   const int err = WriteFully(fd_, buffer_.data(), buffer_.size());
+  written_ += buffer_.size();
   buffer_.clear();
   if (err != 0) throw IoError(DosErrorFromErrno(err, true), name_);
 }
@@ -245,11 +248,33 @@ void AtomicFile::Put(std::string_view bytes) {
   if (buffer_.empty() && bytes.size() >= bufferSize_ / 4) {
     const int err = WriteFully(fd_, bytes.data(), bytes.size());
     if (err != 0) throw IoError(DosErrorFromErrno(err, true), name_);
+    // Where it is asked for, the piece starts on its way to the disk now; the
+    // sync at the end only waits for what is still under way.
+    if (earlyWriteBack_)
+      sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    written_ += bytes.size();
     return;
   }
   // The buffer is taken only by a writer of small pieces.
   if (buffer_.capacity() < bufferSize_) buffer_.reserve(bufferSize_);
   buffer_.append(bytes);
+}
+
+void AtomicFile::SyncData() {
+  if (fd_ < 0) throw IoError(dos::kInvalidHandle, name_);
+  FlushBuffer();
+  if (fsync(fd_) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
+}
+
+void CommitTogether(std::span<AtomicFile* const> files) {
+  std::vector<std::string> folders;
+  for (AtomicFile* file : files) {
+    // The temporary stands beside the file it replaces.
+    std::string folder = FolderOf(file->temporary());
+    file->Commit(AtomicFile::FolderSync::Skip);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  for (const std::string& folder : folders) SyncFolderOf(folder + "/.");
 }
 
 void AtomicFile::Commit(FolderSync folder) {

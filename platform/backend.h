@@ -42,12 +42,18 @@ struct InputEnded : std::runtime_error {
   InputEnded() : std::runtime_error("input ended") {}
 };
 
+// The pace of a loop that polls on instead of sleeping in WaitForInput, as a
+// menu does while a mouse button is held down (it repeats the button): a mouse
+// poll straight after one that found a button held waits this long for news.
+// A check for a key never waits.
+constexpr int kIdlePollMs = 10;
+
 class Backend {
  public:
   virtual ~Backend() = default;
 
-  // True when a key code is waiting. A poll that finds nothing may sleep a few
-  // milliseconds, which paces a loop that polls on while a button is held.
+  // True when a key code is waiting. Only asks: takes in what has arrived and
+  // never waits for more.
   virtual bool KeyWaiting() = 0;
   // Sleeps until a key or a mouse report comes that no poll has seen yet (or a
   // signal or a size change wants a pass of the loop); returns at once when one
@@ -70,7 +76,9 @@ class Backend {
   virtual uint8_t ReadCharCode() { return ReadKeyCode(); }
   // The mouse as it is now; without a mouse, all zero. A button pressed and let
   // go again since the last call still shows as held to this one, so that a
-  // quick click between two polls is not lost.
+  // quick click between two polls is not lost. A poll straight after one that
+  // found a button held (no wait, key read or delay between) waits up to
+  // kIdlePollMs for news: that paces the loop that repeats a held button.
   virtual MouseState Mouse() = 0;
   virtual bool MousePresent() = 0;
   // The mouse as it is now, after a stretch in which nobody polled it (a key

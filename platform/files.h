@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -245,6 +246,13 @@ class AtomicFile : public ByteSink {
   // anew from the data at any time (the bulletins) may skip that wait.
   enum class FolderSync { Wait, Skip };
   void Commit(FolderSync folder = FolderSync::Wait);
+  // What was put so far goes to the disk now (flushed and synced), so that the
+  // Commit after it has little left to wait for. Throws IoError.
+  void SyncData();
+  // Large pieces (a writer's own chunks, which skip the buffer) start on their
+  // way to the disk as soon as they are written, for a file of many of them:
+  // the sync at the end then waits only for the last of them.
+  void SetEarlyWriteBack() { earlyWriteBack_ = true; }
   const std::string& name() const { return name_; }
   const std::string& temporary() const { return temp_; }
 
@@ -261,7 +269,13 @@ class AtomicFile : public ByteSink {
   std::string buffer_;
   std::string notice_;  // what the new file could not keep, told after the commit
   bool committed_ = false;
+  bool earlyWriteBack_ = false;
+  uint64_t written_ = 0;  // bytes in the file so far
 };
+
+// Files replaced together: each is committed in turn, as Commit() does, and
+// then each folder they went into is synced once, not once for each file.
+void CommitTogether(std::span<AtomicFile* const> files);
 
 // The one loop that writes bytes out: all of them, at the file position (or at
 // `at` when it is not negative), again after a signal; a write that takes no
@@ -294,6 +308,11 @@ class RecordReader {
   // The file a probe found usable and holds open, read without looking again;
   // errors name the file as shownName.
   RecordReader(FileProbe&& probe, std::string_view shownName, size_t recordSize, size_t blockSize = kSmallBlock);
+  // Two blocks in turn: the records NextRecords() handed out stay as they are
+  // over the next call too, so that they can be worked on while the reader
+  // reads on.
+  enum class Blocks { One, Two };
+  RecordReader(std::string_view name, size_t recordSize, size_t blockSize, Blocks blocks);
   ~RecordReader() = default;
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
@@ -303,6 +322,10 @@ class RecordReader {
   const uint8_t* Next();
   // The same, copied into out (recordSize bytes); false after the last.
   bool Next(uint8_t* out);
+  // The whole records that follow, as many as one block holds, one after the
+  // other from `first`: how many (0 after the last). Valid until the next call
+  // (with Blocks::Two, until the call after it).
+  size_t NextRecords(const uint8_t*& first);
 
  private:
   bool Fill();
@@ -310,8 +333,11 @@ class RecordReader {
   size_t size_;
   Descriptor fd_;
   uint64_t count_ = 0, handed_ = 0;
-  // Filled by read() before any byte is handed out: never zeroed first.
+  // Filled by read() before any byte is handed out: never zeroed first. One
+  // block, or two used in turn.
   std::unique_ptr<uint8_t[]> buffer_;
+  uint8_t* block_ = nullptr;  // the block read into last
+  bool twoBlocks_ = false;
   size_t capacity_ = 0;
   size_t begin_ = 0, end_ = 0;
 };

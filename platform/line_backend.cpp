@@ -25,8 +25,6 @@ namespace {
 // A question that ignores Esc would ask for ever once stdin has ended; after
 // this many Esc codes at the end of input the run counts as stuck.
 constexpr int kEscapesAtEnd = 1000;
-// An empty poll sleeps this long, so a polling menu costs no CPU.
-constexpr int kIdlePollMs = 5;
 
 int AnsiColour(int pc) { return kAnsiOfPc[pc & 7]; }
 
@@ -53,9 +51,10 @@ class LineBackend : public Backend {
     LeaveKeyMode();
   }
 
+  // Only asks; there is no mouse to repeat, so nothing here is ever paced.
   bool KeyWaiting() override {
     Flush();
-    if (!pending_.Waiting() && !eof_) Fill(kIdlePollMs);
+    if (!pending_.Waiting() && !eof_) Fill(0);
     if (pending_.Waiting()) return true;
     if (eof_ && fullScreen_) throw InputEnded();
     return eof_;  // at the end of input the next read gives Esc at once

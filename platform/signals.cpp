@@ -137,7 +137,7 @@ struct Saved {
   struct sigaction previous;
   bool replaced;
 };
-std::array<Saved, kEndSignals.size() + kCrashSignals.size() + 2> saved{};
+std::array<Saved, kEndSignals.size() + kCrashSignals.size() + 3> saved{};
 size_t savedCount = 0;
 
 void GiveTerminalBack() {
@@ -189,6 +189,27 @@ void OnResize(int sig) {
   if (cursesResizeHandler.sa_flags & SA_SIGINFO) return;  // curses installs a plain handler
   const auto next = cursesResizeHandler.sa_handler;
   if (next != SIG_DFL && next != SIG_IGN && next != nullptr) next(sig);
+}
+
+char stopBytes[256];
+volatile sig_atomic_t stopLength = 0;
+volatile sig_atomic_t resumed = 0;
+struct sigaction cursesStopHandler {};
+
+void OnStop(int sig) {
+  const int savedErrno = errno;
+  size_t done = 0;
+  const size_t length = static_cast<size_t>(stopLength);
+  while (done < length) {
+    const ssize_t n = write(STDOUT_FILENO, stopBytes + done, length - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  // curses' handler stops the program and returns once it goes on.
+  const auto next = cursesStopHandler.sa_handler;
+  if (next != SIG_DFL && next != SIG_IGN && next != nullptr) next(sig);
+  resumed = 1;
+  errno = savedErrno;
 }
 
 // A signal whose handler cannot be read, or not be replaced, keeps its own;
@@ -263,6 +284,37 @@ void WatchResize() {
 bool TakeResizeNotice() {
   if (resized == 0) return false;
   resized = 0;
+  return true;
+}
+
+void WatchStop() {
+  struct sigaction previous {};
+  if (sigaction(SIGTSTP, nullptr, &previous) != 0) return;
+  // Only in front of a plain handler of curses' own: a stop that is ignored
+  // stays ignored, and one that someone else handles is theirs.
+  if ((previous.sa_flags & SA_SIGINFO) || previous.sa_handler == SIG_DFL || previous.sa_handler == SIG_IGN) return;
+  struct sigaction action = previous;
+  action.sa_handler = &OnStop;
+  cursesStopHandler = previous;
+  // Not put in front after all: curses' own handler stays, and only the
+  // colours of the stop are left to it.
+  if (sigaction(SIGTSTP, &action, nullptr) != 0) return;
+  Saved& s = saved[savedCount++];
+  s.sig = SIGTSTP;
+  s.previous = previous;
+  s.replaced = true;
+}
+
+void SetStopSequence(std::string_view bytes) {
+  stopLength = 0;
+  const size_t n = std::min(bytes.size(), sizeof stopBytes);
+  std::memcpy(stopBytes, bytes.data(), n);
+  stopLength = static_cast<sig_atomic_t>(n);
+}
+
+bool TakeResumeNotice() {
+  if (resumed == 0) return false;
+  resumed = 0;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/terminal/glyphs.h"
 
 #include <array>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -60,7 +61,31 @@ constexpr std::array<Fallback, 129> kHigh = {
     L(kDegree), L(kBullet), A('.'), A('v'), A('n'), A('2'), L(kBullet), A(' '),        // 248-255
 };
 
+// The ASCII stand-ins of the letters, as terminals without the alternate set
+// have long been drawn.
+constexpr std::array<std::pair<char, char>, 26> kStandIns = {{
+    {kHLine, '-'},      {kVLine, '|'},        {kUpperLeft, '+'}, {kUpperRight, '+'},   {kLowerLeft, '+'},
+    {kLowerRight, '+'}, {kLeftTee, '+'},      {kRightTee, '+'},  {kBottomTee, '+'},    {kTopTee, '+'},
+    {kCross, '+'},      {kCheckerBoard, ':'}, {kBlock, '#'},     {kBoard, '#'},        {kDiamond, '+'},
+    {kDegree, '\''},    {kPlusMinus, '#'},    {kBullet, 'o'},    {kLeftArrow, '<'},    {kRightArrow, '>'},
+    {kUpArrow, '^'},    {kDownArrow, 'v'},    {kLessEqual, '<'}, {kGreaterEqual, '>'}, {kPi, '*'},
+    {kSterling, 'f'},
+}};
+
 }  // namespace
+
+LineDrawingChar LineDrawingFor(char letter, const char* acsc) {
+  if (acsc != nullptr) {
+    for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2) {
+      // A mapping to a control character would act on the terminal.
+      const auto shown = static_cast<unsigned char>(p[1]);
+      if (p[0] == letter && shown >= 0x20 && shown < 0x7F) return {p[1], true};
+    }
+  }
+  for (const auto& [l, standIn] : kStandIns)
+    if (l == letter) return {standIn, false};
+  return {' ', false};
+}
 
 Glyph GlyphFor(uint8_t code, bool unicodeLocale) {
   if (unicodeLocale) return Glyph{Glyph::Kind::Unicode, Cp437ToUnicode(code)};

@@ -24,22 +24,18 @@ namespace {
 using terminal::TerminalInput;
 using terminal::TerminalScreen;
 
-// How long a poll that finds no key sleeps. Input ends the sleep at once, so
-// this is no delay for a key; it paces a loop that polls on while something
-// moves (a held mouse button, which the menus repeat ten times a second). A
-// loop with nothing to animate sleeps in WaitForInput instead.
-constexpr int kIdlePollMs = 10;
-// A Mouse() call straight after another that found nothing waits this long,
-// for the loops that poll the mouse alone.
-constexpr int kIdleMousePollMs = 5;
-
 class TerminalBackend;
 TerminalBackend* active = nullptr;
 
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend()
-      : input_([this] { screen_.Resized(); }, [this] { return screen_.TooSmall(); }) {}
+      : input_(
+            [this] {
+              screen_.Resized();
+              SetStopSequence(screen_.StopSequence());
+            },
+            [this] { return screen_.TooSmall(); }) {}
   ~TerminalBackend() override { Shutdown(); }
 
   bool Start();
@@ -66,7 +62,9 @@ class TerminalBackend final : public Backend {
 
   SCREEN* term_ = nullptr;
   bool running_ = false;
-  int idleMousePolls_ = 0;
+  // The last mouse poll found a button held, and nothing has waited since: the
+  // next poll paces the loop that repeats it (kIdlePollMs).
+  bool paceMouse_ = false;
   TerminalScreen screen_;
   TerminalInput input_;
 };
@@ -122,6 +120,7 @@ bool TerminalBackend::Start() {
     return false;
   }
   WatchResize();
+  WatchStop();
   running_ = true;
   active = this;
   HookExitPaths();
@@ -137,11 +136,18 @@ bool TerminalBackend::Start() {
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);
     def_prog_mode();
   }
-  screen_.Start();
+  if (!screen_.Start()) {
+    // A terminal that cannot place its cursor cannot show the screen.
+    Shutdown();
+    std::setlocale(LC_CTYPE, previousLocale.c_str());
+    return false;
+  }
   input_.Start();
   wrefresh(stdscr);
   input_.ReportMouseFully();
+  screen_.Show();
   SetRestoreSequence(screen_.RestoreSequence());
+  SetStopSequence(screen_.StopSequence());
   return true;
 }
 
@@ -159,6 +165,8 @@ void TerminalBackend::Shutdown() {
 }
 
 void TerminalBackend::ActOnSignals() {
+  // Back from a stop: curses has put back its own picture, not this one.
+  if (TakeResumeNotice()) screen_.Resumed();
   if (const int sig = PendingEndSignal(); sig != 0) {
     HoldEndSignals();
     AllowLastWork();
@@ -191,8 +199,8 @@ void TerminalBackend::Pump(int timeoutMs) {
 }
 
 bool TerminalBackend::KeyWaiting() {
-  idleMousePolls_ = 0;
-  if (!input_.KeyWaiting()) Pump(kIdlePollMs);
+  // Only asks: what has come is taken in, nothing more is waited for.
+  if (!input_.KeyWaiting()) Pump(0);
   if (input_.KeyWaiting()) return true;
   if (input_.Ended()) TerminalGone();
   return false;
@@ -202,12 +210,13 @@ bool TerminalBackend::KeyWaiting() {
 // caller's loop makes a pass before it waits again, so a resized screen is
 // drawn and a signal is acted on.
 void TerminalBackend::WaitForInput() {
+  paceMouse_ = false;
   if (input_.KeyWaiting() || input_.MouseNews() || input_.Ended()) return;
   Pump(-1);
 }
 
 uint8_t TerminalBackend::Read(bool characters) {
-  idleMousePolls_ = 0;
+  paceMouse_ = false;
   while (!input_.KeyWaiting(characters)) {
     if (input_.Ended()) TerminalGone();
     Pump(-1);
@@ -216,9 +225,13 @@ uint8_t TerminalBackend::Read(bool characters) {
 }
 
 MouseState TerminalBackend::Mouse() {
-  Pump(idleMousePolls_ >= 1 ? kIdleMousePollMs : 0);
-  ++idleMousePolls_;
-  return input_.PollMouse();
+  // What has come already (a key, a report the last pump took in) is answered
+  // without a wait.
+  const bool pace = paceMouse_ && !input_.KeyWaiting() && !input_.MouseNews();
+  Pump(pace ? kIdlePollMs : 0);
+  const MouseState m = input_.PollMouse();
+  paceMouse_ = m.buttons != 0;
+  return m;
 }
 
 void TerminalBackend::Present(const CellBuffer& cells, const DisplayState& display) {
@@ -227,6 +240,7 @@ void TerminalBackend::Present(const CellBuffer& cells, const DisplayState& displ
 }
 
 void TerminalBackend::Delay(int milliseconds) {
+  paceMouse_ = false;
   // Keys typed meanwhile are kept; a size change is dealt with at once.
   struct timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);

@@ -1,6 +1,7 @@
 // /W and /P as a whole program: the listing files on disk, the printer through
 // the spooler, and the order of the jobs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "history_records.h"
 #include "program_runner.h"
@@ -99,6 +100,32 @@ TEST_F(Vs6hisJobs, AFailedListingStopsTheRunAndLeavesTheOldFileWhole) {
   EXPECT_NE(r.out.find(std::to_string(r.exitCode)), std::string::npos) << r.out;
   EXPECT_EQ(Read("NEWSHIS.ANS"), "old ans");
   EXPECT_EQ(Names(), (std::vector<std::string>{"NEWSHIS.ANS", "vs6his.dat"})) << "no temporary left, no AVT or ASC";
+}
+
+// The three listings are made side by side on threads of their own; where no
+// thread can be started (a user at its limit of processes), they are made all
+// the same, byte for byte as otherwise.
+TEST_F(Vs6hisJobs, ListingsWhereNoThreadCanBeStarted) {
+  if (geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  std::string history;
+  // More records than one block of the reader holds.
+  for (int i = 0; i < 15000; ++i) history += HistoryRecord(i % 28 + 1, i % 12 + 1, 1995, "Item " + std::to_string(i));
+  Write("vs6his.dat", history);
+  ASSERT_EQ(Run("vs6his", "/W").exitCode, 0);
+  const std::string ans = Read("NEWSHIS.ANS"), avt = Read("NEWSHIS.AVT"), asc = Read("NEWSHIS.ASC");
+  for (const char* name : {"NEWSHIS.ANS", "NEWSHIS.AVT", "NEWSHIS.ASC"}) fs::remove(File(name));
+  // A user of its own, allowed no process beyond the one it runs. (The leak
+  // checker of a sanitizer build needs a thread of its own at the end.)
+  fs::permissions(base_, fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(dir(), fs::perms::all);
+  RunOptions o;
+  o.through = "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+              "setpriv --reuid=61234 --regid=61234 --clear-groups prlimit --nproc=1";
+  const auto r = Run("vs6his", "/W", o);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(Read("NEWSHIS.ANS"), ans);
+  EXPECT_EQ(Read("NEWSHIS.AVT"), avt);
+  EXPECT_EQ(Read("NEWSHIS.ASC"), asc);
 }
 
 TEST_F(Vs6hisJobs, ListingThatCannotBeReplacedGivesItsDosError) {

@@ -205,12 +205,18 @@ TEST_F(Atomic, AbandonedRewriteLeavesNothing) {
 TEST_F(Atomic, LargeOutputPassesTheBuffer) {
   std::string big;
   for (int i = 0; i < 100000; ++i) big += static_cast<char>('a' + i % 26);
-  AtomicFile f("big.dat");
-  f.Put(big.substr(0, 10));
-  f.Put(big.substr(10, 70000));  // larger than the buffer in one piece
-  for (size_t i = 70010; i < big.size(); ++i) f.Put(big[i]);
-  f.Commit();
-  EXPECT_EQ(ReadFile("big.dat"), big);
+  // Pieces buffered and pieces written straight through, the latter sent on
+  // to the disk at once or not: the file is the bytes in their order.
+  for (const bool early : {false, true}) {
+    AtomicFile f("big.dat");
+    if (early) f.SetEarlyWriteBack();
+    f.Put(big.substr(0, 10));
+    f.Put(big.substr(10, 70000));  // larger than the buffer in one piece
+    for (size_t i = 70010; i < 80000; ++i) f.Put(big[i]);
+    f.Put(big.substr(80000, 20000));  // a large piece after buffered ones
+    f.Commit();
+    EXPECT_EQ(ReadFile("big.dat"), big) << (early ? "early write-back" : "plain");
+  }
 }
 
 // Small pieces are gathered, large ones go to the file as they are: whatever
@@ -376,6 +382,35 @@ TEST_F(Atomic, FailureAtCommitLeavesTheOldFileWhole) {
   EXPECT_EQ(Listing(), "vs6.dat");
 }
 
+// Files replaced together, here and through a link into another folder: each
+// is replaced whole in its own folder, with no temporary left, and data
+// synced beforehand changes nothing of that.
+TEST_F(Atomic, FilesCommittedTogetherAreEachReplaced) {
+  fs::create_directory("other");
+  WriteFile("NEWSHIS.ANS", "old ans");
+  WriteFile("NEWSHIS.AVT", "old avt");
+  WriteFile("other/listing.asc", "old asc");
+  fs::create_symlink("other/listing.asc", "NEWSHIS.ASC");
+  {
+    AtomicFile ans("NEWSHIS.ANS"), avt("NEWSHIS.AVT"), asc("NEWSHIS.ASC");
+    ans.Put("new ans");
+    avt.Put("new ");
+    avt.SyncData();
+    avt.Put("avt");
+    asc.Put("new asc");
+    asc.SyncData();
+    EXPECT_EQ(ReadFile("NEWSHIS.AVT"), "old avt");
+    AtomicFile* const files[] = {&ans, &avt, &asc};
+    CommitTogether(files);
+  }
+  EXPECT_EQ(ReadFile("NEWSHIS.ANS"), "new ans");
+  EXPECT_EQ(ReadFile("NEWSHIS.AVT"), "new avt");
+  EXPECT_EQ(ReadFile("other/listing.asc"), "new asc");
+  EXPECT_TRUE(fs::is_symlink("NEWSHIS.ASC"));
+  EXPECT_EQ(Listing(), "NEWSHIS.ANS NEWSHIS.ASC NEWSHIS.AVT other");
+  EXPECT_EQ(Listing("other"), "listing.asc");
+}
+
 using Records = TempDirTest;
 
 TEST_F(Records, StreamsWholeRecordsAndIgnoresAPartialTail) {
@@ -392,6 +427,42 @@ TEST_F(Records, StreamsWholeRecordsAndIgnoresAPartialTail) {
   }
   EXPECT_FALSE(reader.Next(rec));
   EXPECT_FALSE(reader.Next(rec));
+}
+
+// Records taken a block at a time come in file order, whole, each once, as
+// many as a block holds, and mixed with single ones.
+TEST_F(Records, WholeBlocksOfRecords) {
+  std::string bytes;
+  for (int r = 0; r < 10; ++r) bytes += std::string(7, static_cast<char>('a' + r));
+  bytes += "cut";  // a record cut short
+  WriteFile("h.dat", bytes);
+  RecordReader reader("h.dat", 7, 3 * 7 + 5);  // three whole records a block
+  std::string seen, sizes;
+  const uint8_t* first = nullptr;
+  ASSERT_NE(reader.Next(), nullptr);  // a
+  for (size_t n; (n = reader.NextRecords(first)) != 0;) {
+    seen.append(reinterpret_cast<const char*>(first), n * 7);
+    sizes += std::to_string(n);
+  }
+  EXPECT_EQ(sizes, "2331");  // the rest of the first block, then whole ones
+  EXPECT_EQ(seen, bytes.substr(7, 9 * 7));
+  EXPECT_EQ(reader.NextRecords(first), 0u);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(reader.Next(), nullptr);
+
+  // With two blocks, what was handed out stays as it was while the next block
+  // is read.
+  RecordReader two("h.dat", 7, 3 * 7 + 5, RecordReader::Blocks::Two);
+  std::string kept;
+  const uint8_t* before = nullptr;
+  size_t beforeCount = two.NextRecords(before);
+  for (const uint8_t* next; beforeCount != 0;) {
+    const size_t n = two.NextRecords(next);
+    kept.append(reinterpret_cast<const char*>(before), beforeCount * 7);
+    before = next;
+    beforeCount = n;
+  }
+  EXPECT_EQ(kept, bytes.substr(0, 10 * 7));
 }
 
 TEST_F(Records, EmptyAndMissingFiles) {

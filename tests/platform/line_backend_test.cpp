@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "child_run.h"
@@ -402,6 +403,41 @@ TEST(LineBackendOnATerminal, ColoursAndGlyphsOnATerminal) {
     out.append(buf, static_cast<size_t>(n));
   }
   EXPECT_EQ(out, "\x1b[0;91mE\x1b[0;34;41m\xe2\x94\x80\xe2\x98\xba\x1b[0mg\r\n");
+}
+
+// A check for a key only asks: on a terminal where nothing is typed it never
+// sleeps (the process gives up the processor only to wait).
+TEST(LineBackendOnATerminal, AKeyCheckDoesNotWait) {
+  Pty pty;
+  ASSERT_GE(pty.master, 0);
+  int res[2], done[2];
+  ASSERT_EQ(pipe(res), 0);
+  ASSERT_EQ(pipe(done), 0);
+  // The key that ends the child is typed once the checks are over.
+  const int told = done[1];
+  const pid_t pid = StartOnPty(pty, res[1], [told] {
+    const auto switches = [] {
+      std::ifstream status("/proc/self/status");
+      std::string line;
+      while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
+      return -1L;
+    };
+    const long before = switches();
+    for (int i = 0; i < 40; ++i) Con().KeyPressed();
+    const long slept = switches() - before;
+    if (write(told, "k", 1) != 1) return std::string("not told");
+    return std::to_string(slept < 5) + " " + std::to_string(Con().ReadKey());
+  });
+  close(done[1]);
+  char c;
+  pollfd p{done[0], POLLIN, 0};
+  ASSERT_TRUE(poll(&p, 1, 10000) == 1 && read(done[0], &c, 1) == 1);
+  ASSERT_TRUE(pty.WaitForKeyMode());
+  pty.Type("q");
+  const ChildOutcome o = Collect(pid, -1, res[0]);
+  close(done[0]);
+  EXPECT_EQ(o.result, "1 113");
 }
 
 TEST(LineBackendOnATerminal, ASignalPutsTheTerminalBack) {

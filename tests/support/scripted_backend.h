@@ -32,7 +32,7 @@ class ScriptedBackend : public Backend {
   ScriptedBackend& Pause(int polls = 1);
   // A pause of `milliseconds` on the clock, passing `stepMs` with each
   // KeyWaiting() poll that finds nothing (a polling loop's pace).
-  ScriptedBackend& PauseFor(int milliseconds, int stepMs = 10);
+  ScriptedBackend& PauseFor(int milliseconds, int stepMs = kIdlePollMs);
 
   bool Exhausted() const { return steps_.empty(); }
   long TotalDelay() const { return totalDelay_; }

@@ -11,7 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/files.h"
+#include "platform/descriptor.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+#include "platform/link_rule.h"
 #include "platform/process_info.h"
 
 namespace common {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/byte_sink.h"
 #include "platform/pc_colours.h"
 
 namespace common {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/atomic_file.h"
 
 namespace common {
 

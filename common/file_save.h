@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/byte_sink.h"
+#include "platform/dos_errors.h"
 
 namespace common {
 

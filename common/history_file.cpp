@@ -7,6 +7,9 @@
 
 #include <cerrno>
 
+#include "platform/descriptor.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 
 namespace common {

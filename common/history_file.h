@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "common/pstring.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
 
 namespace common {
 

@@ -9,11 +9,14 @@
 #include "common/file_save.h"
 #include "common/news_file.h"
 #include "converter/legacy_item.h"
+#include "platform/atomic_file.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 #include "platform/io_error_report.h"
 #include "platform/message_lines.h"
 #include "platform/pc_colours.h"
+#include "platform/record_reader.h"
 #include "platform/safe_text.h"
 
 namespace converter {

@@ -7,13 +7,15 @@
 #include "common/board_names.h"
 
 #include "editor/screens/main_screen.h"
+#include "editor/screens/setup_settings.h"
 #include "layout/bulletin_file.h"
+#include "platform/atomic_file.h"
+#include "platform/byte_sink.h"
 #include "platform/chunk_sink.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
 #include "platform/printer.h"
 #include "toolkit/screen_services.h"
-#include "editor/screens/setup_settings.h"
 
 namespace editor {
 

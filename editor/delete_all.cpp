@@ -2,6 +2,7 @@
 
 #include "editor/yes_no_question.h"
 #include "platform/console.h"
+#include "platform/dos_errors.h"
 #include "platform/files.h"
 #include "platform/safe_text.h"
 

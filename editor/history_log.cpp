@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dos_errors.h"
 #include "platform/files.h"
 
 namespace editor {

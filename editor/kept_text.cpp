@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
 #include "platform/files.h"
 
 namespace editor {

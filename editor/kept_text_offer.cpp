@@ -12,6 +12,7 @@
 #include "editor/text_area.h"
 #include "editor/yes_no_question.h"
 #include "platform/console.h"
+#include "platform/dos_errors.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "toolkit/mouse_services.h"

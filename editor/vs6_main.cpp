@@ -8,6 +8,7 @@
 #include "editor/usage.h"
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/full_screen_registry.h"
 #include "platform/process_start.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminfo_colours.h"

@@ -5,6 +5,7 @@
 
 #include "platform/cells.h"
 #include "platform/console.h"
+#include "platform/dos_errors.h"
 #include "platform/message_lines.h"
 #include "platform/pc_colours.h"
 

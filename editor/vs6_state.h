@@ -11,7 +11,7 @@
 #include "common/news_file.h"
 #include "common/switches.h"
 #include "platform/backend.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
 
 namespace editor {
 

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "common/history_file.h"
-#include "platform/chunk_sink.h"
 #include "history/listing_text.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
+#include "platform/byte_sink.h"
+#include "platform/chunk_sink.h"
+#include "platform/descriptor.h"
+#include "platform/record_reader.h"
 
 namespace history {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/colour_codes.h"
-#include "platform/files.h"
+#include "platform/byte_sink.h"
 
 namespace history {
 

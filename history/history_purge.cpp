@@ -7,10 +7,11 @@
 #include "common/pstring.h"
 #include "history/age_lines.h"
 #include "history/day_number.h"
-#include "platform/files.h"
 #include "platform/console.h"
-#include "platform/files.h"
 
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
+#include "platform/record_reader.h"
 namespace history {
 namespace {
 

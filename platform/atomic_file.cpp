@@ -2,6 +2,8 @@
 // crash in the middle of a save leaves the old file as it was. This is the one
 // routine by which the programs replace a file: the editor's saves, the
 // bulletins, the listings, the converter's vs6.dat and the purge's new history.
+#include "platform/atomic_file.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,7 +19,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/descriptor.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
+#include "platform/link_rule.h"
 #include "platform/safe_text.h"
 
 namespace platform {
@@ -216,21 +221,6 @@ void AtomicFile::KeepOwnership(const struct stat& old, const struct stat& made, 
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) close(fd_);
   if (!committed_ && !temp_.empty()) unlink(temp_.c_str());
-}
-
-int WriteFully(int fd, const void* data, size_t size, off_t at) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = at < 0 ? write(fd, p, size) : pwrite(fd, p, size, at);
-    if (n < 0 && errno == EINTR) continue;
-    // A write that takes nothing would take nothing the next time either.
-    if (n == 0) return ENOSPC;
-    if (n < 0) return errno;
-    p += n;
-    size -= static_cast<size_t>(n);
-    if (at >= 0) at += n;
-  }
-  return 0;
 }
 
 void AtomicFile::FlushBuffer() {

@@ -10,6 +10,7 @@
 
 #include "platform/full_screen_registry.h"
 #include "platform/keys.h"
+#include "platform/line_backend.h"
 
 namespace platform {
 

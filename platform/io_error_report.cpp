@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/dos_errors.h"
 #include "platform/message_lines.h"
 #include "platform/safe_text.h"
 

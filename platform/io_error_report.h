@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/dos_errors.h"
 
 namespace platform {
 

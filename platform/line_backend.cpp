@@ -2,6 +2,8 @@
 // terminal: keys come from stdin one at a time, console text goes to stdout as
 // plain lines. It needs no terminal description, so it works from cron, with
 // TERM unset and with output to a file.
+#include "platform/line_backend.h"
+
 #include <poll.h>
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-#include "platform/files.h"
+#include "platform/descriptor.h"
 
 namespace platform {
 

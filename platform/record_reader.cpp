@@ -1,5 +1,7 @@
 // Fixed-size records read front to back in blocks of whole records: one read
 // per block, not one library call per record.
+#include "platform/record_reader.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 
 namespace platform {
 

@@ -2,6 +2,8 @@
 // comes from the terminal itself, with no terminal library, so that the
 // command-line programs and batch runs never load one; what its description
 // says about colour is asked of the full-screen backend's check.
+#include "platform/terminal_check.h"
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend.h"
 #include "platform/cells.h"
 #include "platform/full_screen_registry.h"
 

@@ -11,7 +11,13 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/atomic_file.h"
+#include "platform/descriptor.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
+#include "platform/link_rule.h"
 #include "scripting/calendar.h"
 
 namespace scripting {

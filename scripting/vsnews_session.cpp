@@ -7,7 +7,9 @@
 
 #include "common/program_info.h"
 #include "common/safe_text.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
 #include "platform/message_lines.h"
 #include "scripting/bounded_input.h"
 #include "scripting/command_entry.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "toolkit/mouse_services.h"

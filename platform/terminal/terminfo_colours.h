@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/full_screen_registry.h"
 
 namespace platform {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/colour_codes.h"
+#include "platform/byte_sink.h"
 
 namespace common {
 namespace {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "common/history_file.h"
+#include "platform/dos_errors.h"
 #include "raw_bytes.h"
 #include "support/file_bytes.h"
 

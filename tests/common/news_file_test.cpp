@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "common/news_file.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 #include "raw_bytes.h"
 #include "support/file_size_limit.h"
 

@@ -9,8 +9,9 @@
 #include "converter/converter_run.h"
 #include "platform/cells.h"
 #include "platform/console.h"
-#include "support/scripted_backend.h"
+#include "platform/line_backend.h"
 #include "support/file_bytes.h"
+#include "support/scripted_backend.h"
 #include "support/temp_dir.h"
 
 namespace converter {

@@ -13,6 +13,7 @@
 #include "common/history_file.h"
 #include "editor/history_log.h"
 #include "item_test_support.h"
+#include "platform/files.h"
 #include "support/file_bytes.h"
 
 namespace editor::testing {

@@ -9,6 +9,7 @@
 #include "editor/screens/setup_settings.h"
 #include "editor/setup_screen.h"
 #include "item_test_support.h"
+#include "platform/files.h"
 #include "toolkit/buttons.h"
 
 namespace editor::testing {

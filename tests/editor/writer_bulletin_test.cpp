@@ -8,7 +8,7 @@
 
 #include "editor/bulletin_writer.h"
 #include "flow_fixture.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
 #include "support/file_bytes.h"
 
 namespace editor {

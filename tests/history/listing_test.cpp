@@ -7,6 +7,8 @@
 #include "history/history_listings.h"
 #include "history/listing_text.h"
 #include "history_records.h"
+#include "platform/byte_sink.h"
+#include "platform/dos_errors.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
 

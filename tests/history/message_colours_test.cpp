@@ -8,6 +8,7 @@
 #include "history/history_messages.h"
 #include "platform/cells.h"
 #include "platform/console.h"
+#include "platform/line_backend.h"
 #include "support/scripted_backend.h"
 
 namespace history {

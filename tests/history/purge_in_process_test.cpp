@@ -12,11 +12,12 @@
 #include "history/history_purge.h"
 #include "history_records.h"
 #include "platform/cells.h"
-#include "support/test_clock.h"
 #include "platform/console.h"
-#include "support/scripted_backend.h"
+#include "platform/line_backend.h"
 #include "program_runner.h"
+#include "support/scripted_backend.h"
 #include "support/temp_dir.h"
+#include "support/test_clock.h"
 
 namespace history {
 namespace {

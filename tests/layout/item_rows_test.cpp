@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "layout/bulletin_file.h"
+#include "platform/byte_sink.h"
 
 namespace layout {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/cells.h"
 #include "platform/console.h"
+#include "platform/line_backend.h"
 #include "support/scripted_backend.h"
 #include "support/scripted_console.h"
 

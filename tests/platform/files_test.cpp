@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
+#include "platform/record_reader.h"
 #include "temp_dir.h"
 
 namespace platform::testing {

@@ -1,4 +1,5 @@
 #include "console_fixture.h"
+#include "platform/dos_errors.h"
 #include "platform/io_error_report.h"
 
 namespace platform::testing {

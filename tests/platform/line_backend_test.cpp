@@ -10,6 +10,7 @@
 
 #include "child_run.h"
 #include "platform/console.h"
+#include "platform/full_screen_registry.h"
 #include "platform/keys.h"
 #include "support/scripted_backend.h"
 

@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/line_backend.h"
 
 namespace platform {
 namespace {

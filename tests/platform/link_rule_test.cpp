@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
+#include "platform/link_rule.h"
 #include "temp_dir.h"
 
 namespace platform {

@@ -16,8 +16,10 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/full_screen_registry.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminfo_colours.h"
+#include "platform/terminal_check.h"
 
 namespace platform {
 namespace {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/line_backend.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace platform::testing {

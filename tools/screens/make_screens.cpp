@@ -28,6 +28,7 @@
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/line_backend.h"
 #include "support/scripted_backend.h"
 #include "toolkit/help_viewer.h"
 #include "tools/screens/bulletin_pages.h"

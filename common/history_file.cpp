@@ -59,28 +59,24 @@ HistoryLock::HistoryLock(std::string_view fileName) {
     fd_ = platform::OpenUnderLinkRule(name, O_RDWR | O_CREAT);
     int rc;
     do {
-      rc = flock(fd_, LOCK_EX);
+      rc = flock(fd_.get(), LOCK_EX);
     } while (rc != 0 && errno == EINTR);
     // A file system without flock support still takes the record: losing a
     // save's history entry would be worse than an unguarded append.
     if (rc != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
       const int err = errno;
-      close(fd_);
-      fd_ = -1;
+      fd_.Reset();
       throw platform::IoError(platform::DosErrorFromErrno(err), name);
     }
-    if (StillAtPath(fd_, path)) return;
+    if (StillAtPath(fd_.get(), path)) return;
     // The file was replaced (or removed) while we waited: lock the current one.
-    close(fd_);
-    fd_ = -1;
+    fd_.Reset();
   }
 }
 
 HistoryLock::~HistoryLock() {
-  if (fd_ >= 0) {
-    flock(fd_, LOCK_UN);
-    close(fd_);
-  }
+  // Not looked at: the close that follows lets go of the lock all the same.
+  if (fd_.get() >= 0) flock(fd_.get(), LOCK_UN);
 }
 
 uint64_t HistoryRecordCount(std::string_view fileName) {

@@ -21,6 +21,8 @@ int Descriptor::Release() {
 }
 
 void Descriptor::Reset() {
+  // Not looked at: the descriptor is gone whatever close says, and a file
+  // whose data must be on the disk was synced by its writer before.
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/dos_names.h"
 #include "platform/link_rule.h"
@@ -18,7 +19,9 @@ namespace {
 // O_NONBLOCK: should the name turn into a FIFO between the look and the open,
 // the open still returns at once instead of waiting for a writer.
 // O_NOFOLLOW: the path has been through the link rule already.
-int OpenRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC); }
+Descriptor OpenRead(const std::string& path) {
+  return Descriptor(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+}
 
 FileKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::Regular;
@@ -40,27 +43,20 @@ std::string KindText(FileKind kind) {
 }
 
 // The kind of what fd has open; a regular file stays open in the probe.
-void TakeOpened(FileProbe& p, int fd) {
+void TakeOpened(FileProbe& p, Descriptor fd) {
   struct stat st;
-  if (fstat(fd, &st) != 0) {
+  if (fstat(fd.get(), &st) != 0) {
     p.error = errno;
-    close(fd);
     return;
   }
   p.kind = KindOf(st.st_mode);
-  if (p.kind != FileKind::Regular) {
-    close(fd);
-    return;
-  }
+  if (p.kind != FileKind::Regular) return;
   // Looked at through the descriptor: the file that would be read.
   p.refusal = SecondNameReadRefusal(st);
-  if (!p.refusal.empty()) {
-    close(fd);
-    return;
-  }
+  if (!p.refusal.empty()) return;
   p.size = static_cast<uint64_t>(st.st_size);
   p.readable = true;
-  p.file = Descriptor(fd);
+  p.file = std::move(fd);
 }
 
 }  // namespace
@@ -76,9 +72,9 @@ FileProbe ProbeFile(std::string_view name) {
   // name with a folder part goes the long way: O_NOFOLLOW guards only the
   // last part, and every folder on the way is under the link rule too.
   if (!p.path.empty() && p.path.find('/') == std::string::npos) {
-    const int fd = open(p.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-      TakeOpened(p, fd);
+    Descriptor fd(open(p.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() >= 0) {
+      TakeOpened(p, std::move(fd));
       return p;
     }
   }
@@ -105,12 +101,12 @@ FileProbe ProbeFile(std::string_view name) {
   p.kind = KindOf(st.st_mode);
   if (p.kind != FileKind::Regular) return p;
   p.size = static_cast<uint64_t>(st.st_size);
-  const int fd = OpenRead(target);
-  if (fd < 0) {
+  Descriptor fd = OpenRead(target);
+  if (fd.get() < 0) {
     p.error = errno;
     return p;
   }
-  TakeOpened(p, fd);
+  TakeOpened(p, std::move(fd));
   return p;
 }
 

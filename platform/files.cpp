@@ -19,11 +19,11 @@
 
 namespace platform {
 
-int OpenUnderLinkRule(std::string_view name, int flags, mode_t mode) {
+Descriptor OpenUnderLinkRule(std::string_view name, int flags, mode_t mode) {
   const std::string shown(name);
   const std::string path = FollowUnderLinkRule(name);
-  const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
-  if (fd < 0) {
+  Descriptor fd(open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode));
+  if (fd.get() < 0) {
     const int err = errno;
     // ELOOP: a link put there after the look; never followed.
     if (err == ELOOP) throw IoError(dos::kAccessDenied, shown, "a symbolic link, which is not followed");
@@ -32,16 +32,10 @@ int OpenUnderLinkRule(std::string_view name, int flags, mode_t mode) {
     throw IoError(DosErrorFromErrno(err, (flags & O_ACCMODE) != O_RDONLY), shown, std::strerror(err));
   }
   struct stat st{};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    throw ProbeFile(name).AsIoError(shown);
-  }
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw ProbeFile(name).AsIoError(shown);
   // Looked at through the descriptor: the very file that would be used.
   const std::string refusal = (flags & O_ACCMODE) == O_RDONLY ? SecondNameReadRefusal(st) : InPlaceWriteRefusal(st);
-  if (!refusal.empty()) {
-    close(fd);
-    throw IoError(dos::kAccessDenied, shown, refusal);
-  }
+  if (!refusal.empty()) throw IoError(dos::kAccessDenied, shown, refusal);
   return fd;
 }
 
@@ -95,16 +89,15 @@ std::optional<std::vector<uint8_t>> ReadToEnd(int fd, uint64_t sizeHint, size_t 
 }  // namespace
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view name) {
-  int fd = -1;
+  Descriptor file;
   try {
-    fd = OpenUnderLinkRule(name, O_RDONLY);
+    file = OpenUnderLinkRule(name, O_RDONLY);
   } catch (const IoError&) {
     return std::nullopt;
   }
-  const Descriptor file(fd);
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return ReadToEnd(fd, static_cast<uint64_t>(st.st_size));
+  if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return ReadToEnd(file.get(), static_cast<uint64_t>(st.st_size));
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(FileProbe&& probe) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/descriptor.h"
 #include "platform/dos_errors.h"
 #include "platform/file_probe.h"
 
@@ -24,7 +25,7 @@ namespace platform {
 // target. An open for writing (in place) refuses a file with a second name, an
 // open for reading what SecondNameReadRefusal refuses. Throws IoError naming
 // the file as given.
-int OpenUnderLinkRule(std::string_view name, int flags, mode_t mode = 0666);
+Descriptor OpenUnderLinkRule(std::string_view name, int flags, mode_t mode = 0666);
 
 bool FileExists(std::string_view name);  // a regular file that can be opened for reading (never blocks)
 std::optional<uint64_t> FileSize(std::string_view name);

@@ -162,6 +162,8 @@ class LineBackend : public Backend {
  private:
   void Flush() {
     if (out_.empty()) return;
+    // Not looked at: console text that its reader no longer takes (a closed
+    // pipe) is lost, and the run goes on as it would without a reader.
     std::fwrite(out_.data(), 1, out_.size(), target_);
     std::fflush(target_);
     out_.clear();

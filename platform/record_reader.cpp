@@ -45,7 +45,8 @@ RecordReader::RecordReader(FileProbe&& probe, std::string_view shownName, size_t
   buffer_.reset(new uint8_t[capacity_]);
   block_ = buffer_.get();
 #ifdef POSIX_FADV_SEQUENTIAL
-  // Worth telling only when the file takes more than one read.
+  // Worth telling only when the file takes more than one read; advice, whose
+  // refusal changes nothing that is read.
   if (count_ > perBlock) posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
 }

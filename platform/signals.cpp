@@ -82,6 +82,7 @@ void OnKeyModeSignal(int sig, siginfo_t* info, void* context) {
       // Runs once this handler returns (the signal is blocked until then); a
       // stopped process comes back through SIGCONT, which reinstalls us.
       if (sig == SIGTSTP) stopLent = 1;
+      // In a handler, with a signal that exists: neither can fail.
       signal(sig, SIG_DFL);
       raise(sig);
       errno = savedErrno;
@@ -156,6 +157,8 @@ void GiveTerminalBack() {
 
 [[noreturn]] void DieNow(int sig) {
   GiveTerminalBack();
+  // In a handler, with a signal that exists, none of these can fail; should
+  // the signal not end the process all the same, _exit does.
   signal(sig, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -264,7 +267,7 @@ void RemoveEndSignals() {
   // acted on: it is delivered again, now to whatever handles it without us.
   if (const int sig = pending; sig != 0) {
     pending = 0;
-    raise(sig);
+    raise(sig);  // a signal that exists: cannot fail
   }
 }
 
@@ -326,7 +329,7 @@ void HoldEndSignals() {
   sigset_t set;
   sigemptyset(&set);
   for (int sig : kEndSignals) sigaddset(&set, sig);
-  sigprocmask(SIG_BLOCK, &set, nullptr);
+  sigprocmask(SIG_BLOCK, &set, nullptr);  // valid signals and a valid how: cannot fail
 }
 
 void AllowLastWork() {

@@ -133,6 +133,9 @@ bool TerminalBackend::Start() {
   intrflush(stdscr, FALSE);
   if (termios mode{}; tcgetattr(STDIN_FILENO, &mode) == 0) {
     MakeEveryKeyAKey(mode);
+    // Not looked at: a terminal that refuses the change keeps Ctrl-S and
+    // Ctrl-\ for itself, and the editor runs on without those two keys;
+    // curses keeps whichever mode the terminal has.
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);
     def_prog_mode();
   }
@@ -158,6 +161,8 @@ void TerminalBackend::Shutdown() {
   input_.Stop();
   screen_.Stop();
   endwin();
+  // Not looked at: a terminal that takes no more output has gone, and
+  // nothing is left to tell it.
   std::fflush(stdout);
   delscreen(term_);
   term_ = nullptr;
@@ -242,6 +247,7 @@ void TerminalBackend::Present(const CellBuffer& cells, const DisplayState& displ
 void TerminalBackend::Delay(int milliseconds) {
   paceMouse_ = false;
   // Keys typed meanwhile are kept; a size change is dealt with at once.
+  // The monotonic clock is always there: its reads are not looked at.
   struct timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const long long end = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + milliseconds;

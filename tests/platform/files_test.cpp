@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include "platform/file_probe.h"
 #include "platform/files.h"
 #include "platform/record_reader.h"
+#include "support/open_descriptors.h"
 #include "temp_dir.h"
 
 namespace platform::testing {
@@ -167,6 +169,76 @@ TEST(DosErrors, TextAndIoError) {
   EXPECT_EQ(e.code, 101);
   EXPECT_EQ(e.file, "NEWSHIS.ANS");
   EXPECT_STREQ(e.what(), "Runtime error 101: disk write error (NEWSHIS.ANS)");
+}
+
+// Every way through the opens, the probe, the reader and the durable writer
+// lets go of each descriptor it took, the failures' ways above all: a run of
+// the editor or of the purge makes thousands of these.
+TEST_F(Files, EveryWayThroughLetsGoOfItsDescriptors) {
+  WriteFile("vs6.dat", std::string(2 * 77, 'x'));
+  WriteFile("two.dat", "a file of two names");
+  ASSERT_EQ(link("two.dat", "second.dat"), 0);
+  WriteFile("read-only.dat", "old");
+  ASSERT_EQ(chmod("read-only.dat", 0444), 0);
+  fs::create_directory("sub");
+  fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  struct Case {
+    const char* what;
+    void (*run)();
+  };
+  const Case cases[] = {
+      {"a probe of a file", [] { ProbeFile("vs6.dat"); }},
+      {"a probe of a folder", [] { ProbeFile("folder"); }},
+      {"a probe of a FIFO", [] { ProbeFile("fifo"); }},
+      {"a probe of a file of two names", [] { ProbeFile("second.dat"); }},
+      {"an open", [] { OpenUnderLinkRule("vs6.dat", O_RDONLY); }},
+      {"an open refused: two names", [] { OpenUnderLinkRule("second.dat", O_RDWR); }},
+      {"an open refused: a FIFO", [] { OpenUnderLinkRule("fifo", O_RDWR); }},
+      {"an open refused: a folder", [] { OpenUnderLinkRule("folder", O_RDONLY); }},
+      {"a whole file read", [] { ReadWholeFile("vs6.dat"); }},
+      {"a whole file read of a probe", [] { ReadWholeFile(ProbeFile("vs6.dat")); }},
+      {"a reader read through",
+       [] {
+         RecordReader reader("vs6.dat", 77, 77, RecordReader::Blocks::Two);
+         while (reader.Next() != nullptr) {
+         }
+       }},
+      {"a reader refused", [] { RecordReader("folder", 77); }},
+      {"a rewrite committed",
+       [] {
+         AtomicFile f("vs6.dat");
+         f.Put("new");
+         f.Commit();
+       }},
+      {"a rewrite in another folder committed",
+       [] {
+         AtomicFile f("sub/new.dat");
+         f.Put("new");
+         f.Commit();
+       }},
+      {"a rewrite given up",
+       [] {
+         AtomicFile f("sub/given-up.dat");
+         f.Put("half");
+       }},
+      {"a rewrite refused: read-only", [] { AtomicFile f("read-only.dat"); }},
+      {"a rewrite refused: no such folder", [] { AtomicFile f("missing/new.dat"); }},
+      {"files committed together",
+       [] {
+         AtomicFile one("one.dat"), other("sub/other.dat");
+         AtomicFile* const files[] = {&one, &other};
+         CommitTogether(files);
+       }},
+  };
+  for (const Case& c : cases) {
+    const size_t before = support::OpenDescriptors();
+    try {
+      c.run();
+    } catch (const IoError&) {
+    }
+    EXPECT_EQ(support::OpenDescriptors(), before) << c.what;
+  }
 }
 
 using Atomic = TempDirTest;

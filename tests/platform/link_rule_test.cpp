@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/descriptor.h"
 #include "platform/dos_errors.h"
 #include "platform/file_probe.h"
 #include "platform/files.h"
@@ -42,7 +43,7 @@ class LinkRule : public TempDirTest {
     s.probed = probe.kind != FileKind::RefusedLink;
     s.read = ReadWholeFile(name).has_value();
     try {
-      close(OpenUnderLinkRule(name, O_RDWR));
+      const Descriptor opened = OpenUnderLinkRule(name, O_RDWR);
       s.opened = true;
     } catch (const IoError&) {
     }

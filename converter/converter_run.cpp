@@ -134,7 +134,7 @@ int RunConverter() {
     if (record == nullptr) break;
     common::PutRecord(newFile, ConvertLegacyItem(record).Encode());
   }
-  newFile.Commit();
+  platform::TellNotice(newFile.Commit());
 
   const uint64_t partial = legacy.size % LegacyNewsItem::kSize;
   if (count > converted || partial != 0) {

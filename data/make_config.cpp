@@ -12,6 +12,8 @@
 
 #include "common/config_file.h"
 #include "data/source_file.h"
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
 
 namespace {
 
@@ -162,7 +164,9 @@ std::string Build(std::istream& in, const std::string& source, const std::string
   const std::filesystem::path folder = std::filesystem::path(output).parent_path();
   std::error_code ec;
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  return common::SaveConfig(config, output).message();
+  const platform::FileResult saved = common::SaveConfig(config, output);
+  platform::TellNotice(saved.notice());
+  return saved.message();
 }
 
 }  // namespace

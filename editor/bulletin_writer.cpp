@@ -37,7 +37,7 @@ void WriteOneFile(const std::string& path, layout::BulletinKind kind, Vs6State& 
   platform::ChunkSink out(file, kBulletinChunk);
   layout::WriteBulletin(out, kind, state.Table, state.Config, state.Ansi, layout::PageEnd{state.Board->pageEnd});
   out.Flush();
-  file.Commit(platform::AtomicFile::FolderSync::Skip);
+  ReportFileNotice(file.Commit(platform::AtomicFile::FolderSync::Skip));
 }
 
 // The names of config.dat as the bulletins' paths, in the order ANSI, AVATAR,

@@ -133,7 +133,7 @@ std::optional<KeptText> DecodeKeptText(std::string_view bytes) {
 void WriteKeptText(const std::string& file, const KeptText& kept) {
   platform::AtomicFile out(file);
   out.Put(EncodeKeptText(kept));
-  out.Commit();
+  ReportFileNotice(out.Commit());
 }
 
 KeptTextLoad ReadKeptText(const std::string& file) {

@@ -26,7 +26,6 @@
 #include "editor/usage.h"
 #include "editor/viewer.h"
 #include "editor/vs6_state.h"
-#include "platform/atomic_file.h"
 #include "platform/byte_sink.h"
 #include "platform/console.h"
 #include "platform/dos_errors.h"
@@ -168,6 +167,7 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
     StartupError({}, Own(kept.message() + ": " + platform::SafeText(state.NewsFile) + " was not rewritten."));
     return std::nullopt;
   }
+  ReportFileNotice(kept.notice());
   // One row of the screen: the table keeps 30 whole records, as the line need not say.
   return platform::SafeText(state.NewsFile) + " had " + held + "; it is kept whole as " + platform::SafeText(backup) +
          ".";
@@ -409,9 +409,6 @@ int RunVs6(int argc, char** argv) {
   bool interactive = false;
   auto& con = platform::Con();
 
-  // What a save could not keep (the file's group) is told where the run
-  // shows its file problems: on the screen's bottom row when there is one.
-  platform::SetFileNoticeHandler([](const std::string& line) { ReportFileProblem(line); });
   try {
     ProgramStart();
 

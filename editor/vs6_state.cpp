@@ -11,16 +11,29 @@
 
 namespace editor {
 
+namespace {
+
+void Report(const platform::FileResult& saved) {
+  if (!saved) ReportFileProblem(saved.message());
+  ReportFileNotice(saved.notice());
+}
+
+}  // namespace
+
 platform::FileResult SaveTableReported(Vs6State& state) {
   platform::FileResult saved = common::SaveNewsTable(state.NewsFile, state.Table);
-  if (!saved) ReportFileProblem(saved.message());
+  Report(saved);
   return saved;
 }
 
 platform::FileResult SaveConfigReported(Vs6State& state) {
   platform::FileResult saved = common::SaveConfig(state.Config, state.ConfigFile);
-  if (!saved) ReportFileProblem(saved.message());
+  Report(saved);
   return saved;
+}
+
+void ReportFileNotice(const std::string& notice) {
+  if (!notice.empty()) ReportFileProblem(notice);
 }
 
 void ReportFileProblem(std::string_view message, platform::TextRoute lineRoute) {

@@ -43,8 +43,9 @@ struct Vs6State {
 // Writes the table to the run's database file, as common::SaveNewsTable does,
 // and gives its result. A failed save is also reported here, in one line naming
 // the file and the reason (on the screen in a full-screen run, on the console
-// otherwise); the file on disk stays as it was. A caller with nothing to add
-// to that report may drop the result (ReportedAlready).
+// otherwise); the file on disk stays as it was. What a save that worked could
+// not keep (the file's group) is reported the same way. A caller with nothing
+// to add to that report may drop the result (ReportedAlready).
 platform::FileResult SaveTableReported(Vs6State& state);
 // The same for config.dat.
 platform::FileResult SaveConfigReported(Vs6State& state);
@@ -52,5 +53,7 @@ platform::FileResult SaveConfigReported(Vs6State& state);
 inline void ReportedAlready(const platform::FileResult&) {}
 // Shows one line about a failed file operation where the operator will see it.
 void ReportFileProblem(std::string_view message, platform::TextRoute lineRoute = platform::TextRoute::Stdout);
+// The same for a rewrite's notice (AtomicFile::Commit); nothing when it is empty.
+void ReportFileNotice(const std::string& notice);
 
 }  // namespace editor

@@ -380,7 +380,7 @@ void WriteHistoryListings(common::AnsiState& ansi, std::string_view historyName)
   platform::Descriptor old[] = {HoldOpen(kAnsiListingName), HoldOpen(kAvatarListingName), HoldOpen(kAsciiListingName)};
   // One folder sync makes the three renames durable.
   platform::AtomicFile* const files[] = {&ansiFile, &avatarFile, &asciiFile};
-  platform::CommitTogether(files);
+  for (const std::string& notice : platform::CommitTogether(files)) platform::TellNotice(notice);
   std::vector<std::thread> closers;
   for (platform::Descriptor& d : old) {
     try {

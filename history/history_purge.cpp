@@ -86,7 +86,7 @@ void PurgeMarked(int32_t purgeLimit, const platform::Date& today, std::string_vi
     if (!IsTooOld(rule.AgeOf(record), purgeLimit))
       kept.Put(std::string_view(reinterpret_cast<const char*>(record), common::HistoryEntry::kSize));
   }
-  kept.Commit();
+  platform::TellNotice(kept.Commit());
 }
 
 }  // namespace history

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/descriptor.h"
@@ -79,9 +80,6 @@ bool IsTemporarySuffix(std::string_view s) {
 // The sweep of a resolved target's leftovers, which every AtomicFile makes.
 int RemoveTemporariesOf(const std::string& target);
 
-void DefaultNotice(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
-void (*noticeHandler)(const std::string&) = DefaultNotice;
-
 // The POSIX ACLs as the kernel stores them, copied byte for byte: no ACL
 // library is needed to carry them over.
 constexpr const char* kAccessAcl = "system.posix_acl_access";
@@ -121,11 +119,9 @@ mode_t GroupBitsWithoutAcl(mode_t mode, const std::string& acl) {
 
 }  // namespace
 
-void SetFileNoticeHandler(void (*handler)(const std::string& line)) {
-  noticeHandler = handler != nullptr ? handler : DefaultNotice;
+void TellNotice(const std::string& notice) {
+  if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
 }
-
-void FileNotice(const std::string& line) { noticeHandler(line); }
 
 AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSize)
     : name_(name), bufferSize_(bufferSize == 0 ? 1 : bufferSize) {
@@ -262,19 +258,21 @@ void AtomicFile::SyncData() {
   if (fsync(fd_.get()) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
 }
 
-void CommitTogether(std::span<AtomicFile* const> files) {
-  std::vector<std::string> folders;
+std::vector<std::string> CommitTogether(std::span<AtomicFile* const> files) {
+  std::vector<std::string> folders, notices;
   for (AtomicFile* file : files) {
     // The temporary stands beside the file it replaces.
     std::string folder = FolderOf(file->temporary());
-    file->Commit(AtomicFile::FolderSync::Skip);
+    if (std::string notice = file->Commit(AtomicFile::FolderSync::Skip); !notice.empty())
+      notices.push_back(std::move(notice));
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
   }
   for (const std::string& folder : folders) SyncFolderOf(folder + "/.");
+  return notices;
 }
 
-void AtomicFile::Commit(FolderSync folder) {
-  if (committed_) return;
+std::string AtomicFile::Commit(FolderSync folder) {
+  if (committed_) return {};
   if (fd_.get() < 0) throw IoError(dos::kInvalidHandle, name_);
   FlushBuffer();
   if (fsync(fd_.get()) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
@@ -285,7 +283,7 @@ void AtomicFile::Commit(FolderSync folder) {
   fd_.Reset();  // the data is on disk already (fsync above)
   if (folder == FolderSync::Wait) SyncFolderOf(target_);
   // Told once the file is in place: the save itself has worked.
-  if (!notice_.empty()) FileNotice(notice_);
+  return std::exchange(notice_, {});
 }
 
 int RemoveLeftTemporaries(std::string_view name) {

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/byte_sink.h"
 #include "platform/descriptor.h"
@@ -41,8 +42,11 @@ class AtomicFile : public ByteSink {
   // Throws IoError; the old file stays whole on failure. The folder is synced
   // too, so that the rename itself survives a power cut; output that is made
   // anew from the data at any time (the bulletins) may skip that wait.
+  // Returns what the new file could not keep of the old one (its group) as one
+  // line for the caller to tell, now that the save itself has worked; empty
+  // when it kept everything.
   enum class FolderSync { Wait, Skip };
-  void Commit(FolderSync folder = FolderSync::Wait);
+  [[nodiscard]] std::string Commit(FolderSync folder = FolderSync::Wait);
   // What was put so far goes to the disk now (flushed and synced), so that the
   // Commit after it has little left to wait for. Throws IoError.
   void SyncData();
@@ -72,7 +76,9 @@ class AtomicFile : public ByteSink {
 
 // Files replaced together: each is committed in turn, as Commit() does, and
 // then each folder they went into is synced once, not once for each file.
-void CommitTogether(std::span<AtomicFile* const> files);
+// Returns the files' notices, in their order (none for a file that kept
+// everything).
+[[nodiscard]] std::vector<std::string> CommitTogether(std::span<AtomicFile* const> files);
 
 // Removes the temporaries that AtomicFiles of this name left behind when their
 // process was killed: hidden names of their own form, regular files only, and
@@ -81,10 +87,9 @@ void CommitTogether(std::span<AtomicFile* const> files);
 // killed writer's leftovers go with the next rewrite. Returns how many went.
 int RemoveLeftTemporaries(std::string_view name);
 
-// Whoever must be told of something a rewrite could not keep (the group of a
-// file): one line each. By default the line goes to stderr; a program with a
-// screen of its own puts it there instead.
-void SetFileNoticeHandler(void (*handler)(const std::string& line));
-void FileNotice(const std::string& line);
+// A notice that a commit returned, for a program without a screen of its own:
+// told on stderr as one line, nothing when it is empty. The editor shows its
+// notices where it shows its file problems instead.
+void TellNotice(const std::string& notice);
 
 }  // namespace platform

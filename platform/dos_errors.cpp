@@ -67,6 +67,12 @@ IoError::IoError(int code, std::string file, std::string reason)
       file(std::move(file)),
       reason(std::move(reason)) {}
 
+FileResult FileResult::Success(std::string notice) {
+  FileResult r;
+  r.notice_ = std::move(notice);
+  return r;
+}
+
 FileResult FileResult::Failure(std::string_view action, std::string_view fileName, int dosError) {
   FileResult r;
   r.dosError_ = dosError != 0 ? dosError : dos::kDiskWriteError;

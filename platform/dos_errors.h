@@ -43,6 +43,9 @@ struct IoError : std::runtime_error {
 class [[nodiscard]] FileResult {
  public:
   FileResult() = default;  // success
+  // Success, with what the new file could not keep of the old one (a line to
+  // tell; see AtomicFile::Commit).
+  static FileResult Success(std::string notice);
   // "<action> <file>: <reason> (DOS error <code>)", e.g.
   // "Could not save vs6.dat: file access denied (DOS error 5)".
   static FileResult Failure(std::string_view action, std::string_view fileName, int dosError);
@@ -52,10 +55,12 @@ class [[nodiscard]] FileResult {
   explicit operator bool() const { return ok(); }
   int dosError() const { return dosError_; }        // 0 on success
   const std::string& message() const { return message_; }  // empty on success
+  const std::string& notice() const { return notice_; }    // of a success; usually empty
 
  private:
   int dosError_ = 0;
   std::string message_;
+  std::string notice_;
 };
 
 }  // namespace platform

@@ -196,7 +196,7 @@ std::string RecordCall(const std::string& key, const platform::Date& day, double
     try {
       platform::AtomicFile file(path);
       file.Put(Text(calls));
-      file.Commit(platform::AtomicFile::FolderSync::Wait);
+      platform::TellNotice(file.Commit(platform::AtomicFile::FolderSync::Wait));
     } catch (const platform::IoError& e) {
       return shown + ": " + (e.reason.empty() ? platform::DosErrorText(e.code) : e.reason);
     }

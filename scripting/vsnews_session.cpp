@@ -88,6 +88,7 @@ int Session::Save() {
   if (!oversized_.empty()) return Refuse(oversized_);
   const platform::FileResult saved = common::SaveNewsTable(newsFile_, table_);
   if (!saved) return Refuse(saved.message() + "; nothing was changed");
+  platform::TellNotice(saved.notice());
   return kDone;
 }
 
@@ -196,7 +197,7 @@ int Session::Deliver(const std::string& text) {
   try {
     platform::AtomicFile file(*a_.output);
     file.Put(text);
-    file.Commit(platform::AtomicFile::FolderSync::Skip);
+    platform::TellNotice(file.Commit(platform::AtomicFile::FolderSync::Skip));
   } catch (const platform::IoError& e) {
     return Refuse("could not write " + *a_.output + ": " + platform::DosErrorText(e.code));
   }

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -209,13 +210,13 @@ TEST_F(Files, EveryWayThroughLetsGoOfItsDescriptors) {
        [] {
          AtomicFile f("vs6.dat");
          f.Put("new");
-         f.Commit();
+         EXPECT_EQ(f.Commit(), "");
        }},
       {"a rewrite in another folder committed",
        [] {
          AtomicFile f("sub/new.dat");
          f.Put("new");
-         f.Commit();
+         EXPECT_EQ(f.Commit(), "");
        }},
       {"a rewrite given up",
        [] {
@@ -228,7 +229,7 @@ TEST_F(Files, EveryWayThroughLetsGoOfItsDescriptors) {
        [] {
          AtomicFile one("one.dat"), other("sub/other.dat");
          AtomicFile* const files[] = {&one, &other};
-         CommitTogether(files);
+         EXPECT_TRUE(CommitTogether(files).empty());
        }},
   };
   for (const Case& c : cases) {
@@ -257,7 +258,7 @@ TEST_F(Atomic, ReplacesTheFileOnlyAtCommit) {
     f.Put('c');
     f.Put(std::string_view("ontents\0x", 9));
     EXPECT_EQ(ReadFile("vs6.dat"), "old contents");
-    f.Commit();
+    EXPECT_EQ(f.Commit(), "");
     EXPECT_EQ(f.name(), "vs6.dat");
   }
   EXPECT_EQ(ReadFile("vs6.dat"), std::string("new contents\0x", 14));
@@ -291,7 +292,7 @@ TEST_F(Atomic, LargeOutputPassesTheBuffer) {
     f.Put(big.substr(10, 70000));  // larger than the buffer in one piece
     for (size_t i = 70010; i < 80000; ++i) f.Put(big[i]);
     f.Put(big.substr(80000, 20000));  // a large piece after buffered ones
-    f.Commit();
+    EXPECT_EQ(f.Commit(), "");
     EXPECT_EQ(ReadFile("big.dat"), big) << (early ? "early write-back" : "plain");
   }
 }
@@ -320,7 +321,7 @@ TEST_F(Atomic, PiecesOfEverySizeArriveInOrder) {
         f.Put(piece);
         want += piece;
       }
-      f.Commit();
+      EXPECT_EQ(f.Commit(), "");
     }
     EXPECT_TRUE(ReadFile("mixed.dat") == want) << c.buffer << " " << c.pieces.size();
   }
@@ -330,7 +331,7 @@ TEST_F(Atomic, CaseFoldedNameRewritesTheFileThere) {
   WriteFile("CONFIG.DAT", "old");
   AtomicFile f("config.dat");
   f.Put("new");
-  f.Commit();
+  EXPECT_EQ(f.Commit(), "");
   EXPECT_EQ(Listing(), "CONFIG.DAT");
   EXPECT_EQ(ReadFile("CONFIG.DAT"), "new");
 }
@@ -340,13 +341,13 @@ TEST_F(Atomic, KeepsPermissionsAndNewFilesFollowTheUmask) {
   chmod("kept.dat", 0640);
   {
     AtomicFile f("kept.dat");
-    f.Commit();
+    EXPECT_EQ(f.Commit(), "");
   }
   EXPECT_EQ(ModeOf("kept.dat"), 0640u);
   const mode_t old = umask(027);
   {
     AtomicFile f("new.dat");
-    f.Commit();
+    EXPECT_EQ(f.Commit(), "");
   }
   umask(old);
   EXPECT_EQ(ModeOf("new.dat"), 0640u);
@@ -361,7 +362,7 @@ TEST_F(Atomic, ThroughASymlinkTheTargetIsReplaced) {
   {
     AtomicFile f("vs6.dat");
     f.Put("new");
-    f.Commit();
+    EXPECT_EQ(f.Commit(), "");
   }
   EXPECT_TRUE(fs::is_symlink("vs6.dat"));
   EXPECT_EQ(ReadFile("real/VS6.DAT"), "new");
@@ -430,6 +431,54 @@ int StatusOfLimitedWrite(rlim_t bytes, const std::function<void()>& writeIt) {
   return status;
 }
 
+// A writer outside the old file's group cannot give the new file back to it:
+// the rewrite is done all the same, and each commit hands back the one line
+// that says so (CommitTogether the lines of the files that lost theirs, in
+// their order), for the program to tell where it tells such things.
+TEST_F(Atomic, AGroupThatCannotBeKeptComesBackFromTheCommit) {
+  if (geteuid() != 0) GTEST_SKIP() << "a writer outside the file's group needs another user";
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  for (const char* name : {"vs6.dat", "NEWS.ANS", "NEWS.AVT", "own.dat"}) {
+    WriteFile(name, "old");
+    ASSERT_EQ(chmod(name, 0666), 0);
+  }
+  for (const char* name : {"vs6.dat", "NEWS.ANS", "NEWS.AVT"}) ASSERT_EQ(chown(name, 2001, 3001), 0);
+  ASSERT_EQ(chown("own.dat", 2010, 3002), 0);
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The child's findings as its exit code: 0 when each line is as it must be.
+    int failed = 0;
+    if (setgroups(0, nullptr) != 0 || setgid(3002) != 0 || setuid(2010) != 0) _exit(99);
+    try {
+      AtomicFile one("vs6.dat");
+      one.Put("new");
+      const std::string notice = one.Commit();
+      if (notice != "vs6.dat: the new file could not be given back to group 3001 (this user is not in it); "
+                    "it now belongs to group 3002.")
+        failed |= 1;
+      if (!one.Commit().empty()) failed |= 2;  // told once
+      AtomicFile ans("NEWS.ANS"), own("own.dat"), avt("NEWS.AVT");
+      AtomicFile* const files[] = {&ans, &own, &avt};
+      const std::vector<std::string> notices = CommitTogether(files);
+      if (notices.size() != 2 || notices[0].rfind("NEWS.ANS: the new file could not", 0) != 0 ||
+          notices[1].rfind("NEWS.AVT: the new file could not", 0) != 0)
+        failed |= 4;
+    } catch (const IoError&) {
+      failed |= 8;
+    }
+    _exit(failed);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the line, 2: told twice, 4: the lines of the files together, 8: refused";
+  EXPECT_EQ(ReadFile("vs6.dat"), "new");
+  struct stat st {};
+  ASSERT_EQ(stat("NEWS.AVT", &st), 0);
+  EXPECT_EQ(st.st_gid, 3002u);
+}
+
 // A write that the disk refuses (a file size limit stands in for a full disk):
 // the old file stays whole and no temporary is left.
 TEST_F(Atomic, FailedWriteLeavesTheOldFileWhole) {
@@ -438,7 +487,7 @@ TEST_F(Atomic, FailedWriteLeavesTheOldFileWhole) {
   const int status = StatusOfLimitedWrite(4096, [] {
     AtomicFile f("vs6his.dat");
     for (int i = 0; i < 100; ++i) f.Put(std::string(1000, 'n'));
-    f.Commit();
+    static_cast<void>(f.Commit());
   });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with 101";
@@ -452,7 +501,7 @@ TEST_F(Atomic, FailureAtCommitLeavesTheOldFileWhole) {
   const int status = StatusOfLimitedWrite(10, [] {
     AtomicFile f("vs6.dat");
     f.Put("more than ten bytes");
-    f.Commit();
+    static_cast<void>(f.Commit());
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadFile("vs6.dat"), "old");
@@ -478,7 +527,7 @@ TEST_F(Atomic, FilesCommittedTogetherAreEachReplaced) {
     asc.SyncData();
     EXPECT_EQ(ReadFile("NEWSHIS.AVT"), "old avt");
     AtomicFile* const files[] = {&ans, &avt, &asc};
-    CommitTogether(files);
+    EXPECT_TRUE(CommitTogether(files).empty());
   }
   EXPECT_EQ(ReadFile("NEWSHIS.ANS"), "new ans");
   EXPECT_EQ(ReadFile("NEWSHIS.AVT"), "new avt");

@@ -50,7 +50,7 @@ class LinkRule : public TempDirTest {
     try {
       AtomicFile f(name);
       f.Put("written");
-      f.Commit();
+      EXPECT_EQ(f.Commit(), "");
       s.rewritten = true;
     } catch (const IoError&) {
     }
@@ -188,7 +188,7 @@ TEST_F(LinkRule, AFolderSwappedForALinkDuringARewriteSendsNothingElsewhere) {
     try {
       AtomicFile f("sub/NEWS.ASC");
       f.Put("bulletin");
-      f.Commit(AtomicFile::FolderSync::Skip);
+      EXPECT_EQ(f.Commit(AtomicFile::FolderSync::Skip), "");
       ++written;
     } catch (const IoError&) {}
   }
@@ -226,7 +226,7 @@ TEST_F(LinkRule, TheNextRewriteRemovesWhatKilledWritersLeft) {
     f.Put("the live writer's");
     char c = 'r';
     if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(2);
-    f.Commit();
+    EXPECT_EQ(f.Commit(), "");
     _exit(0);
   }
   char c = 0;
@@ -252,7 +252,7 @@ TEST_F(LinkRule, TheNextRewriteRemovesWhatKilledWritersLeft) {
   {
     AtomicFile clean("vs6.dat");
     clean.Put("clean");
-    clean.Commit();
+    EXPECT_EQ(clean.Commit(), "");
   }
   EXPECT_EQ(ReadFile("vs6.dat"), "clean");
   EXPECT_EQ(support::SortedNames(".").size(), 5u) << "the live one stays: " << Listing();

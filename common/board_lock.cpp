@@ -233,7 +233,7 @@ std::optional<BoardLock> BoardLock::TryTake(std::string_view program, std::strin
   };
   const auto failed = [&](int err, const std::string& line) {
     why.busy = false;
-    why.dosError = platform::DosErrorFromErrno(err, true);
+    why.dosError = platform::DosErrorFromErrno(err, platform::FailedCall::Write);
     why.reason = line + " (" + std::strerror(err) + ")";
     return std::nullopt;
   };

@@ -164,7 +164,7 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
     if (fd_.get() < 0) {
       // The file itself need not exist, so a missing name here is a missing folder.
       const int err = errno;
-      throw IoError(err == ENOENT ? dos::kPathNotFound : DosErrorFromErrno(err, true), name_);
+      throw IoError(err == ENOENT ? dos::kPathNotFound : DosErrorFromErrno(err, FailedCall::Write), name_);
     }
     // Held until the rename: it tells a cleaner that this temporary is alive.
     // One that another writer's sweep took for a dead writer's between the
@@ -187,7 +187,7 @@ void AtomicFile::Abandon(int err) {
   fd_.Reset();
   // Not looked at: the failure reported is the one that came first.
   unlink(temp_.c_str());
-  throw IoError(DosErrorFromErrno(err, true), name_);
+  throw IoError(DosErrorFromErrno(err, FailedCall::Write), name_);
 }
 
 // The new file takes the old one's place in the group's folder, so it must
@@ -228,7 +228,7 @@ void AtomicFile::FlushBuffer() {
   const int err = WriteFully(fd_.get(), buffer_.data(), buffer_.size());
   written_ += buffer_.size();
   buffer_.clear();
-  if (err != 0) throw IoError(DosErrorFromErrno(err, true), name_);
+  if (err != 0) throw IoError(DosErrorFromErrno(err, FailedCall::Write), name_);
 }
 
 void AtomicFile::Put(std::string_view bytes) {
@@ -238,7 +238,7 @@ void AtomicFile::Put(std::string_view bytes) {
   // copying it into the buffer first would only cost a second pass over it.
   if (buffer_.empty() && bytes.size() >= bufferSize_ / 4) {
     const int err = WriteFully(fd_.get(), bytes.data(), bytes.size());
-    if (err != 0) throw IoError(DosErrorFromErrno(err, true), name_);
+    if (err != 0) throw IoError(DosErrorFromErrno(err, FailedCall::Write), name_);
     // Where it is asked for, the piece starts on its way to the disk now; the
     // sync at the end only waits for what is still under way. Not looked at:
     // it only starts the write-back, and the sync at the end reports a failure.
@@ -255,7 +255,7 @@ void AtomicFile::Put(std::string_view bytes) {
 void AtomicFile::SyncData() {
   if (fd_.get() < 0) throw IoError(dos::kInvalidHandle, name_);
   FlushBuffer();
-  if (fsync(fd_.get()) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
+  if (fsync(fd_.get()) != 0) throw IoError(DosErrorFromErrno(errno, FailedCall::Write), name_);
 }
 
 std::vector<std::string> CommitTogether(std::span<AtomicFile* const> files) {
@@ -275,10 +275,10 @@ std::string AtomicFile::Commit(FolderSync folder) {
   if (committed_) return {};
   if (fd_.get() < 0) throw IoError(dos::kInvalidHandle, name_);
   FlushBuffer();
-  if (fsync(fd_.get()) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
+  if (fsync(fd_.get()) != 0) throw IoError(DosErrorFromErrno(errno, FailedCall::Write), name_);
   // Renamed while still open, so its lock says "alive" until it has its name:
   // a cleaner never takes it for a dead writer's.
-  if (rename(temp_.c_str(), target_.c_str()) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
+  if (rename(temp_.c_str(), target_.c_str()) != 0) throw IoError(DosErrorFromErrno(errno, FailedCall::Write), name_);
   committed_ = true;
   fd_.Reset();  // the data is on disk already (fsync above)
   if (folder == FolderSync::Wait) SyncFolderOf(target_);

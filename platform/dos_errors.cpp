@@ -7,9 +7,7 @@
 
 namespace platform {
 
-int DosErrorFromErrno(int err) { return DosErrorFromErrno(err, false); }
-
-int DosErrorFromErrno(int err, bool writing) {
+int DosErrorFromErrno(int err, FailedCall call) {
   switch (err) {
     case ENOENT:
       return dos::kFileNotFound;
@@ -35,7 +33,7 @@ int DosErrorFromErrno(int err, bool writing) {
     case EDQUOT:
       return dos::kDiskWriteError;
     default:
-      return writing ? dos::kDiskWriteError : dos::kDiskReadError;
+      return call == FailedCall::Write ? dos::kDiskWriteError : dos::kDiskReadError;
   }
 }
 

@@ -20,10 +20,10 @@ constexpr int kInvalidHandle = 6;
 constexpr int kDiskReadError = 100;
 constexpr int kDiskWriteError = 101;
 }  // namespace dos
-// An error of an unknown kind counts as a disk read error; the two-argument
-// form makes it (and EIO) a disk write error when the failed call was a write.
-int DosErrorFromErrno(int err);
-int DosErrorFromErrno(int err, bool writing);
+// An error of an unknown kind (EIO among them) counts as a disk read error,
+// or as a disk write error when the call that failed wrote.
+enum class FailedCall { Read, Write };
+int DosErrorFromErrno(int err, FailedCall call = FailedCall::Read);
 // A short English reason for a DOS error number ("disk write error").
 std::string DosErrorText(int code);
 

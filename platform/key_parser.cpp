@@ -347,15 +347,15 @@ void KeyQueue::Push(const DosKey& key) {
   codes_.push_back({key.code, IsGlyphOfControl(key)});
 }
 
-bool KeyQueue::Waiting(bool characters) {
-  if (!characters) {
+bool KeyQueue::Waiting(ReadAs read) {
+  if (read == ReadAs::Key) {
     while (!codes_.empty() && codes_.front().glyphOfControl) codes_.pop_front();
   }
   return !codes_.empty();
 }
 
-uint8_t KeyQueue::Take(bool characters) {
-  Waiting(characters);
+uint8_t KeyQueue::Take(ReadAs read) {
+  Waiting(read);
   const uint8_t code = codes_.front().code;
   codes_.pop_front();
   return code;

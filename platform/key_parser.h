@@ -129,6 +129,11 @@ class KeyParser {
 // Codes waiting to be read, in order, each knowing whether a typed character
 // gave it. The ordinary read passes over glyphs of control codes; a read for a
 // character takes them.
+// What a read of the queue takes: a key, before which the glyphs of control
+// codes typed as text are passed over (they are no key), or a character, which
+// such a glyph is.
+enum class ReadAs { Key, Character };
+
 class KeyQueue {
  public:
   // A queue holding `limit` codes drops keys that would overflow it (a flood
@@ -138,11 +143,11 @@ class KeyQueue {
   void Push(const DosKey& key);
   // A single code as it stands (a byte read from a pipe).
   void PushCode(uint8_t code) { codes_.push_back({code, false}); }
-  // True when a code is waiting; unless `characters`, glyphs of control codes
-  // at the head are dropped first.
-  bool Waiting(bool characters = false);
+  // True when a code is waiting; for a key, glyphs of control codes at the
+  // head are dropped first.
+  bool Waiting(ReadAs read = ReadAs::Key);
   // The next code (Waiting() must have said so).
-  uint8_t Take(bool characters = false);
+  uint8_t Take(ReadAs read = ReadAs::Key);
   size_t Size() const { return codes_.size(); }
 
  private:

@@ -67,8 +67,8 @@ class LineBackend : public Backend {
     if (!pending_.Waiting() && !eof_) Fill(-1);
   }
 
-  uint8_t ReadKeyCode() override { return Read(false); }
-  uint8_t ReadCharCode() override { return Read(true); }
+  uint8_t ReadKeyCode() override { return Read(ReadAs::Key); }
+  uint8_t ReadCharCode() override { return Read(ReadAs::Character); }
 
   MouseState Mouse() override { return {}; }
   bool MousePresent() override { return false; }
@@ -188,10 +188,10 @@ class LineBackend : public Backend {
     return false;
   }
 
-  uint8_t Read(bool characters) {
+  uint8_t Read(ReadAs read) {
     Flush();
-    while (!pending_.Waiting(characters) && !eof_) Fill(-1);
-    if (pending_.Waiting(characters)) return pending_.Take(characters);
+    while (!pending_.Waiting(read) && !eof_) Fill(-1);
+    if (pending_.Waiting(read)) return pending_.Take(read);
     if (fullScreen_ || ++escapesAtEnd_ > kEscapesAtEnd) throw InputEnded();
     endReported_ = true;
     return keys::kEsc;

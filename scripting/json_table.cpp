@@ -19,7 +19,7 @@ Json Date(const common::NewsItem& item) { return Json{{"day", item.Day}, {"month
 
 template <size_t N>
 std::string Text(const common::PString<N>& s) {
-  return Cp437ToUtf8Text(s.str(), true);
+  return Cp437ToUtf8Text(s.str(), Nul::Kept);
 }
 
 // The stored bytes of a string (length byte and every character byte) in hex,
@@ -54,7 +54,7 @@ std::string TypeName(const Json& j) {
 // Reading one document, gathering every fault.
 class Reader {
  public:
-  explicit Reader(bool keepControlCodes) : keepControlCodes_(keepControlCodes) {}
+  explicit Reader(ControlCodes controls) : controls_(controls) {}
   std::vector<std::string> errors;
 
   void Fault(const std::string& where, const std::string& what) { errors.push_back(where + ": " + what); }
@@ -102,12 +102,12 @@ class Reader {
       Fault(where, "a string is needed, found " + TypeName(j));
       return;
     }
-    const Cp437Line line = Utf8ToCp437Line(j.get_ref<const std::string&>(), where, keepControlCodes_);
+    const Cp437Line line = Utf8ToCp437Line(j.get_ref<const std::string&>(), where, controls_);
     if (!line.error.empty()) {
       // Only a control code is let through by the option; a character that
       // code page 437 has no place for is refused either way.
-      const bool control =
-          !keepControlCodes_ && Utf8ToCp437Line(j.get_ref<const std::string&>(), where, true).error.empty();
+      const bool control = controls_ == ControlCodes::Refused &&
+                           Utf8ToCp437Line(j.get_ref<const std::string&>(), where, ControlCodes::Allowed).error.empty();
       errors.push_back(line.error + (control ? " (--keep-control-codes stores it)" : ""));
       return;
     }
@@ -142,7 +142,7 @@ class Reader {
   }
 
  private:
-  bool keepControlCodes_;
+  ControlCodes controls_;
 };
 
 void ReadItem(Reader& r, const Json& j, int number, common::NewsItem& item) {
@@ -310,7 +310,7 @@ std::string ExportTable(const common::NewsTable& table) {
   return doc.dump(2) + "\n";
 }
 
-ImportResult ImportTable(std::string_view text, bool keepControlCodes) {
+ImportResult ImportTable(std::string_view text, ControlCodes controls) {
   ImportResult result;
   result.errors = CheckJsonShape(text);
   if (!result.errors.empty()) return result;
@@ -326,7 +326,7 @@ ImportResult ImportTable(std::string_view text, bool keepControlCodes) {
     return result;
   }
 
-  Reader r(keepControlCodes);
+  Reader r(controls);
   if (r.Object(doc, "the document", {"format", "version", "items"}, {"format", "version", "items"})) {
     const Json& format = doc["format"];
     if (!format.is_string() || format.get<std::string>() != kExportFormat) {

@@ -170,10 +170,11 @@ std::optional<ItemTextInput> Session::ItemText(const std::optional<std::string>&
   if (source) {
     const auto text = ReadInput(*source, kMaxTextInput);
     if (!text) return std::nullopt;
-    input = ParseItemText(*text, !a_.header, a_.wrap);
+    input = ParseItemText(*text, a_.header ? HeaderIn::Apart : HeaderIn::FirstLine,
+                          a_.wrap ? LongLines::Wrapped : LongLines::Refused);
   }
   if (a_.header) {
-    const Cp437Line header = Utf8ToCp437Line(*a_.header, "--header", false);
+    const Cp437Line header = Utf8ToCp437Line(*a_.header, "--header", ControlCodes::Refused);
     if (!header.error.empty()) {
       input.errors.insert(input.errors.begin(), header.error);
     } else if (header.bytes.size() > 70) {

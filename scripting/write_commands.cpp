@@ -9,6 +9,7 @@
 #include "common/item_store.h"
 #include "platform/clock.h"
 #include "scripting/json_table.h"
+#include "scripting/text_codec.h"
 #include "scripting/vsnews_session.h"
 
 namespace scripting {
@@ -145,7 +146,8 @@ int Move(Session& s) {
 int Import(Session& s) {
   const auto text = s.ReadInput(s.args().positional[1], kMaxJsonInput);
   if (!text) return kRefused;
-  ImportResult imported = ImportTable(*text, s.args().keepControlCodes);
+  ImportResult imported =
+      ImportTable(*text, s.args().keepControlCodes ? ControlCodes::Allowed : ControlCodes::Refused);
   if (!imported.errors.empty()) {
     imported.errors.push_back("nothing was written");
     return s.Refuse(imported.errors);

@@ -44,8 +44,8 @@ class TerminalBackend final : public Backend {
 
   bool KeyWaiting() override;
   void WaitForInput() override;
-  uint8_t ReadKeyCode() override { return Read(false); }
-  uint8_t ReadCharCode() override { return Read(true); }
+  uint8_t ReadKeyCode() override { return Read(ReadAs::Key); }
+  uint8_t ReadCharCode() override { return Read(ReadAs::Character); }
   MouseState Mouse() override;
   MouseState SettleMouse() override { return input_.SettleMouse(); }
   bool MousePresent() override { return input_.MousePresent(); }
@@ -58,7 +58,7 @@ class TerminalBackend final : public Backend {
   void ActOnSignals();
   [[noreturn]] void TerminalGone();
   void Pump(int timeoutMs);
-  uint8_t Read(bool characters);
+  uint8_t Read(ReadAs read);
 
   SCREEN* term_ = nullptr;
   bool running_ = false;
@@ -220,13 +220,13 @@ void TerminalBackend::WaitForInput() {
   Pump(-1);
 }
 
-uint8_t TerminalBackend::Read(bool characters) {
+uint8_t TerminalBackend::Read(ReadAs read) {
   paceMouse_ = false;
-  while (!input_.KeyWaiting(characters)) {
+  while (!input_.KeyWaiting(read)) {
     if (input_.Ended()) TerminalGone();
     Pump(-1);
   }
-  return input_.TakeKey(characters);
+  return input_.TakeKey(read);
 }
 
 MouseState TerminalBackend::Mouse() {

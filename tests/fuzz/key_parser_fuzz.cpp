@@ -15,6 +15,7 @@
 using platform::DosKey;
 using platform::KeyParser;
 using platform::KeyQueue;
+using platform::ReadAs;
 using platform::MouseReport;
 
 namespace {
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The codes a key read and a read for a character see.
   std::string read, readChars;
   while (keys.Waiting()) read += static_cast<char>(keys.Take());
-  while (chars.Waiting(true)) readChars += static_cast<char>(chars.Take(true));
+  while (chars.Waiting(ReadAs::Character)) readChars += static_cast<char>(chars.Take(ReadAs::Character));
   FUZZ_CHECK(read == keyCodes);
   FUZZ_CHECK(readChars == codes);
   return 0;

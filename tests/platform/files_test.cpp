@@ -154,8 +154,8 @@ TEST(DosErrors, FromErrno) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosErrorFromErrno(c.err), c.read) << c.err;
-    EXPECT_EQ(DosErrorFromErrno(c.err, false), c.read) << c.err;
-    EXPECT_EQ(DosErrorFromErrno(c.err, true), c.write) << c.err;
+    EXPECT_EQ(DosErrorFromErrno(c.err, FailedCall::Read), c.read) << c.err;
+    EXPECT_EQ(DosErrorFromErrno(c.err, FailedCall::Write), c.write) << c.err;
   }
 }
 

@@ -418,9 +418,9 @@ TEST(KeyQueueTest, AKeyReadPassesOverGlyphsOfControlCodes) {
   // A read for a character takes the glyph's code.
   q.Push(Glyph(0x01));
   q.Push(Glyph(0x1B));
-  EXPECT_TRUE(q.Waiting(true));
-  EXPECT_EQ(q.Take(true), 1);
-  EXPECT_EQ(q.Take(true), 0x1B);
+  EXPECT_TRUE(q.Waiting(ReadAs::Character));
+  EXPECT_EQ(q.Take(ReadAs::Character), 1);
+  EXPECT_EQ(q.Take(ReadAs::Character), 0x1B);
 
   // A full queue drops what would overflow it, never half a two-code key.
   KeyQueue small(3);

@@ -13,8 +13,6 @@ namespace platform {
 char32_t Cp437ToUnicode(uint8_t code);
 // The code of a Unicode character that code page 437 holds, else nullopt.
 std::optional<uint8_t> UnicodeToCp437(char32_t ch);
-// The UTF-8 form of one character, appended to out.
-void AppendUtf8(std::string& out, char32_t ch);
 // UTF-8 for a string of CP437 bytes (every byte as its glyph).
 std::string Cp437ToUtf8(std::string_view cp437);
 

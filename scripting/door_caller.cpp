@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace scripting {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {

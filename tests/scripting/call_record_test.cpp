@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "scripting/door_caller.h"
 #include "support/file_bytes.h"
 #include "support/open_descriptors.h"

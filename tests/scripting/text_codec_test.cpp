@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace scripting {
 namespace {

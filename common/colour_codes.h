@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/byte_sink.h"
-#include "platform/pc_colours.h"
+#include "platform/console/pc_colours.h"
 
 namespace common {
 

@@ -10,7 +10,7 @@
 #include "common/program_info.h"
 #include "common/safe_text.h"
 #include "converter/converter_run.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "platform/process_start.h"
 
 namespace {

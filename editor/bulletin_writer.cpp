@@ -12,7 +12,7 @@
 #include "platform/atomic_file.h"
 #include "platform/byte_sink.h"
 #include "platform/chunk_sink.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "platform/dos_errors.h"
 #include "platform/printer.h"
 #include "toolkit/screen_services.h"

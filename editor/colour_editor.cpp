@@ -6,7 +6,7 @@
 #include "editor/item_chooser.h"
 #include "editor/screen_conventions.h"
 #include "editor/screens/colour_screen.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/colour_picker.h"
 #include "toolkit/help_viewer.h"

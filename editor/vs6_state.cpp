@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
 #include "platform/dos_errors.h"
 #include "platform/message_lines.h"
-#include "platform/pc_colours.h"
+#include "platform/console/pc_colours.h"
 
 namespace editor {
 

@@ -10,7 +10,7 @@
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "common/switches.h"
-#include "platform/backend.h"
+#include "platform/console/backend.h"
 #include "platform/dos_errors.h"
 
 namespace editor {

@@ -7,7 +7,7 @@
 #include "common/pstring.h"
 #include "history/age_lines.h"
 #include "history/day_number.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include "platform/atomic_file.h"
 #include "platform/dos_errors.h"

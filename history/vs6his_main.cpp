@@ -5,7 +5,7 @@
 
 #include "common/program_info.h"
 #include "history/history_driver.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "platform/process_start.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <istream>
 #include <ostream>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "platform/utf8.h"
 
 namespace scripting {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "layout/item_rows.h"
-#include "platform/cp437.h"
-#include "platform/pc_colours.h"
+#include "platform/console/cp437.h"
+#include "platform/console/pc_colours.h"
 #include "scripting/atom_feed.h"
 
 namespace scripting {

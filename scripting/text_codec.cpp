@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/item_store.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "platform/utf8.h"
 
 namespace scripting {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "toolkit/colour_names.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_parts.h"

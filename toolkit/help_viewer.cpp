@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "platform/file_probe.h"
 #include "platform/files.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/video_writer.h"

@@ -1,6 +1,6 @@
 // The saved-screen and box services of the editor, and the screen's characters
 // read back. "Screen" coordinates are whole-screen cells. The cursor, the colours
-// and the text window are the console's own (platform/console.h); the mouse, the
+// and the text window are the console's own (platform/console/console.h); the mouse, the
 // help and the start-up steps have headers of their own.
 #pragma once
 

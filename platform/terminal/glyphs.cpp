@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 
 namespace platform::terminal {
 

@@ -3,7 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 
 namespace platform::terminal {
 

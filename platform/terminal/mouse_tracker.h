@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
+#include "platform/console/backend.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace platform::terminal {

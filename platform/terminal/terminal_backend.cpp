@@ -13,7 +13,7 @@
 
 #include "platform/end_of_run_hook.h"
 #include "platform/signals.h"
-#include "platform/terminal_mode.h"
+#include "platform/console/terminal_mode.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_screen.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "platform/signals.h"
 #include "platform/terminal/terminal_output.h"
 

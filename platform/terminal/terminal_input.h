@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/backend.h"
+#include "platform/console/backend.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/mouse_tracker.h"
 
@@ -34,7 +34,7 @@ class TerminalInput {
   // for the first of it. Returns early when a signal interrupts the wait.
   void Pump(int timeoutMs);
   // A code is waiting; for a key, typed glyphs of control codes at
-  // the head are passed over (platform/key_parser.h).
+  // the head are passed over (platform/console/key_parser.h).
   bool KeyWaiting(ReadAs read = ReadAs::Key) { return codes_.Waiting(read); }
   uint8_t TakeKey(ReadAs read = ReadAs::Key) { return codes_.Take(read); }
   MouseState PollMouse() { return mouse_.Poll(); }

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/cells.h"
+#include "platform/console/backend.h"
+#include "platform/console/cells.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/terminal_writer.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "converter/converter_run.h"
-#include "platform/cells.h"
-#include "platform/console.h"
-#include "platform/line_backend.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
+#include "platform/console/line_backend.h"
 #include "support/file_bytes.h"
 #include "support/scripted_backend.h"
 #include "support/temp_dir.h"

@@ -11,7 +11,7 @@
 #include "editor/delete_all.h"
 #include "editor/vs6_state.h"
 #include "flow_fixture.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "platform/signals.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"

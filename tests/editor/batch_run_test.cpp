@@ -13,7 +13,7 @@
 #include "common/program_info.h"
 #include "editor/bulletin_writer.h"
 #include "editor/usage.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "support/board_files.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "editor/vs6_state.h"
-#include "platform/cells.h"
-#include "platform/console.h"
-#include "platform/line_backend.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
+#include "platform/console/line_backend.h"
 #include "support/screen_text.h"
 #include "support/scripted_backend.h"
 #include "support/scripted_console.h"

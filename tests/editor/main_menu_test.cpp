@@ -12,7 +12,7 @@
 
 #include "editor/main_menu.h"
 #include "support/test_clock.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "tests/editor/screen_recorder.h"
 #include "toolkit/help_viewer.h"
 

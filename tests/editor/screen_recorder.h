@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cells.h"
+#include "platform/console/cells.h"
 #include "support/scripted_backend.h"
 #include "support/scripted_console.h"
 #include "support/screen_text.h"

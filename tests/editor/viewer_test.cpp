@@ -9,7 +9,7 @@
 
 #include "editor/main_menu.h"
 #include "editor/viewer.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "tests/editor/screen_recorder.h"
 #include "toolkit/help_viewer.h"
 

@@ -8,7 +8,7 @@
 
 #include "editor/bulletin_writer.h"
 #include "flow_fixture.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "support/file_bytes.h"
 #include "support/screen_text.h"
 #include "support/scripted_console.h"

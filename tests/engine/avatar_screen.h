@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine_screen.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include "avatar_screen.h"
 #include "common/history_file.h"
 #include "engine_screen.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"

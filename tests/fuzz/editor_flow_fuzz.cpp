@@ -22,7 +22,7 @@
 #include "editor/vs6_state.h"
 #include "fuzz_board.h"
 #include "fuzz_check.h"
-#include "platform/backend.h"
+#include "platform/console/backend.h"
 
 namespace {
 

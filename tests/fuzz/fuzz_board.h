@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
 #include "support/scripted_backend.h"
 
 namespace fuzz {

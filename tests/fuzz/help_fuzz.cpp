@@ -7,8 +7,8 @@
 
 #include "fuzz_board.h"
 #include "fuzz_check.h"
-#include "platform/cells.h"
-#include "platform/keys.h"
+#include "platform/console/cells.h"
+#include "platform/console/keys.h"
 #include "toolkit/help_viewer.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "fuzz_check.h"
-#include "platform/key_parser.h"
+#include "platform/console/key_parser.h"
 
 using platform::DosKey;
 using platform::KeyParser;

@@ -7,8 +7,8 @@
 
 #include "fuzz_board.h"
 #include "fuzz_check.h"
-#include "platform/backend.h"
-#include "platform/console.h"
+#include "platform/console/backend.h"
+#include "platform/console/console.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -11,9 +11,9 @@
 
 #include "history/history_purge.h"
 #include "history_records.h"
-#include "platform/cells.h"
-#include "platform/console.h"
-#include "platform/line_backend.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
+#include "platform/console/line_backend.h"
 #include "program_runner.h"
 #include "support/scripted_backend.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "scripting/atom_feed.h"
 #include "support/shell.h"
 #include "vsnews_fixture.h"

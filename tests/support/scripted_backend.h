@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/backend.h"
+#include "platform/console/backend.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 
 namespace platform::terminal {
 namespace {

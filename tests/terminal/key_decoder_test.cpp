@@ -4,7 +4,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 
 namespace platform::terminal {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "terminal_session.h"
 
 namespace platform::testing {

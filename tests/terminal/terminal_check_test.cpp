@@ -15,11 +15,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/backend.h"
-#include "platform/full_screen_registry.h"
+#include "platform/console/backend.h"
+#include "platform/console/full_screen_registry.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminfo_colours.h"
-#include "platform/terminal_check.h"
+#include "platform/console/terminal_check.h"
 
 namespace platform {
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
 #include "terminal_session.h"
 
 namespace platform::testing {

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/line_backend.h"
+#include "platform/console/console.h"
+#include "platform/console/line_backend.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace platform::testing {

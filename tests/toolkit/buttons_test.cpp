@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/video_writer.h"
 #include "toolkit_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "toolkit/colour_picker.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cells.h"
+#include "platform/console/cells.h"
 #include "toolkit_fixture.h"
 
 namespace toolkit {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "support/scripted_backend.h"
 
 namespace platform {

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "child_run.h"
-#include "platform/console.h"
-#include "platform/full_screen_registry.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/full_screen_registry.h"
+#include "platform/console/keys.h"
 #include "support/scripted_backend.h"
 
 namespace platform::testing {

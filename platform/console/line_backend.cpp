@@ -2,7 +2,7 @@
 // terminal: keys come from stdin one at a time, console text goes to stdout as
 // plain lines. It needs no terminal description, so it works from cron, with
 // TERM unset and with output to a file.
-#include "platform/line_backend.h"
+#include "platform/console/line_backend.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -13,12 +13,12 @@
 #include <string>
 #include <variant>
 
-#include "platform/backend.h"
-#include "platform/cp437.h"
-#include "platform/key_parser.h"
-#include "platform/pc_colours.h"
-#include "platform/keys.h"
-#include "platform/terminal_mode.h"
+#include "platform/console/backend.h"
+#include "platform/console/cp437.h"
+#include "platform/console/key_parser.h"
+#include "platform/console/pc_colours.h"
+#include "platform/console/keys.h"
+#include "platform/console/terminal_mode.h"
 
 namespace platform {
 

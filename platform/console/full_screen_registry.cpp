@@ -1,4 +1,4 @@
-#include "platform/full_screen_registry.h"
+#include "platform/console/full_screen_registry.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/key_parser.h"
+#include "platform/console/key_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "platform/utf8.h"
 
 namespace platform {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/cells.h"
-#include "platform/console.h"
-#include "platform/line_backend.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
+#include "platform/console/line_backend.h"
 #include "support/scripted_backend.h"
 #include "support/scripted_console.h"
 

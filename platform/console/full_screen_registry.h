@@ -2,12 +2,12 @@
 // programs need not link the terminal library; the console starts it when a run
 // first needs the full screen. With it comes the check of what the terminal's
 // description says about colour, which only the terminal library can read
-// (TerminalCanShowScreen, platform/terminal_check.h, asks it).
+// (TerminalCanShowScreen, platform/console/terminal_check.h, asks it).
 #pragma once
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/console/backend.h"
 
 namespace platform {
 

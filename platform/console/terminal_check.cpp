@@ -2,7 +2,7 @@
 // comes from the terminal itself, with no terminal library, so that the
 // command-line programs and batch runs never load one; what its description
 // says about colour is asked of the full-screen backend's check.
-#include "platform/terminal_check.h"
+#include "platform/console/terminal_check.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cells.h"
-#include "platform/full_screen_registry.h"
+#include "platform/console/cells.h"
+#include "platform/console/full_screen_registry.h"
 
 namespace platform {
 

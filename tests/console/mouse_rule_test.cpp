@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
-#include "tests/platform/console_fixture.h"
+#include "platform/console/keys.h"
+#include "tests/console/console_fixture.h"
 
 namespace platform::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <unistd.h>
 
@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
-#include "platform/full_screen_registry.h"
-#include "platform/keys.h"
-#include "platform/line_backend.h"
+#include "platform/console/full_screen_registry.h"
+#include "platform/console/keys.h"
+#include "platform/console/line_backend.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The text console, as a DOS program knows it from its CRT unit: a text window,
 // a cursor, the current colours, output at the cursor with wrap and scroll inside
 // the window, clearing, line and number input, keys and delays. It works on the
-// video memory (platform/cells.h) and asks its backend for keys and display.
+// video memory (platform/console/cells.h) and asks its backend for keys and display.
 //
 // Coordinates handed to GotoXY and returned by WhereX/WhereY are relative to the
 // text window, counted from 1. Window() takes whole-screen cells.
@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend.h"
-#include "platform/cells.h"
+#include "platform/console/backend.h"
+#include "platform/console/cells.h"
 
 namespace platform {
 
@@ -70,7 +70,7 @@ class Console {
   void ClrScr();  // window filled with blanks in the current attribute, cursor home
   void ClrEol();  // from the cursor to the window's right edge
 
-  // Keys (platform/keys.h for the codes).
+  // Keys (platform/console/keys.h for the codes).
   bool KeyPressed();
   // A polling loop's pass found nothing to do: the screen is brought up to
   // date, then the process sleeps until a key or a mouse report comes.

@@ -1,8 +1,8 @@
-#include "platform/io_error_report.h"
+#include "platform/console/io_error_report.h"
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "platform/dos_errors.h"
 #include "platform/message_lines.h"
 #include "platform/safe_text.h"

@@ -1,4 +1,4 @@
-#include "platform/cells.h"
+#include "platform/console/cells.h"
 
 namespace platform {
 

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/line_backend.h"
+#include "platform/console/backend.h"
+#include "platform/console/console.h"
+#include "platform/console/line_backend.h"
 
 namespace platform {
 namespace {

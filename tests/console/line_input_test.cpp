@@ -2,7 +2,7 @@
 #include <string>
 
 #include "console_fixture.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 
 namespace platform::testing {
 namespace {

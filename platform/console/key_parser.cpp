@@ -1,9 +1,9 @@
-#include "platform/key_parser.h"
+#include "platform/console/key_parser.h"
 
 #include <charconv>
 
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/console/cp437.h"
+#include "platform/console/keys.h"
 #include "platform/utf8.h"
 
 namespace platform {

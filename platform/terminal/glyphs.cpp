@@ -27,6 +27,7 @@ constexpr Fallback A(char c) { return {c, false}; }
 
 // Codes 0-31, then 127-255. Double and mixed lines become single ones: the
 // alternate set has no others.
+// clang-format off
 constexpr std::array<Fallback, 32> kLow = {
     A(' '), A('o'), A('O'), A('v'), L(kDiamond), A('+'), A('+'), L(kBullet),          // 0-7
     A('#'), A('o'), A('#'), A('o'), A('o'), A('d'), A('d'), A('*'),                    // 8-15
@@ -34,7 +35,9 @@ constexpr std::array<Fallback, 32> kLow = {
     L(kUpArrow), L(kDownArrow), L(kRightArrow), L(kLeftArrow), A('L'), A('-'),         // 24-29
     L(kUpArrow), L(kDownArrow),                                                        // 30-31
 };
+// clang-format on
 
+// clang-format off
 constexpr std::array<Fallback, 129> kHigh = {
     A('^'),                                                                            // 127
     A('C'), A('u'), A('e'), A('a'), A('a'), A('a'), A('a'), A('c'),                    // 128-135
@@ -60,6 +63,7 @@ constexpr std::array<Fallback, 129> kHigh = {
     A('='), L(kPlusMinus), L(kGreaterEqual), L(kLessEqual), A('('), A(')'), A('/'), A('~'),  // 240-247
     L(kDegree), L(kBullet), A('.'), A('v'), A('n'), A('2'), L(kBullet), A(' '),        // 248-255
 };
+// clang-format on
 
 // The ASCII stand-ins of the letters, as terminals without the alternate set
 // have long been drawn.

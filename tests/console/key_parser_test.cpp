@@ -24,6 +24,7 @@ TEST(TypedChars, ControlKeysAndCodePage437) {
     char32_t ch;
     DosKey expected;
   };
+  // clang-format off
   const Case cases[] = {
       // Control keys, as the keys themselves send them.
       {U'\r', Plain(k::kEnter)}, {U'\n', Plain(k::kEnter)}, {U'\b', Plain(k::kBackspace)},
@@ -41,6 +42,7 @@ TEST(TypedChars, ControlKeysAndCodePage437) {
       {U'←', Glyph(0x1B)}, {U'•', Glyph(0x07)}, {U'♪', Glyph(0x0D)}, {U'▲', Glyph(0x1E)},
       {U'▼', Glyph(0x1F)}, {U'◘', Glyph(0x08)}, {U'○', Glyph(0x09)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<uint32_t>(c.ch));
     ASSERT_TRUE(DecodeChar(c.ch).has_value());
@@ -60,6 +62,7 @@ TEST(EscapeSequences, KeysOfTheCommonTerminalFamilies) {
     std::string after;  // what follows the ESC
     DosKey expected;
   };
+  // clang-format off
   const Case cases[] = {
       // xterm, normal and application cursor mode, with modifiers.
       {"[A", Scan(k::kUp)}, {"[B", Scan(k::kDown)}, {"[C", Scan(k::kRight)}, {"[D", Scan(k::kLeft)},
@@ -78,6 +81,7 @@ TEST(EscapeSequences, KeysOfTheCommonTerminalFamilies) {
       // The keypad in application mode.
       {"OM", Plain(k::kEnter)}, {"Op", Plain('0')}, {"Oy", Plain('9')}, {"Ok", Plain('+')}, {"On", Plain('.')},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
     const EscapeParse p = ParseEscape(c.after);
@@ -161,6 +165,7 @@ TEST(AltKeys, EscAndACharacterAtOnceIsTheAltKey) {
     std::string after;
     uint8_t scan;
   };
+  // clang-format off
   const Case cases[] = {
       // The letter rows, in either case: Alt+Q..P, Alt+A..L, Alt+Z..M.
       {"q", 16}, {"w", 17}, {"e", 18}, {"p", 25}, {"P", 25}, {"a", 30}, {"s", 31}, {"l", 38},
@@ -173,6 +178,7 @@ TEST(AltKeys, EscAndACharacterAtOnceIsTheAltKey) {
       // Backspace, Tab and Enter.
       {"\x7f", 14}, {"\b", 14}, {"\t", 165}, {"\r", 28},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
     KeyParser parser;
@@ -197,11 +203,13 @@ TEST(AltKeys, MetaSetsTheEighthBit) {
     char32_t ch;
     std::optional<DosKey> expected;
   };
+  // clang-format off
   const Case cases[] = {
       {0x80 | 'n', Scan(49)}, {0x80 | 'Y', Scan(21)}, {0x80 | 's', Scan(31)}, {0x80 | '1', Scan(120)},
       {0x80 | 0x7F, Scan(14)}, {0x80 | '\r', Scan(28)},
       {0x80 | ' ', std::nullopt}, {0x80 | 0x01, std::nullopt}, {'n', std::nullopt}, {0x100 | 'n', std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(MetaKey(c.ch), c.expected) << static_cast<uint32_t>(c.ch);
 }
 

@@ -121,7 +121,9 @@ TEST(LineBackend, ConsoleTextGoesToStdoutAsPlainLines) {
 TEST(LineBackend, BackspaceInOutputToAFile) {
   // Held text is taken back; text already out (each echo goes out before the
   // next key is read) is backspaced over, so the file shows the line as typed.
+  // clang-format off
   const ChildOutcome o = RunWithStdin("12\b3\x1b" "45\n", false, [] { return Con().ReadLine(); });
+  // clang-format on
   EXPECT_EQ(o.result, "45");
   EXPECT_EQ(o.out, "12\b3\b\b45\n");
   const ChildOutcome held = RunWithStdin("", true, [] {
@@ -315,6 +317,7 @@ TEST(LineBackendOnATerminal, KeysAsTheTerminalBackendReadsThem) {
     std::string codes;  // the codes read before the closing z
     bool pauseAfter = false;  // the z comes once the wait for more is over
   };
+  // clang-format off
   const Case cases[] = {
       // F2 to F12 in their SS3 and VT forms.
       {"\x1bOQ", "0 60 "}, {"\x1bOR", "0 61 "}, {"\x1bOS", "0 62 "}, {"\x1b[12~", "0 60 "},
@@ -336,6 +339,7 @@ TEST(LineBackendOnATerminal, KeysAsTheTerminalBackendReadsThem) {
       // Typed glyphs of control codes are no keys; other glyphs are characters.
       {"\u2190", ""}, {"\u2022\u266a", ""}, {"\u2592", "177 "},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Pty pty;
     ASSERT_GE(pty.master, 0);

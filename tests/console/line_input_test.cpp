@@ -46,9 +46,11 @@ TEST_F(LineInput, TypedGlyphsOfControlCodesAreNoKeys) {
   // a character back; typed or pasted, they are characters this input cannot
   // keep, and are ignored. ░ is a character above 31 and kept.
   script().Keys("ab").Glyph(0x1B).Glyph(0x0D).Glyph(0x08).Glyph(0xB0).Keys("c").Glyph(0x07).Keys("\r");
+  // clang-format off
   EXPECT_EQ(con().ReadLine(), "ab\xb0" "c");
   EXPECT_TRUE(script().Exhausted());
   EXPECT_EQ(Row(1, 1, 5), "ab\xb0" "c.");  // nothing was echoed for the glyphs
+  // clang-format on
 }
 
 TEST_F(LineInput, EchoesAtTheCursorAndMovesToTheNextRow) {

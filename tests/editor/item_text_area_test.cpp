@@ -87,6 +87,7 @@ struct KeyCase {
 std::vector<int> Many(int n, int key) { return std::vector<int>(static_cast<size_t>(n), key); }
 
 std::vector<KeyCase> KeyCases() {
+  // clang-format off
   return {
       // Typing and the edge rules.
       {"75 characters fill columns 4 to 78 of row 4 and move on to row 5", 4, 4, {}, Many(75, 'x'), 4, 5, 6,
@@ -155,6 +156,7 @@ std::vector<KeyCase> KeyCases() {
       {"typing over a row keeps the rest of it", 10, 4, 6, {'1', '2', '3'}, 13, 4, 6,
        Pattern({{10, '1'}, {11, '2'}, {12, '3'}})},
   };
+  // clang-format on
 }
 
 TEST_F(TextAreaTest, KeysActOnTheCellsAndTheCursor) {

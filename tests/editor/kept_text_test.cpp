@@ -134,6 +134,7 @@ TEST_F(KeptTextFlowTest, WhatTheEditingScreenHoldsAtEachStage) {
     return k;
   };
   const std::array<std::string, 18> item2 = Rows({"text of 2", "second line of item 2"});
+  // clang-format off
   const std::vector<Case> cases = {
       {"add, header half typed", true, {'H', 'a', 'l', 'f'}, kept(0, "", "Half", {})},
       {"add, nothing typed yet", true, {}, kept(0, "", "", {})},
@@ -147,6 +148,7 @@ TEST_F(KeptTextFlowTest, WhatTheEditingScreenHoldsAtEachStage) {
       {"edit, Enter keeps the header", false, {kEnter, kDown, kEnd, 'Z'},
        kept(2, "Item 2", "Item 2", Rows({"text of 2", "second line of item 2" + std::string(53, ' ') + "Z"}))},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Prepare();
@@ -308,12 +310,14 @@ TEST_F(KeptTextOfferTest, TheFileStaysWhenItCannotBeTakenNow) {
     std::vector<int> keys;  // all of them read
     bool shown;             // a box was shown
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"kept for another database", [&] { Keep(0, "", "K", {}, "other.dat"); }, {}, false},
       {"damaged", [] { std::ofstream(kKeptTextFile) << "Vestamar unsaved item\n"; }, {'x'}, true},
       {"no free slot", [&] { FillTable(state.Table, 30); Keep(0, "", "K", {}); }, {'x'}, true},
       {"no answer comes", [&] { Keep(0, "", "K", {}); }, {}, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Prepare();

@@ -10,6 +10,7 @@ namespace history {
 namespace {
 
 TEST(DayNumber, KnownDays) {
+  // clang-format off
   struct Case {
     int month, day, year;
     int64_t expected;
@@ -20,6 +21,7 @@ TEST(DayNumber, KnownDays) {
       {3, 1, 1995, 2449778},
       {10, 15, 1582, 2299161},  // the first Gregorian day
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(DayNumber(c.month, c.day, c.year), c.expected) << c.day << "." << c.month << "." << c.year;
 }
@@ -37,6 +39,7 @@ struct AgeCase {
 };
 
 TEST(AgeInDays, TrueDifferences) {
+  // clang-format off
   const AgeCase cases[] = {
       {{15, 3, 1995}, 1, 3, 1995, 14},
       {{15, 3, 1995}, 15, 3, 1995, 0},
@@ -58,6 +61,7 @@ TEST(AgeInDays, TrueDifferences) {
       {{5, 3, 1997}, 5, 3, 1996, 365},
       {{5, 3, 1996}, 5, 3, 1995, 366},
   };
+  // clang-format on
   for (const AgeCase& c : cases) {
     EXPECT_EQ(AgeInDays(c.today, static_cast<uint16_t>(c.day), static_cast<uint16_t>(c.month),
                         static_cast<uint16_t>(c.year)),

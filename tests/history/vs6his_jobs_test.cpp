@@ -24,11 +24,13 @@ class Vs6hisJobs : public vstest::ProgramTest {
   // A spooler that keeps what it is sent, one file per job, and notes which
   // listing files were there when the job began.
   void RecordingLp() const {
+    // clang-format off
     Tool("lp",
          "n=$(ls " + vstest::ShellQuote((base_ / "jobs").string()) + " 2>/dev/null | wc -l)\n"
          "mkdir -p " + vstest::ShellQuote((base_ / "jobs").string()) + "\n"
          "ls NEWSHIS.* > " + vstest::ShellQuote((base_ / "listings_at_print").string()) + " 2>/dev/null\n"
          "cat > " + vstest::ShellQuote((base_ / "jobs").string()) + "/job$n\n");
+    // clang-format on
   }
   RunOptions WithTools() const {
     return RunOptions().Date("1995-03-15 12:00:00").Path(Tools().string() + ":/usr/bin:/bin");
@@ -52,9 +54,11 @@ TEST_F(Vs6hisJobs, ListingFilesOfAnEmptyHistory) {
   const std::string ansiHead = "\x1B[1;30mVestamar History Processor - Vestamar for Unix\r\n\x1B[37mDate        News Event\r\n\x1B[31m" +
                                std::string(61, '\xC4') + "\r\n";
   EXPECT_EQ(Read("NEWSHIS.ANS"), ansiHead + "\x1B[0;40;37m ");
+  // clang-format off
   EXPECT_EQ(Read("NEWSHIS.AVT"), "\x16\x01\x08Vestamar History Processor - Vestamar for Unix\r\n"
                                  "\x16\x01\x0F" "Date        News Event\r\n\x16\x01\x0C" +
                                      std::string(61, '\xC4') + "\r\n\x16\x01\x07 ");
+  // clang-format on
   EXPECT_EQ(Read("NEWSHIS.ASC"), kHead);
 }
 

@@ -121,8 +121,10 @@ TEST_F(ForeignInputTest, NoMessageRepeatsAControlOrBidiCharacterRaw) {
   WriteTable(1);
   const std::string osc52 = "\x1b]52;c;aGk=\x07";
   const std::string title = "\x1b]0;pwned\x07";
+  // clang-format off
   const std::string csi = "\xC2\x9B" "31m";  // U+009B, the one-character CSI
   const std::string rlo = "\xE2\x80\xAE";    // U+202E, right-to-left override
+  // clang-format on
   auto json = [](const std::string& s) { return Json(s).dump(); };
   struct Case {
     std::vector<std::string> args;

@@ -50,6 +50,7 @@ TEST_F(RefusedInputTest, EveryFaultIsNamedAndNothingChanges) {
     std::vector<std::string> errors;  // each line of stderr contains its text, in order
   };
   const std::string longLine(77, 'x');
+  // clang-format off
   const std::vector<Case> cases = {
       {"a header too long", {"add"}, std::string(71, 'H') + "\ntext\n",
        {"vsnews add: line 1: the header is 71 characters long; a header holds at most 70"}},
@@ -128,6 +129,7 @@ TEST_F(RefusedInputTest, EveryFaultIsNamedAndNothingChanges) {
        Document([](Json& d) { d["items"][0]["stored"] = {{"line 1", "04" + std::string(152, '0')}}; }),
        {"item 1 stored.line 1: the stored bytes hold another text than the field itself"}},
   };
+  // clang-format on
   const auto before = Files();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

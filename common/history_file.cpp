@@ -25,7 +25,8 @@ static_assert(kEventAt + PString<70>::kStoredSize == HistoryEntry::kSize && Hist
 // the file by renaming a new one over it, so a process that opened the name just
 // before may hold the old, orphaned file.
 bool StillAtPath(int fd, const std::string& path) {
-  struct stat held{}, named{};
+  struct stat held {
+  }, named{};
   if (fstat(fd, &held) != 0 || lstat(path.c_str(), &named) != 0) return false;
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
@@ -86,7 +87,7 @@ uint64_t HistoryRecordCount(std::string_view fileName) {
 platform::FileResult AppendHistoryEntry(std::string_view fileName, const HistoryEntry& entry) {
   try {
     HistoryLock lock(fileName);
-    struct stat st{};
+    struct stat st {};
     if (fstat(lock.fd(), &st) != 0)
       return platform::FileResult::Failure("Could not write", fileName, platform::DosErrorFromErrno(errno));
     // A partial record left at the end (a write that broke off) is overwritten.

@@ -11,11 +11,11 @@
 #include "converter/legacy_item.h"
 #include "platform/atomic_file.h"
 #include "platform/console/console.h"
+#include "platform/console/io_error_report.h"
+#include "platform/console/pc_colours.h"
 #include "platform/dos_errors.h"
 #include "platform/file_probe.h"
-#include "platform/console/io_error_report.h"
 #include "platform/message_lines.h"
-#include "platform/console/pc_colours.h"
 #include "platform/record_reader.h"
 #include "platform/safe_text.h"
 

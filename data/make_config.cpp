@@ -112,9 +112,9 @@ common::ConfigRecord Parse(std::istream& in, const std::string& sourceName) {
   common::ConfigRecord config;
   config.Justification = 0;
   std::map<std::string, int> seen;
-  const std::vector<std::string> required = {"LineChar",     "Prompt",         "Justification", "EzycomMode",
-                                             "AnsiFileName", "AvatarFileName", "AsciiFileName", "HistoryOn",
-                                             "PrinterOutput"};
+  const std::vector<std::string> required = {"LineChar",      "Prompt",       "Justification",
+                                             "EzycomMode",    "AnsiFileName", "AvatarFileName",
+                                             "AsciiFileName", "HistoryOn",    "PrinterOutput"};
   data::ReadSourceLines(in, sourceName, [&](const std::string& line, int number) {
     const std::string t = Trim(line);
     if (t.empty() || t.front() == '#') return;
@@ -171,6 +171,4 @@ std::string Build(std::istream& in, const std::string& source, const std::string
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return data::RunBuilder(argc, argv, "make_config", "config.txt config.dat", Build);
-}
+int main(int argc, char** argv) { return data::RunBuilder(argc, argv, "make_config", "config.txt config.dat", Build); }

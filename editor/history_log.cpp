@@ -50,8 +50,7 @@ void SwitchHistoryOff(Vs6State& state) {
       std::optional<common::HistoryLock> lock;
       try {
         lock.emplace(state.HistoryFile);
-      } catch (const platform::IoError&) {
-      }
+      } catch (const platform::IoError&) {}
       if (common::HistoryRecordCount(state.HistoryFile) < 1) {
         Report(platform::DeleteFile(state.HistoryFile));
       }

@@ -51,11 +51,8 @@ ButtonOutcome RunAction(Vs6State& state, MainAction action) {
       if (count == 0) return {};
       WriteBulletinFiles(state, WriteMode::Interactive);
       break;
-    case MainAction::Setup:
-      SetupMenu(state);
-      break;
-    case MainAction::Quit:
-      return {ButtonOutcome::Next::Leave, false};
+    case MainAction::Setup: SetupMenu(state); break;
+    case MainAction::Quit: return {ButtonOutcome::Next::Leave, false};
   }
   return {ButtonOutcome::Next::Stay, true};
 }

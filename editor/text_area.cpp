@@ -85,8 +85,7 @@ void ApplyMovementKey(uint8_t key) {
       }
       break;
     case keys::kEnter: Con().GotoXY(kFirstColumn, row < kLastRow ? row + 1 : kLastRow); break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -143,8 +142,7 @@ void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, TextAreaSessio
         Con().GotoXY(col, row);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

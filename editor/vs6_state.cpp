@@ -5,9 +5,9 @@
 
 #include "platform/console/cells.h"
 #include "platform/console/console.h"
+#include "platform/console/pc_colours.h"
 #include "platform/dos_errors.h"
 #include "platform/message_lines.h"
-#include "platform/console/pc_colours.h"
 
 namespace editor {
 

@@ -28,10 +28,10 @@ struct InputState {
 struct Vs6State {
   common::NewsTable Table;
   common::ConfigRecord Config;
-  std::string NewsFile = "vs6.dat";       // the database file of the run (or the /L file)
-  uint64_t NewsFileSize = 0;              // its size when loaded; 0 once a larger one was kept aside
+  std::string NewsFile = "vs6.dat";  // the database file of the run (or the /L file)
+  uint64_t NewsFileSize = 0;         // its size when loaded; 0 once a larger one was kept aside
   std::string HistoryFile = "vs6his.dat";
-  bool HistoryOpen = false;               // the history file is in use (HistoryOn was 1)
+  bool HistoryOpen = false;  // the history file is in use (HistoryOn was 1)
   std::string HelpFile = "vs6.hlp";
   std::string ConfigFile = "config.dat";
   const common::BoardSoftware* Board = &common::DosBoard();  // vestamar.toml: the board that shows the bulletins

@@ -11,9 +11,9 @@
 #include "history/history_printing.h"
 #include "history/history_purge.h"
 #include "platform/console/console.h"
+#include "platform/console/io_error_report.h"
 #include "platform/dos_errors.h"
 #include "platform/file_probe.h"
-#include "platform/console/io_error_report.h"
 #include "platform/printer.h"
 #include "platform/record_reader.h"
 

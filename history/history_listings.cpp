@@ -50,8 +50,7 @@ class ColourCodes {
     Memo m;
     m.colour = colour;
     m.before = ansi_;
-    if (kind_ == ListingKind::Ansi)
-      common::AnsiForeground(m.bytes, ansi_, colour);
+    if (kind_ == ListingKind::Ansi) common::AnsiForeground(m.bytes, ansi_, colour);
     else  // on background 0 the attribute is the colour itself
       common::AvtSetAttribute(m.bytes, common::MakeAttribute(colour, 0));
     m.after = ansi_;
@@ -174,7 +173,8 @@ class ListingWriter {
       size = std::min(code.size() + gap.size(), kRoom);
       // copy_n, not memcpy: an empty code or gap may have no bytes behind it at all.
       std::copy_n(code.data(), std::min(code.size(), kRoom), bytes.data());
-      if (code.size() < kRoom) std::copy_n(gap.data(), std::min(gap.size(), kRoom - code.size()), bytes.data() + code.size());
+      if (code.size() < kRoom)
+        std::copy_n(gap.data(), std::min(gap.size(), kRoom - code.size()), bytes.data() + code.size());
     }
   };
   static constexpr size_t kEventRoom = sizeof(RowText::eventChars);

@@ -19,8 +19,7 @@ constexpr std::string_view kAsciiListingName = "NEWSHIS.ASC";
 // the history is opened afresh and every whole record becomes a row, then the
 // ending. The ANSI state carries on from call to call, as it does for the run.
 // Throws platform::IoError.
-void WriteListing(platform::ByteSink& out, ListingKind kind, common::AnsiState& ansi,
-                  std::string_view historyName);
+void WriteListing(platform::ByteSink& out, ListingKind kind, common::AnsiState& ansi, std::string_view historyName);
 
 // NEWSHIS.ANS, NEWSHIS.AVT and NEWSHIS.ASC in that order, each replacing its
 // old file whole once all three are complete; the three are made side by side

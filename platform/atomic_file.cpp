@@ -151,7 +151,7 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
   // over it.
   RemoveTemporariesOf(target_);
   std::string pattern = FolderOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
-  struct stat held{};
+  struct stat held {};
   for (;;) {
     // A name the system cannot take is refused here (ENAMETOOLONG), never cut.
     // A new file is made as open(O_CREAT, 0666) makes one: the folder's
@@ -198,7 +198,7 @@ void AtomicFile::KeepOwnership(const struct stat& old, const struct stat& made, 
   // one's already.
   if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && fchown(fd_.get(), old.st_uid, old.st_gid) != 0 &&
       fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
-    struct stat now{};
+    struct stat now {};
     if (fstat(fd_.get(), &now) == 0 && now.st_gid != old.st_gid)
       notice_ = (SafeText(name_) + ": the new file could not be given back to group " + std::to_string(old.st_gid) +
                  " (this user is not in it); it now belongs to group " + std::to_string(now.st_gid) + ".");
@@ -315,7 +315,8 @@ int RemoveTemporariesOf(const std::string& target) {
     // the lock on it) or that this user may not open.
     const Descriptor fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) continue;
-    struct stat held{}, named{};
+    struct stat held {
+    }, named{};
     if (fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
         lstat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev &&
         unlink(path.c_str()) == 0)

@@ -65,7 +65,7 @@ class AtomicFile : public ByteSink {
   Descriptor folder_;   // the target's folder, held, when it is not the current one
   std::string target_;  // resolved path that is replaced
   std::string temp_;
-  Descriptor fd_;       // the temporary, locked until the rename
+  Descriptor fd_;  // the temporary, locked until the rename
   size_t bufferSize_;
   std::string buffer_;
   std::string notice_;  // what the new file could not keep, told after the commit

@@ -9,31 +9,24 @@ namespace platform {
 
 int DosErrorFromErrno(int err, FailedCall call) {
   switch (err) {
-    case ENOENT:
-      return dos::kFileNotFound;
+    case ENOENT: return dos::kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-      return dos::kPathNotFound;
+    case ELOOP: return dos::kPathNotFound;
     case EMFILE:
-    case ENFILE:
-      return dos::kTooManyOpenFiles;
+    case ENFILE: return dos::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
     case EEXIST:
-    case EBUSY:
-      return dos::kAccessDenied;
-    case EBADF:
-      return dos::kInvalidHandle;
+    case EBUSY: return dos::kAccessDenied;
+    case EBADF: return dos::kInvalidHandle;
     case ENOSPC:
     case EFBIG:
-    case EDQUOT:
-      return dos::kDiskWriteError;
-    default:
-      return call == FailedCall::Write ? dos::kDiskWriteError : dos::kDiskReadError;
+    case EDQUOT: return dos::kDiskWriteError;
+    default: return call == FailedCall::Write ? dos::kDiskWriteError : dos::kDiskReadError;
   }
 }
 

@@ -53,7 +53,7 @@ class [[nodiscard]] FileResult {
 
   bool ok() const { return dosError_ == 0; }
   explicit operator bool() const { return ok(); }
-  int dosError() const { return dosError_; }        // 0 on success
+  int dosError() const { return dosError_; }               // 0 on success
   const std::string& message() const { return message_; }  // empty on success
   const std::string& notice() const { return notice_; }    // of a success; usually empty
 

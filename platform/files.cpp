@@ -29,9 +29,10 @@ Descriptor OpenUnderLinkRule(std::string_view name, int flags, mode_t mode) {
     if (err == ELOOP) throw IoError(dos::kAccessDenied, shown, "a symbolic link, which is not followed");
     const FileProbe probe = ProbeFile(name);
     if (probe.kind != FileKind::Regular && probe.kind != FileKind::Missing) throw probe.AsIoError(shown);
-    throw IoError(DosErrorFromErrno(err, (flags & O_ACCMODE) == O_RDONLY ? FailedCall::Read : FailedCall::Write), shown, std::strerror(err));
+    throw IoError(DosErrorFromErrno(err, (flags & O_ACCMODE) == O_RDONLY ? FailedCall::Read : FailedCall::Write), shown,
+                  std::strerror(err));
   }
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw ProbeFile(name).AsIoError(shown);
   // Looked at through the descriptor: the very file that would be used.
   const std::string refusal = (flags & O_ACCMODE) == O_RDONLY ? SecondNameReadRefusal(st) : InPlaceWriteRefusal(st);
@@ -60,7 +61,8 @@ FileResult DeleteFile(std::string_view name) {
   // folder would let it be unlinked).
   if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
       ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0))
-    return FileResult::Failure("Could not delete", IoError(dos::kAccessDenied, std::string(name), "it is write-protected"));
+    return FileResult::Failure("Could not delete",
+                               IoError(dos::kAccessDenied, std::string(name), "it is write-protected"));
   if (unlink(path.c_str()) == 0) return {};
   return FileResult::Failure("Could not delete", name, DosErrorFromErrno(errno, FailedCall::Write));
 }

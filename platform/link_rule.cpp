@@ -52,7 +52,7 @@ std::string Names(const struct stat& file) {
 
 std::string DescribeUser(uid_t uid) {
   std::array<char, 4096> buf{};
-  struct passwd pw{};
+  struct passwd pw {};
   struct passwd* found = nullptr;
   std::string shown = "uid " + std::to_string(uid);
   if (getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found != nullptr && found->pw_name != nullptr)

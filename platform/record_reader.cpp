@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/dos_errors.h"
 #include "platform/file_probe.h"

@@ -115,7 +115,6 @@ void WatchKeyModeSignals(void (*leave)(), void (*resume)()) {
 
 namespace {
 
-
 // A handler may wait this long for the program to reach its next wait, and the
 // program this long for the work it does before it ends (keeping the text being
 // typed, which may have to wait for the disk).
@@ -185,7 +184,7 @@ void OnGraceOver(int) {
 void OnCrash(int sig) { DieNow(sig); }
 
 volatile sig_atomic_t resized = 0;
-struct sigaction cursesResizeHandler{};
+struct sigaction cursesResizeHandler {};
 
 void OnResize(int sig) {
   resized = 1;
@@ -218,14 +217,14 @@ void OnStop(int sig) {
 // A signal whose handler cannot be read, or not be replaced, keeps its own;
 // only a handler that was replaced is put back.
 void Catch(int sig, void (*handler)(int), bool onlyIfDefault) {
-  struct sigaction previous{};
+  struct sigaction previous {};
   if (sigaction(sig, nullptr, &previous) != 0) return;
   Saved& s = saved[savedCount++];
   s.sig = sig;
   s.previous = previous;
   s.replaced = false;
   if (onlyIfDefault && previous.sa_handler != SIG_DFL) return;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
@@ -272,7 +271,7 @@ void RemoveEndSignals() {
 }
 
 void WatchResize() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = &OnResize;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;

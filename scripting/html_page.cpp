@@ -146,8 +146,9 @@ std::string BulletinPage(const common::NewsTable& table, const std::vector<int>&
   }
   out += "<style>\n";
   out += "body{background:#000;color:#aaaaaa;margin:16px}\n";
-  out += "pre.screen{font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Courier New\",monospace;"
-         "font-size:16px;line-height:1.25;margin:0 0 24px 0;display:block;width:max-content;background:#000}\n";
+  out +=
+      "pre.screen{font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Courier New\",monospace;"
+      "font-size:16px;line-height:1.25;margin:0 0 24px 0;display:block;width:max-content;background:#000}\n";
   // Each run of cells fills the whole height of its row, as on a screen.
   out += "pre.screen span{display:inline-block;height:1.25em;vertical-align:top}\n";
   for (int c = 0; c < 16; ++c) out += ".f" + std::to_string(c) + "{color:" + CssColour(c) + "}\n";

@@ -11,7 +11,9 @@ namespace scripting {
 namespace {
 
 Json Colours(const common::NewsItem& item) {
-  return Json{{"header", item.HeaderColour}, {"line", item.LineColour}, {"text", item.TextColour},
+  return Json{{"header", item.HeaderColour},
+              {"line", item.LineColour},
+              {"text", item.TextColour},
               {"background", item.BackColour}};
 }
 
@@ -154,8 +156,8 @@ void ReadItem(Reader& r, const Json& j, int number, common::NewsItem& item) {
   if (j.contains("number")) {
     long n = 0;
     if (r.Number(j["number"], where + " number", 1, common::NewsTable::kSlots, n) && n != number) {
-      r.Fault(where + " number", std::to_string(n) + " does not match its place in the list (" +
-                                     std::to_string(number) + ")");
+      r.Fault(where + " number",
+              std::to_string(n) + " does not match its place in the list (" + std::to_string(number) + ")");
     }
   }
   if (j.contains("header")) r.String(j["header"], where + " header", item.Header);
@@ -187,8 +189,8 @@ void ReadItem(Reader& r, const Json& j, int number, common::NewsItem& item) {
         // A date the clock can give, or none at all (0/0/0, an item never dated).
         const bool none = day == 0 && month == 0 && year == 0;
         if (!none && (day == 0 || month == 0 || year == 0 || day > DaysInMonth(month, year))) {
-          r.Fault(where + " date", std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) +
-                                       " is not a date");
+          r.Fault(where + " date",
+                  std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) + " is not a date");
         }
         item.Day = static_cast<uint16_t>(day);
         item.Month = static_cast<uint16_t>(month);

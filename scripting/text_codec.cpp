@@ -187,7 +187,8 @@ ItemTextInput ParseItemText(std::string_view utf8, HeaderIn header, LongLines lo
     }
     if (!tooMany && result.lines.size() > common::NewsItem::kLineCount) {
       tooMany = true;
-      result.errors.push_back("line " + std::to_string(line.lineNo) + ": the text goes beyond the 18 lines that an item holds" +
+      result.errors.push_back("line " + std::to_string(line.lineNo) +
+                              ": the text goes beyond the 18 lines that an item holds" +
                               (longLines == LongLines::Wrapped ? std::string(" (after wrapping)") : std::string()));
     }
   }

@@ -20,8 +20,7 @@ constexpr uint8_t kBell = 7;
 }  // namespace
 
 long long Backend::Milliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -82,9 +81,7 @@ void Console::GotoXY(int x, int y) {
 
 void Console::TextColor(uint8_t colour) { attr_ = static_cast<uint8_t>((attr_ & 0x70) | (colour & 0x8F)); }
 
-void Console::TextBackground(uint8_t colour) {
-  attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4));
-}
+void Console::TextBackground(uint8_t colour) { attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4)); }
 
 void Console::NewLine() {
   curX_ = winX1_;
@@ -101,19 +98,13 @@ void Console::NewLine() {
 
 void Console::Put(uint8_t ch) {
   switch (ch) {
-    case '\r':
-      curX_ = winX1_;
-      return;
-    case '\n':
-      NewLine();
-      return;
+    case '\r': curX_ = winX1_; return;
+    case '\n': NewLine(); return;
     case '\b':
       if (curX_ > winX1_) --curX_;
       return;
-    case kBell:
-      return;
-    default:
-      break;
+    case kBell: return;
+    default: break;
   }
   VideoMemory().Set(curX_, curY_, ch, attr_);
   // The cursor wraps as soon as the last column is written, and the window

@@ -68,7 +68,6 @@ const std::array<ReverseEntry, 255 + std::size(kLookAlikes)>& ReverseTable() {
   return table;
 }
 
-
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t code) { return kGlyphs[code]; }
@@ -77,8 +76,8 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
   if (ch >= 32 && ch < 127) return static_cast<uint8_t>(ch);
   if (ch == 0) return uint8_t{0};
   const auto& table = ReverseTable();
-  const auto it = std::lower_bound(table.begin(), table.end(), ch,
-                                   [](const ReverseEntry& e, char32_t c) { return e.ch < c; });
+  const auto it =
+      std::lower_bound(table.begin(), table.end(), ch, [](const ReverseEntry& e, char32_t c) { return e.ch < c; });
   if (it == table.end() || it->ch != ch) return std::nullopt;
   return it->code;
 }

@@ -27,27 +27,26 @@ int FirstParameter(std::string_view params) {
 std::optional<DosKey> TildeKey(int number) {
   switch (number) {
     case 1:
-    case 7:
-      return DosKey::Scan(k::kHome);
-    case 2:
-      return DosKey::Scan(k::kIns);
-    case 3:
-      return DosKey::Scan(k::kDel);
+    case 7: return DosKey::Scan(k::kHome);
+    case 2: return DosKey::Scan(k::kIns);
+    case 3: return DosKey::Scan(k::kDel);
     case 4:
-    case 8:
-      return DosKey::Scan(k::kEnd);
-    case 5:
-      return DosKey::Scan(k::kPgUp);
-    case 6:
-      return DosKey::Scan(k::kPgDn);
-    case 11: case 12: case 13: case 14: case 15:
-      return DosKey::Scan(FunctionKeyScan(number - 10));
-    case 17: case 18: case 19: case 20: case 21:
-      return DosKey::Scan(FunctionKeyScan(number - 11));
-    case 23: case 24:
-      return DosKey::Scan(FunctionKeyScan(number - 12));
-    default:
-      return std::nullopt;  // bracketed paste marks, keys the PC did not have
+    case 8: return DosKey::Scan(k::kEnd);
+    case 5: return DosKey::Scan(k::kPgUp);
+    case 6: return DosKey::Scan(k::kPgDn);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return DosKey::Scan(FunctionKeyScan(number - 10));
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return DosKey::Scan(FunctionKeyScan(number - 11));
+    case 23:
+    case 24: return DosKey::Scan(FunctionKeyScan(number - 12));
+    default: return std::nullopt;  // bracketed paste marks, keys the PC did not have
   }
 }
 
@@ -176,15 +175,11 @@ std::optional<DosKey> AltKey(char ch) {
   };
   switch (ch) {
     case 0x7F:
-    case '\b':
-      return DosKey::Scan(14);
-    case '\t':
-      return DosKey::Scan(165);
+    case '\b': return DosKey::Scan(14);
+    case '\t': return DosKey::Scan(165);
     case '\r':
-    case '\n':
-      return DosKey::Scan(28);
-    default:
-      break;
+    case '\n': return DosKey::Scan(28);
+    default: break;
   }
   for (const Row& row : kRows) {
     for (size_t i = 0; row.plain[i] != '\0'; ++i) {
@@ -202,19 +197,13 @@ std::optional<DosKey> MetaKey(char32_t ch) {
 std::optional<DosKey> DecodeChar(char32_t ch) {
   switch (ch) {
     case U'\r':
-    case U'\n':
-      return DosKey::Plain(k::kEnter);
+    case U'\n': return DosKey::Plain(k::kEnter);
     case U'\b':
-    case 0x7F:
-      return DosKey::Plain(k::kBackspace);
-    case U'\t':
-      return DosKey::Plain(k::kTab);
-    case 0x1B:
-      return DosKey::Plain(k::kEsc);
-    case 0:
-      return DosKey::Scan(k::kCtrlAt);
-    default:
-      break;
+    case 0x7F: return DosKey::Plain(k::kBackspace);
+    case U'\t': return DosKey::Plain(k::kTab);
+    case 0x1B: return DosKey::Plain(k::kEsc);
+    case 0: return DosKey::Scan(k::kCtrlAt);
+    default: break;
   }
   if (ch < 0x20) return DosKey::Plain(static_cast<uint8_t>(ch));
   if (ch >= 0x80 && ch < 0xA0) return std::nullopt;  // C1 controls are no characters
@@ -329,9 +318,7 @@ void KeyParser::Process(bool timedOut) {
         events_.emplace_back(parse.mouse);
         held_.erase(0, 1 + parse.length);
         break;
-      case EscapeParse::Kind::Ignored:
-        held_.erase(0, 1 + parse.length);
-        break;
+      case EscapeParse::Kind::Ignored: held_.erase(0, 1 + parse.length); break;
       case EscapeParse::Kind::LoneEsc:
         // The Esc key; what followed is read next, in the order typed.
         Emit(DosKey::Plain(keys::kEsc));

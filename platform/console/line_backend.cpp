@@ -16,8 +16,8 @@
 #include "platform/console/backend.h"
 #include "platform/console/cp437.h"
 #include "platform/console/key_parser.h"
-#include "platform/console/pc_colours.h"
 #include "platform/console/keys.h"
+#include "platform/console/pc_colours.h"
 #include "platform/console/terminal_mode.h"
 
 namespace platform {
@@ -135,8 +135,7 @@ class LineBackend : public Backend {
     Flush();
     if (milliseconds <= 0) return;
     timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
   }
 
   void SetTextRoute(TextRoute route) override {
@@ -209,10 +208,8 @@ class LineBackend : public Backend {
     }
     parser_.Feed(byte);
     while (parser_.WaitMs() >= 0) {
-      if (!eof_ && ReadByte(parser_.WaitMs(), byte))
-        parser_.Feed(byte);
-      else
-        parser_.TimeOut();
+      if (!eof_ && ReadByte(parser_.WaitMs(), byte)) parser_.Feed(byte);
+      else parser_.TimeOut();
     }
     while (parser_.HasEvent()) {
       // There is no mouse in line mode; a report is dropped whole.

@@ -11,9 +11,9 @@ namespace platform {
 // PC order: black, blue, green, cyan, red, magenta, brown, light grey, and the
 // bright forms of the eight.
 namespace pc {
-constexpr uint8_t kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
-                  kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
-                  kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15;
+constexpr uint8_t kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6, kLightGrey = 7,
+                  kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, kLightRed = 12, kLightMagenta = 13,
+                  kYellow = 14, kWhite = 15;
 }  // namespace pc
 
 // The attribute byte of a text colour on a background, as the video memory

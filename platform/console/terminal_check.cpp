@@ -42,7 +42,7 @@ struct Size {
 
 Size TerminalSize() {
   Size s;
-  struct winsize size{};
+  struct winsize size {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) {
     s.columns = size.ws_col;
     s.rows = size.ws_row;

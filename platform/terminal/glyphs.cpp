@@ -10,12 +10,11 @@ namespace platform::terminal {
 namespace {
 
 // Letters of the VT100 alternate character set, as curses names them.
-constexpr char kHLine = 'q', kVLine = 'x', kUpperLeft = 'l', kUpperRight = 'k', kLowerLeft = 'm',
-               kLowerRight = 'j', kLeftTee = 't', kRightTee = 'u', kBottomTee = 'v', kTopTee = 'w',
-               kCross = 'n', kCheckerBoard = 'a', kBlock = '0', kBoard = 'h', kDiamond = '`',
-               kDegree = 'f', kPlusMinus = 'g', kBullet = '~', kLeftArrow = ',', kRightArrow = '+',
-               kUpArrow = '-', kDownArrow = '.', kLessEqual = 'y', kGreaterEqual = 'z', kPi = '{',
-               kSterling = '}';
+constexpr char kHLine = 'q', kVLine = 'x', kUpperLeft = 'l', kUpperRight = 'k', kLowerLeft = 'm', kLowerRight = 'j',
+               kLeftTee = 't', kRightTee = 'u', kBottomTee = 'v', kTopTee = 'w', kCross = 'n', kCheckerBoard = 'a',
+               kBlock = '0', kBoard = 'h', kDiamond = '`', kDegree = 'f', kPlusMinus = 'g', kBullet = '~',
+               kLeftArrow = ',', kRightArrow = '+', kUpArrow = '-', kDownArrow = '.', kLessEqual = 'y',
+               kGreaterEqual = 'z', kPi = '{', kSterling = '}';
 
 struct Fallback {
   char ch;

@@ -11,9 +11,9 @@
 #include <exception>
 #include <string>
 
+#include "platform/console/terminal_mode.h"
 #include "platform/end_of_run_hook.h"
 #include "platform/signals.h"
-#include "platform/console/terminal_mode.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_screen.h"
 
@@ -248,7 +248,7 @@ void TerminalBackend::Delay(int milliseconds) {
   paceMouse_ = false;
   // Keys typed meanwhile are kept; a size change is dealt with at once.
   // The monotonic clock is always there: its reads are not looked at.
-  struct timespec now{};
+  struct timespec now {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const long long end = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + milliseconds;
   for (;;) {

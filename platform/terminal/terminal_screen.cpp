@@ -213,7 +213,7 @@ Look TerminalScreen::LookOf(const CellColours& c, bool altCharset) const {
 
 void TerminalScreen::PlaceCursor() {
   const DisplayState& d = latestDisplay_;
-  const int mode = !d.cursorVisible                                   ? kCursorHidden
+  const int mode = !d.cursorVisible                                     ? kCursorHidden
                    : d.cursorShape == DisplayState::CursorShape::Insert ? kCursorInsert
                                                                         : kCursorNormal;
   if (mode != kCursorHidden)

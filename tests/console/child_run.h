@@ -70,8 +70,7 @@ inline ChildOutcome Collect(pid_t pid, int outFd, int resultFd) {
 // that is closed after the bytes, or /dev/null when devNull is set) and stdout
 // a pipe; what it returns becomes the outcome's result. A child that hangs is
 // ended by an alarm after 20 seconds.
-inline ChildOutcome RunWithStdin(const std::string& input, bool devNull,
-                                 const std::function<std::string()>& body) {
+inline ChildOutcome RunWithStdin(const std::string& input, bool devNull, const std::function<std::string()>& body) {
   int in[2], out[2], res[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(res) != 0) return {};
   std::fflush(stdout);
@@ -95,8 +94,7 @@ inline ChildOutcome RunWithStdin(const std::string& input, bool devNull,
   close(in[0]);
   close(out[1]);
   close(res[1]);
-  if (!devNull && write(in[1], input.data(), input.size()) < 0) {
-  }
+  if (!devNull && write(in[1], input.data(), input.size()) < 0) {}
   close(in[1]);
   return Collect(pid, out[0], res[0]);
 }

@@ -1,6 +1,6 @@
 #include "console_fixture.h"
-#include "platform/dos_errors.h"
 #include "platform/console/io_error_report.h"
+#include "platform/dos_errors.h"
 
 namespace platform::testing {
 namespace {

@@ -138,11 +138,11 @@ TEST(EscapeSequences, MouseReports) {
       {"[<0;13;8M", {0, 13, 8, false}},
       {"[<0;13;8m", {0, 13, 8, true}},
       {"[<2;1;25M", {2, 1, 25, false}},
-      {"[<32;40;12M", {32, 40, 12, false}},  // motion with the left button held
-      {"[<64;5;5M", {64, 5, 5, false}},      // wheel
+      {"[<32;40;12M", {32, 40, 12, false}},    // motion with the left button held
+      {"[<64;5;5M", {64, 5, 5, false}},        // wheel
       {"[<0;300;120M", {0, 300, 120, false}},  // beyond column 223, which only SGR can tell
-      {"[M !!", {0, 1, 1, false}},           // X10 form: each byte 32 above its value
-      {"[M#-(", {3, 13, 8, true}},           // X10 release names no button
+      {"[M !!", {0, 1, 1, false}},             // X10 form: each byte 32 above its value
+      {"[M#-(", {3, 13, 8, true}},             // X10 release names no button
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
@@ -325,12 +325,12 @@ TEST(KeyStream, TypedGlyphsOfControlCodesAreMarked) {
     std::string codes;
   };
   const Case cases[] = {
-      {"\u2190", "27g "},        // ←, the glyph of Esc
-      {"\u2022", "7g "},         // •
-      {"\u266a", "13g "},        // ♪, the glyph of CR
+      {"\u2190", "27g "},           // ←, the glyph of Esc
+      {"\u2022", "7g "},            // •
+      {"\u266a", "13g "},           // ♪, the glyph of CR
       {"\u263a\u25b2", "1g 30g "},  // ☺ ▲, the ends of the range
-      {"\u25bc", "31 "},         // ▼ (1Fh) is typed as the character it is
-      {"\u2302", "127 "},        // ⌂ (7Fh) too
+      {"\u25bc", "31 "},            // ▼ (1Fh) is typed as the character it is
+      {"\u2302", "127 "},           // ⌂ (7Fh) too
       {"a\u2190b", "97 27g 98 "},
   };
   for (const Case& c : cases) {
@@ -369,9 +369,9 @@ TEST(KeyStream, TheWaitForMore) {
 // characters go in as they are.
 TEST(KeyStream, DecodedCharactersMakeTheSameKeysAsTheirBytes) {
   const std::u32string cases[] = {
-      U"abc",        U"\u00e9\u2190\u263a",  U"\x1b[A",         U"\x1b[1;5C",  U"\x1b\u00e9",
-      U"\x1bx",      U"\x1b[<0;13;8M",         U"\x1b[<0;13;8m",  U"\x1bOP",     U"a\x1b[15~b",
-      U"\U0001F600z", U"\x1b\x1b[B",           U"\r\t\x7f\x01",
+      U"abc",         U"\u00e9\u2190\u263a", U"\x1b[A",        U"\x1b[1;5C", U"\x1b\u00e9",
+      U"\x1bx",       U"\x1b[<0;13;8M",      U"\x1b[<0;13;8m", U"\x1bOP",    U"a\x1b[15~b",
+      U"\U0001F600z", U"\x1b\x1b[B",         U"\r\t\x7f\x01",
   };
   for (const std::u32string& typed : cases) {
     std::string bytes;

@@ -38,11 +38,9 @@ TEST(LineBackend, EndOfInputGivesEscAndEndsALine) {
     std::string result;
   };
   const Case cases[] = {
-      {"lines", "30\nabc\n", false,
-       [] { return Lines(3); }, "30|abc||"},
+      {"lines", "30\nabc\n", false, [] { return Lines(3); }, "30|abc||"},
       {"no line end at the end", "abc", false, [] { return Con().ReadLine(); }, "abc"},
-      {"CR LF is one Enter", "a\r\nb\r\n", false, [] { return Lines(2); },
-       "a|b|"},
+      {"CR LF is one Enter", "a\r\nb\r\n", false, [] { return Lines(2); }, "a|b|"},
       {"null device", "", true,
        [] {
          const bool waiting = Con().KeyPressed();
@@ -66,10 +64,9 @@ TEST(LineBackend, EndOfInputGivesEscAndEndsALine) {
        "0 3 110 0 3 "},
       {"number after blank lines", "\n  \n-12 rest\n", false,
        [] { return std::to_string(Con().ReadNumber().value_or(999)); }, "-12"},
-      {"number at the end of input", "7", false, [] { return std::to_string(Con().ReadNumber().value_or(999)); },
-       "7"},
-      {"no number before the end", "\n\n", false,
-       [] { return std::to_string(Con().ReadNumber().value_or(999)); }, "<InputEnded>"},
+      {"number at the end of input", "7", false, [] { return std::to_string(Con().ReadNumber().value_or(999)); }, "7"},
+      {"no number before the end", "\n\n", false, [] { return std::to_string(Con().ReadNumber().value_or(999)); },
+       "<InputEnded>"},
       {"full screen: key read at the end", "k", false,
        [] {
          Con().EnterFullScreen();
@@ -286,10 +283,10 @@ TEST(LineBackendOnATerminal, EscapeSequencesBecomeTwoCodeKeys) {
     uint8_t scan;
   };
   const Case cases[] = {
-      {"\x1b[B", keys::kDown},   {"\x1b[C", keys::kRight}, {"\x1b[D", keys::kLeft}, {"\x1bOH", keys::kHome},
-      {"\x1b[F", keys::kEnd},    {"\x1b[1~", keys::kHome}, {"\x1b[2~", keys::kIns}, {"\x1b[3~", keys::kDel},
-      {"\x1b[4~", keys::kEnd},   {"\x1b[5~", keys::kPgUp}, {"\x1b[6~", keys::kPgDn}, {"\x1bOP", keys::kF1},
-      {"\x1b[11~", keys::kF1},   {"\x1b[[A", keys::kF1},
+      {"\x1b[B", keys::kDown}, {"\x1b[C", keys::kRight}, {"\x1b[D", keys::kLeft},  {"\x1bOH", keys::kHome},
+      {"\x1b[F", keys::kEnd},  {"\x1b[1~", keys::kHome}, {"\x1b[2~", keys::kIns},  {"\x1b[3~", keys::kDel},
+      {"\x1b[4~", keys::kEnd}, {"\x1b[5~", keys::kPgUp}, {"\x1b[6~", keys::kPgDn}, {"\x1bOP", keys::kF1},
+      {"\x1b[11~", keys::kF1}, {"\x1b[[A", keys::kF1},
   };
   for (const Case& c : cases) {
     Pty pty;
@@ -314,7 +311,7 @@ TEST(LineBackendOnATerminal, EscapeSequencesBecomeTwoCodeKeys) {
 TEST(LineBackendOnATerminal, KeysAsTheTerminalBackendReadsThem) {
   struct Case {
     std::string typed;
-    std::string codes;  // the codes read before the closing z
+    std::string codes;        // the codes read before the closing z
     bool pauseAfter = false;  // the z comes once the wait for more is over
   };
   // clang-format off
@@ -389,7 +386,7 @@ TEST(LineBackendOnATerminal, ColoursAndGlyphsOnATerminal) {
   const pid_t pid = StartOnPty(pty, res[1], [] {
     Con().TextColor(12);  // light red: bright ANSI red
     Con().Write("E");
-    Con().TextColor(1);  // blue is ANSI 4
+    Con().TextColor(1);       // blue is ANSI 4
     Con().TextBackground(4);  // red background is ANSI 1
     Con().Write(std::string("\xc4\x01", 2));
     Con().TextColor(7);
@@ -513,8 +510,7 @@ TEST(EnterFullScreen, StartsTheRegisteredBackendOnATerminal) {
   // A terminal that the backend cannot start on is refused, so the program can
   // say so instead of running unseen.
   for (const Case& c : {Case{StandInTerminal, "1 started full shown"},
-                        Case{TerminalThatCannotStart, "2 line not full refused"},
-                        Case{nullptr, "0 line full shown"}}) {
+                        Case{TerminalThatCannotStart, "2 line not full refused"}, Case{nullptr, "0 line full shown"}}) {
     Pty pty;
     ASSERT_GE(pty.master, 0);
     int res[2];

@@ -24,7 +24,7 @@ TEST_F(LineInput, EditingKeys) {
       {std::string(3, kBs) + "ab\r", "ab"},  // Backspace on an empty line does nothing
       {std::string("abc") + kEsc + "xy\r", "xy"},
       {std::string("abc") + kEsc + kBs + "z\r", "z"},
-      {std::string("a\x01\x1f\tb\r"), "ab"},  // control codes are neither echoed nor kept
+      {std::string("a\x01\x1f\tb\r"), "ab"},      // control codes are neither echoed nor kept
       {std::string("\xe9t\xe9\r"), "\xe9t\xe9"},  // CP437 bytes above 127 are characters
   };
   for (const Case& c : cases) {

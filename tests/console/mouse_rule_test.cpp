@@ -77,8 +77,7 @@ TEST_F(MouseRuleTest, APressIgnoredAfterAReadCountsOnceLetGoAndPressedAgain) {
 TEST_F(MouseRuleTest, AMenusOwnReadsKeepItsClicks) {
   script().Pause().Press(5, 5).Release().Extended(keys::kF1);
   EXPECT_EQ(con().Mouse().buttons, 0);
-  while (!con().KeyPressed()) {
-  }
+  while (!con().KeyPressed()) {}
   EXPECT_EQ(con().ReadKey(), 0);
   EXPECT_EQ(con().ReadKey(), keys::kF1);
   EXPECT_EQ(con().Mouse().buttons, 1);

@@ -48,10 +48,8 @@ class ReportColours : public ::testing::Test {
     for (size_t i = 0; i < lines.size(); ++i) {
       const int row = static_cast<int>(i) + 1;
       const std::string shown = RowText(row);
-      if (lines[i].text == "*")
-        EXPECT_FALSE(shown.empty()) << what << ", row " << row;
-      else
-        EXPECT_EQ(shown, lines[i].text) << what << ", row " << row;
+      if (lines[i].text == "*") EXPECT_FALSE(shown.empty()) << what << ", row " << row;
+      else EXPECT_EQ(shown, lines[i].text) << what << ", row " << row;
       std::vector<int> colours;
       for (int x = 1; x <= static_cast<int>(shown.size()); ++x) colours.push_back(platform::VideoMemory().Attr(x, row));
       EXPECT_EQ(colours, std::vector<int>(shown.size(), lines[i].colour)) << what << ", row " << row;

@@ -127,7 +127,8 @@ TEST_F(HistoryLogTest, AnAppendDuringAPurgeLosesNothing) {
           std::fclose(f);
           if (std::rename("temp.dat", "vs6his.dat") != 0) rc = 4;
         } else {
-          if (ftruncate(lock.fd(), 0) != 0 || pwrite(lock.fd(), rest.data(), rest.size(), 0) != static_cast<ssize_t>(rest.size()))
+          if (ftruncate(lock.fd(), 0) != 0 ||
+              pwrite(lock.fd(), rest.data(), rest.size(), 0) != static_cast<ssize_t>(rest.size()))
             rc = 5;
         }
       }

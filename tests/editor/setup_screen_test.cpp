@@ -336,7 +336,8 @@ TEST_F(HistoryOptionTest, NoAfterAnItemWasRecordedKeepsTheFile) {
 }
 
 TEST_F(HistoryOptionTest, NoWhileTheOptionIsOffChangesNothingOnDisk) {
-  for (std::optional<size_t> bytes : {std::optional<size_t>{}, std::optional<size_t>{0}, std::optional<size_t>{77 * 2}}) {
+  for (std::optional<size_t> bytes :
+       {std::optional<size_t>{}, std::optional<size_t>{0}, std::optional<size_t>{77 * 2}}) {
     SCOPED_TRACE(bytes ? static_cast<long>(*bytes) : -1L);
     Fresh();
     Prepare();

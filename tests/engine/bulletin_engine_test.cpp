@@ -159,8 +159,8 @@ class BulletinEngineTest : public ::testing::TestWithParam<int> {
     std::string news;
     for (const NewsItem& item : items_) news += support::Bytes(item.Encode());
     support::WriteFile(board_ / "vs6.dat", news);
-    const std::string script = "cd " + support::ShellQuote(board_.string()) + " && timeout 20 '" VS_BIN_DIR
-                               "/vs6' /W < /dev/null > ../out 2>&1";
+    const std::string script = "cd " + support::ShellQuote(board_.string()) +
+                               " && timeout 20 '" VS_BIN_DIR "/vs6' /W < /dev/null > ../out 2>&1";
     ASSERT_EQ(support::RunBash(script), 0) << support::ReadFile(temp_.path() / "out");
   }
 

@@ -15,8 +15,8 @@
 using platform::DosKey;
 using platform::KeyParser;
 using platform::KeyQueue;
-using platform::ReadAs;
 using platform::MouseReport;
+using platform::ReadAs;
 
 namespace {
 
@@ -24,8 +24,10 @@ namespace {
 std::string Expected(uint8_t b) {
   switch (b) {
     case 0: return std::string("\0\3", 2);
-    case '\n': case '\r': return "\r";
-    case '\b': case 0x7F: return "\b";
+    case '\n':
+    case '\r': return "\r";
+    case '\b':
+    case 0x7F: return "\b";
     default: return std::string(1, static_cast<char>(b));
   }
 }
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyParser parser;
   KeyQueue keys, chars;
   std::string codes, expected, keyCodes;  // keyCodes: without glyphs of control codes
-  bool plain = true;  // no ESC and nothing above 7Fh
+  bool plain = true;                      // no ESC and nothing above 7Fh
   auto drain = [&] {
     while (parser.HasEvent()) {
       const KeyParser::Event e = parser.TakeEvent();

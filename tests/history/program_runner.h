@@ -44,10 +44,22 @@ struct RunOptions {
   long fileSizeLimitKb = 0;  // ulimit -f for the program alone (stdout goes through a pipe)
   std::string through;       // a command the program is started through (setpriv, prlimit ...)
 
-  RunOptions& Date(std::string d) { date = std::move(d); return *this; }
-  RunOptions& Input(std::string i) { input = std::move(i); return *this; }
-  RunOptions& Path(std::string p) { path = std::move(p); return *this; }
-  RunOptions& FileSizeLimitKb(long kb) { fileSizeLimitKb = kb; return *this; }
+  RunOptions& Date(std::string d) {
+    date = std::move(d);
+    return *this;
+  }
+  RunOptions& Input(std::string i) {
+    input = std::move(i);
+    return *this;
+  }
+  RunOptions& Path(std::string p) {
+    path = std::move(p);
+    return *this;
+  }
+  RunOptions& FileSizeLimitKb(long kb) {
+    fileSizeLimitKb = kb;
+    return *this;
+  }
 };
 
 class ProgramTest : public ::testing::Test {

@@ -66,7 +66,7 @@ TEST_F(PurgeInProcess, TheClockSeamDecides) {
   History(3);
   platform::Con().SetBackend(std::make_unique<platform::ScriptedBackend>());
   platform::SetTodayForTests(platform::Date{11, 3, 1995});  // the young ones are a day old
-  MarkOldEntries(69, history_);                       // the old ones are 69 days old
+  MarkOldEntries(69, history_);                             // the old ones are 69 days old
   EXPECT_EQ(fs::file_size(history_), 3u * 77);
   platform::SetTodayForTests(platform::Date{12, 3, 1995});
   MarkOldEntries(69, history_);

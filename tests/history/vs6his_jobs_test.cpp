@@ -13,8 +13,8 @@ using vstest::HistoryRecord;
 using vstest::RunOptions;
 
 const std::string kCrLf = "\r\n";
-const std::string kHead = "Vestamar History Processor - Vestamar for Unix\r\nDate        News Event\r\n" +
-                          std::string(61, '\xC4') + "\r\n";
+const std::string kHead =
+    "Vestamar History Processor - Vestamar for Unix\r\nDate        News Event\r\n" + std::string(61, '\xC4') + "\r\n";
 const char kPrinterError[] =
     "\nERROR!\n\nPlease check the printer, make sure it is connected properly,\n"
     "that there is enough paper, and that it is on and on-line.\n\n";
@@ -51,8 +51,9 @@ TEST_F(Vs6hisJobs, ListingFilesOfAnEmptyHistory) {
   const auto r = Run("vs6his", "/W");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "") << "the listings say nothing";
-  const std::string ansiHead = "\x1B[1;30mVestamar History Processor - Vestamar for Unix\r\n\x1B[37mDate        News Event\r\n\x1B[31m" +
-                               std::string(61, '\xC4') + "\r\n";
+  const std::string ansiHead =
+      "\x1B[1;30mVestamar History Processor - Vestamar for Unix\r\n\x1B[37mDate        News Event\r\n\x1B[31m" +
+      std::string(61, '\xC4') + "\r\n";
   EXPECT_EQ(Read("NEWSHIS.ANS"), ansiHead + "\x1B[0;40;37m ");
   // clang-format off
   EXPECT_EQ(Read("NEWSHIS.AVT"), "\x16\x01\x08Vestamar History Processor - Vestamar for Unix\r\n"
@@ -66,14 +67,16 @@ TEST_F(Vs6hisJobs, ListingFilesByteForByte) {
   Write("vs6his.dat", HistoryRecord(5, 3, 1995, "Files area reorganised", '!') + HistoryRecord(15, 12, 1995, "") +
                           HistoryRecord(1, 1, 2000, "\xC9\xCD\xBB cp437"));
   ASSERT_EQ(Run("vs6his", "/W").exitCode, 0);
-  EXPECT_EQ(Read("NEWSHIS.ASC"), kHead + " 5- 3-1995  Files area reorganised\r\n15-12-1995  \r\n 1- 1-2000  \xC9\xCD\xBB cp437\r\n");
+  EXPECT_EQ(Read("NEWSHIS.ASC"),
+            kHead + " 5- 3-1995  Files area reorganised\r\n15-12-1995  \r\n 1- 1-2000  \xC9\xCD\xBB cp437\r\n");
   const std::string grey = "\x1B[0;40;37m", yellow = "\x1B[1;33m";
   EXPECT_EQ(Read("NEWSHIS.ANS").substr(Read("NEWSHIS.ANS").find("\r\n\x1B[0;40;37m") + 2),
             grey + " 5- 3-1995" + yellow + "  Files area reorganised\r\n" + grey + "15-12-1995" + yellow + "  \r\n" +
                 grey + " 1- 1-2000" + yellow + "  \xC9\xCD\xBB cp437\r\n" + grey + " ");
   const std::string avt = Read("NEWSHIS.AVT");
   EXPECT_EQ(avt.substr(avt.find("\x16\x01\x07")),
-            "\x16\x01\x07 5- 3-1995\x16\x01\x0E  Files area reorganised\r\n\x16\x01\x07" "15-12-1995\x16\x01\x0E  \r\n"
+            "\x16\x01\x07 5- 3-1995\x16\x01\x0E  Files area reorganised\r\n\x16\x01\x07"
+            "15-12-1995\x16\x01\x0E  \r\n"
             "\x16\x01\x07 1- 1-2000\x16\x01\x0E  \xC9\xCD\xBB cp437\r\n\x16\x01\x07 ");
 }
 
@@ -123,8 +126,9 @@ TEST_F(Vs6hisJobs, ListingsWhereNoThreadCanBeStarted) {
   fs::permissions(base_, fs::perms::owner_all | fs::perms::others_exec);
   fs::permissions(dir(), fs::perms::all);
   RunOptions o;
-  o.through = "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-              "setpriv --reuid=61234 --regid=61234 --clear-groups prlimit --nproc=1";
+  o.through =
+      "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+      "setpriv --reuid=61234 --regid=61234 --clear-groups prlimit --nproc=1";
   const auto r = Run("vs6his", "/W", o);
   ASSERT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(Read("NEWSHIS.ANS"), ans);

@@ -1,9 +1,9 @@
 #include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <grp.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,8 +40,8 @@ TEST_F(Files, ResolveName) {
     std::string name, path;
   };
   const Case cases[] = {
-      {"Config.dat", "Config.dat"},          // the exact name first
-      {"config.dat", "CONFIG.DAT"},          // else the first match in sorted order
+      {"Config.dat", "Config.dat"},  // the exact name first
+      {"config.dat", "CONFIG.DAT"},  // else the first match in sorted order
       {"vs6.dat", "VS6.DAT"},
       {"VS6.DAT", "VS6.DAT"},
       {"sub/VS6HIS.DAT", "sub/Vs6His.Dat"},  // the last component folded...
@@ -148,9 +148,9 @@ TEST(DosErrors, FromErrno) {
     int read, write;
   };
   const Case cases[] = {
-      {ENOENT, 2, 2},     {ENOTDIR, 3, 3},    {ENAMETOOLONG, 3, 3}, {EMFILE, 4, 4},    {ENFILE, 4, 4},
-      {EACCES, 5, 5},     {EPERM, 5, 5},      {EROFS, 5, 5},        {EISDIR, 5, 5},    {EBADF, 6, 6},
-      {ENOSPC, 101, 101}, {EFBIG, 101, 101},  {EDQUOT, 101, 101},   {EIO, 100, 101},   {EINVAL, 100, 101},
+      {ENOENT, 2, 2},     {ENOTDIR, 3, 3},   {ENAMETOOLONG, 3, 3}, {EMFILE, 4, 4},  {ENFILE, 4, 4},
+      {EACCES, 5, 5},     {EPERM, 5, 5},     {EROFS, 5, 5},        {EISDIR, 5, 5},  {EBADF, 6, 6},
+      {ENOSPC, 101, 101}, {EFBIG, 101, 101}, {EDQUOT, 101, 101},   {EIO, 100, 101}, {EINVAL, 100, 101},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosErrorFromErrno(c.err), c.read) << c.err;
@@ -202,8 +202,7 @@ TEST_F(Files, EveryWayThroughLetsGoOfItsDescriptors) {
       {"a reader read through",
        [] {
          RecordReader reader("vs6.dat", 77, 77, RecordReader::Blocks::Two);
-         while (reader.Next() != nullptr) {
-         }
+         while (reader.Next() != nullptr) {}
        }},
       {"a reader refused", [] { RecordReader("folder", 77); }},
       {"a rewrite committed",
@@ -236,8 +235,7 @@ TEST_F(Files, EveryWayThroughLetsGoOfItsDescriptors) {
     const size_t before = support::OpenDescriptors();
     try {
       c.run();
-    } catch (const IoError&) {
-    }
+    } catch (const IoError&) {}
     EXPECT_EQ(support::OpenDescriptors(), before) << c.what;
   }
 }
@@ -454,8 +452,9 @@ TEST_F(Atomic, AGroupThatCannotBeKeptComesBackFromTheCommit) {
       AtomicFile one("vs6.dat");
       one.Put("new");
       const std::string notice = one.Commit();
-      if (notice != "vs6.dat: the new file could not be given back to group 3001 (this user is not in it); "
-                    "it now belongs to group 3002.")
+      if (notice !=
+          "vs6.dat: the new file could not be given back to group 3001 (this user is not in it); "
+          "it now belongs to group 3002.")
         failed |= 1;
       if (!one.Commit().empty()) failed |= 2;  // told once
       AtomicFile ans("NEWS.ANS"), own("own.dat"), avt("NEWS.AVT");
@@ -633,10 +632,23 @@ TEST_F(Records, ReaderFromAProbeReadsTheFileThatWasLookedAt) {
     std::function<void()> swap;
   };
   const Case cases[] = {
-      {"a file renamed over it", [] { WriteFile("other", std::string(77 * 3, 'O')); fs::rename("other", "VS6.DAT"); }},
+      {"a file renamed over it",
+       [] {
+         WriteFile("other", std::string(77 * 3, 'O'));
+         fs::rename("other", "VS6.DAT");
+       }},
       {"the name removed", [] { fs::remove("VS6.DAT"); }},
-      {"a FIFO", [] { fs::remove("VS6.DAT"); ASSERT_EQ(mkfifo("VS6.DAT", 0644), 0); }},
-      {"a link", [] { WriteFile("elsewhere", "x"); fs::remove("VS6.DAT"); fs::create_symlink("elsewhere", "VS6.DAT"); }},
+      {"a FIFO",
+       [] {
+         fs::remove("VS6.DAT");
+         ASSERT_EQ(mkfifo("VS6.DAT", 0644), 0);
+       }},
+      {"a link",
+       [] {
+         WriteFile("elsewhere", "x");
+         fs::remove("VS6.DAT");
+         fs::create_symlink("elsewhere", "VS6.DAT");
+       }},
   };
   for (const Case& c : cases) {
     fs::remove("VS6.DAT");

@@ -45,22 +45,20 @@ class LinkRule : public TempDirTest {
     try {
       const Descriptor opened = OpenUnderLinkRule(name, O_RDWR);
       s.opened = true;
-    } catch (const IoError&) {
-    }
+    } catch (const IoError&) {}
     try {
       AtomicFile f(name);
       f.Put("written");
       EXPECT_EQ(f.Commit(), "");
       s.rewritten = true;
-    } catch (const IoError&) {
-    }
+    } catch (const IoError&) {}
     return s;
   }
 };
 
 TEST(LinkRuleNames, TheProgramsOwnNames) {
-  for (const char* own : {"vs6.lck", "VS6HIS.DAT", "board/vs6his.dat", "vs6-unsaved.txt", "vs6.dat.bak", "news.dat.bak7",
-                          ".vs6.dat.AbC123"})
+  for (const char* own : {"vs6.lck", "VS6HIS.DAT", "board/vs6his.dat", "vs6-unsaved.txt", "vs6.dat.bak",
+                          "news.dat.bak7", ".vs6.dat.AbC123"})
     EXPECT_TRUE(IsProgramsOwnName(own)) << own;
   for (const char* theirs : {"vs6.dat", "config.dat", "NEWS.ANS", "NEWSHIS.ASC", "vs6.dat.bak10", "bak", ".profile"})
     EXPECT_FALSE(IsProgramsOwnName(theirs)) << theirs;
@@ -78,9 +76,14 @@ TEST_F(LinkRule, EachOpenerFollowsALinkOnlyWhereTheRuleAllows) {
     uid_t owner;
     bool followed;
   } cases[] = {
-      {"NEWS.ANS", 0, true},           {"NEWS.ANS", kFolderOwner, true},    {"NEWS.ANS", kOtherMember, false},
-      {"vs6.dat", kOtherMember, false}, {"vs6his.dat", 0, false},           {"vs6his.dat", kFolderOwner, false},
-      {"vs6.lck", kOtherMember, false}, {"vs6-unsaved.txt", kOtherMember, false},
+      {"NEWS.ANS", 0, true},
+      {"NEWS.ANS", kFolderOwner, true},
+      {"NEWS.ANS", kOtherMember, false},
+      {"vs6.dat", kOtherMember, false},
+      {"vs6his.dat", 0, false},
+      {"vs6his.dat", kFolderOwner, false},
+      {"vs6.lck", kOtherMember, false},
+      {"vs6-unsaved.txt", kOtherMember, false},
       {"vs6.dat.bak", kOtherMember, false},
   };
   for (const Case& c : cases) {

@@ -47,7 +47,8 @@ TEST(Utf8ToCp437Line, ARefusedCharacterIsNamedByItsColumn) {
       {"\xE2\x82\xAC", "line 3, column 1: \"\xE2\x82\xAC\" (U+20AC) is not a character of code page 437"},
       {"ok", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437Line(c.utf8, "line 3", ControlCodes::Refused).error, c.error) << c.utf8;
+  for (const Case& c : cases)
+    EXPECT_EQ(Utf8ToCp437Line(c.utf8, "line 3", ControlCodes::Refused).error, c.error) << c.utf8;
 }
 
 }  // namespace

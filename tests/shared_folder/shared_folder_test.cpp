@@ -5,8 +5,8 @@
 // the group plants links. The users need no accounts: the programs are started
 // under numeric ids with setpriv. Running as other users needs root; the tests
 // skip with a message otherwise.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -90,7 +90,7 @@ struct Owner {
   bool operator==(const Owner&) const = default;
 };
 Owner OwnerOf(const fs::path& file) {
-  struct stat st{};
+  struct stat st {};
   if (lstat(file.c_str(), &st) != 0) return {};
   return {st.st_uid, st.st_gid, st.st_mode & 07777};
 }
@@ -156,8 +156,8 @@ class SharedFolder : public ::testing::Test {
     }
     support::ProgramOutcome o;
     o.code = support::RunBash("cd " + ShellQuote(board_.string()) +
-                              " || exit 99; export PATH=/usr/bin:/bin VS6_KEYS_FROM_STDIN=1; " +
-                              command + " < " + ShellQuote(in.string()) + " > " + ShellQuote(out.string()) + " 2>&1");
+                              " || exit 99; export PATH=/usr/bin:/bin VS6_KEYS_FROM_STDIN=1; " + command + " < " +
+                              ShellQuote(in.string()) + " > " + ShellQuote(out.string()) + " 2>&1");
     o.out = ReadFile(out);
     return o;
   }
@@ -222,11 +222,8 @@ TEST_F(SharedFolder, AGroupThatCannotBeKeptIsToldInOneLine) {
     const char* input;
     const char* file;  // rewritten, as the program names it
   } cases[] = {
-      {"vs6", "/W", "", "NEWS.ANS"},
-      {"vs6his", "/W", "", "NEWSHIS.ASC"},
-      {"vs6his", "/D30", "", "vs6his.dat"},
-      {"vsnews", "delete 1", "", "vs6.dat"},
-      {"vs5to6", "", "O", "vs6.dat"},
+      {"vs6", "/W", "", "NEWS.ANS"},         {"vs6his", "/W", "", "NEWSHIS.ASC"}, {"vs6his", "/D30", "", "vs6his.dat"},
+      {"vsnews", "delete 1", "", "vs6.dat"}, {"vs5to6", "", "O", "vs6.dat"},
   };
   const User outsider{kBbsd + 10, kUsers, {}};
   for (const Case& c : cases) {
@@ -261,10 +258,13 @@ TEST_F(SharedFolder, AnOwnNameAsALinkLeavesItsTargetUntouchedWhenRootRuns) {
     const char* args;
     int items;  // records in vs6.dat
   } cases[] = {
-      {"vs6his.dat", false, "vs6", "", 2},    {"vs6his.dat", true, "vs6", "", 2},
+      {"vs6his.dat", false, "vs6", "", 2},
+      {"vs6his.dat", true, "vs6", "", 2},
       {"vs6his.dat", false, "vs6his", "/D30 /W", 2},
-      {"vs6.lck", false, "vs6", "", 2},       {"vs6.lck", true, "vs6", "", 2},
-      {"vs6.dat.bak", true, "vs6", "", 31},   {"vs6.dat.bak", false, "vs6", "", 31},
+      {"vs6.lck", false, "vs6", "", 2},
+      {"vs6.lck", true, "vs6", "", 2},
+      {"vs6.dat.bak", true, "vs6", "", 31},
+      {"vs6.dat.bak", false, "vs6", "", 31},
       {"vs6-unsaved.txt", false, "vs6", "", 2},
   };
   for (const Case& c : cases) {
@@ -294,9 +294,9 @@ TEST_F(SharedFolder, AnOperatorsNameAsALinkIsFollowedOnlyForItsOwnerOrTheFolders
     const User* runner;
     bool followed;
   } cases[] = {
-      {kAlice, &kRoot, true},       // the folder's owner linked the bulletin into the display folder
-      {kBob, &kBobUser, true},      // the running user's own link
-      {kMallory, &kRoot, false},    // another member's link
+      {kAlice, &kRoot, true},     // the folder's owner linked the bulletin into the display folder
+      {kBob, &kBobUser, true},    // the running user's own link
+      {kMallory, &kRoot, false},  // another member's link
       {kMallory, &kBobUser, false},
   };
   for (const Case& c : cases) {

@@ -70,9 +70,16 @@ class ScriptedBackend : public Backend {
   bool IsFullScreen() const override { return true; }
 
  private:
-  struct MouseStep { MouseState state; };
-  struct PauseStep { int polls; int msEach = 0; };
-  struct GlyphStep { uint8_t code; };
+  struct MouseStep {
+    MouseState state;
+  };
+  struct PauseStep {
+    int polls;
+    int msEach = 0;
+  };
+  struct GlyphStep {
+    uint8_t code;
+  };
   using Step = std::variant<uint8_t, MouseStep, PauseStep, GlyphStep>;
   void ApplyMouseSteps();
   void MoveMouse(const MouseState& to);

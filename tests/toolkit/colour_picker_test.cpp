@@ -97,8 +97,8 @@ TEST_F(ColourPickerTest, TheSelectionMayStartOnAGivenColour) {
     bool right;
     uint8_t expected;
   };
-  const Case cases[] = {{1, 9, false, 9}, {1, 9, true, 10}, {1, 15, true, 15}, {0, 7, false, 7},
-                        {0, 12, false, 0}, {1, 16, false, 0}};
+  const Case cases[] = {{1, 9, false, 9}, {1, 9, true, 10},  {1, 15, true, 15},
+                        {0, 7, false, 7}, {0, 12, false, 0}, {1, 16, false, 0}};
   for (const Case& c : cases) {
     if (c.right) script().Extended(keys::kRight);
     script().Key(keys::kEnter);

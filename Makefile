@@ -7,9 +7,10 @@ PREFIX ?= /usr/local
 DEMO_PACKAGES = g++ cmake make libncurses-dev nlohmann-json3-dev libtomlplusplus-dev
 # What `make test` needs on top: GoogleTest, the terminal (tmux), the fixed
 # dates (faketime), the manual-page and package checks (mandoc, dpkg-dev,
-# lintian, file), the pictures (ansilove, chromium), the benchmarks (python3) and the
-# sanitizer and fuzz builds (clang); node and npm for the terminal engine.
-TEST_PACKAGES = libgtest-dev clang tmux faketime mandoc dpkg-dev lintian file ansilove python3 chromium \
+# lintian, file), the pictures (ansilove, chromium), the benchmarks (python3), the
+# sanitizer and fuzz builds (clang) and the layout check (clang-format, which
+# clang does not bring); node and npm for the terminal engine.
+TEST_PACKAGES = libgtest-dev clang clang-format tmux faketime mandoc dpkg-dev lintian file ansilove python3 chromium \
                 python3-feedparser libxml2-utils $(BENCH_PACKAGES)
 # What `make bench` needs on top of the demo's: the pseudo-terminal drivers
 # (python3, tmux), the instruction counts (valgrind's callgrind) and nano, the

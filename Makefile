@@ -7,10 +7,15 @@ PREFIX ?= /usr/local
 DEMO_PACKAGES = g++ cmake make libncurses-dev nlohmann-json3-dev libtomlplusplus-dev
 # What `make test` needs on top: GoogleTest, the terminal (tmux), the fixed
 # dates (faketime), the manual-page and package checks (mandoc, dpkg-dev,
-# lintian, file), the pictures (ansilove, chromium), the benchmarks (python3) and the
-# sanitizer and fuzz builds (clang); node and npm for the terminal engine.
-TEST_PACKAGES = libgtest-dev clang tmux faketime mandoc dpkg-dev lintian file ansilove python3 chromium \
-                python3-feedparser libxml2-utils
+# lintian, file), the pictures (ansilove, chromium), the benchmarks (python3), the
+# sanitizer and fuzz builds (clang) and the layout check (clang-format, which
+# clang does not bring); node and npm for the terminal engine.
+TEST_PACKAGES = libgtest-dev clang clang-format tmux faketime mandoc dpkg-dev lintian file ansilove python3 chromium \
+                python3-feedparser libxml2-utils $(BENCH_PACKAGES)
+# What `make bench` needs on top of the demo's: the pseudo-terminal drivers
+# (python3, tmux), the instruction counts (valgrind's callgrind) and nano, the
+# editor a typed key is measured against.
+BENCH_PACKAGES = python3 tmux valgrind nano
 
 # Warnings are shown but stop no user's build: a newer compiler than ours has
 # warnings of its own, and a new user's first `make demo` must not end on one.
@@ -24,7 +29,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESTAMAR_WERROR=
 # The sub-makes of CMake's build are ours too: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build deps deps-demo deps-test test demo install package bench clean sanitize fuzz
+.PHONY: all build deps deps-demo deps-test deps-bench test demo install package bench clean sanitize fuzz
 
 all: build
 
@@ -56,6 +61,9 @@ deps-test: deps-demo
 	  cd tests/engine && npm ci --no-audit --no-fund; \
 	else echo "deps: terminal engine present"; fi
 
+deps-bench: deps-demo
+	$(call install_missing,$(BENCH_PACKAGES),)
+
 deps: deps-test
 
 build:
@@ -84,7 +92,8 @@ package: deps-demo
 	@cd $(BUILD)/deb && cpack -G DEB
 	@echo "package: $$(ls $(BUILD)/deb/*.deb)"
 
-bench: build
+bench: deps-bench
+	@$(MAKE) build
 	bash bench/run_all.sh $(BUILD)
 
 clean:

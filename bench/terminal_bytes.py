@@ -4,15 +4,17 @@
 Runs vs6 on a pseudo-terminal of 80 x 25 with a demo board and counts the
 bytes written to the terminal for: the first picture (the start screen, drawn
 on a blank terminal), the main menu drawn after it, one page change in the
-viewer, one key in the idle main menu (a letter that is no button), and one
-character typed in the text editor (the most of five in a row); how
+viewer, one key in the idle main menu (a letter that is no button), and a
+character typed in the text editor (the median of five in a row, and the most
+of them: the first also sets the text's colours); how
 long a lone Esc takes to be answered (it closes the help); then the processor
 time of five idle seconds in the main menu.
 
     bench/terminal_bytes.py BUILD_DIR [TERM ...]
 
 Targets: main menu under 6 KB, a page change under 3 KB, a typed character at
-most 36 bytes on terminals of 256 colours, an idle second under 10 ms of
+most 20 bytes (the median) and never more than 36 on terminals of 256
+colours, an idle second under 10 ms of
 processor time, Esc answered within 50 ms. Each TERM given (default: xterm-256color, screen,
 xterm) is measured in turn.
 """
@@ -31,7 +33,7 @@ import time
 
 QUIET = 0.3        # the picture is complete when nothing came for this long
 IDLE_SECONDS = 5.0
-TARGETS = {"menu": 6 * 1024, "page": 3 * 1024, "idle_ms": 10.0, "esc_ms": 50.0, "typed": 36}
+TARGETS = {"menu": 6 * 1024, "page": 3 * 1024, "idle_ms": 10.0, "esc_ms": 50.0, "typed": 20, "typed_most": 36}
 
 
 class Session:
@@ -116,7 +118,8 @@ def measure(build, source, term):
         s.send(b"a")                         # add an item: the header, then the text
         s.send(b"Header\r")
         typed = [s.send(c) for c in (b"t", b"y", b"p", b"e", b"d")]
-        result["typed"] = max(len(t) for t in typed)
+        result["typed"] = sorted(len(t) for t in typed)[len(typed) // 2]
+        result["typed_most"] = max(len(t) for t in typed)
         result["typed_bytes"] = typed[-1]
         s.send(b"\x1b")
         s.send(b"n")
@@ -150,10 +153,13 @@ def main():
         print(f"  viewer page change                 {r['page']:6d} bytes  "
               f"(target < {TARGETS['page']}: {verdict(r['page'], TARGETS['page'])})")
         print(f"  a key that changes nothing         {r['key']:6d} bytes")
-        typed_line = f"  a character typed in the editor    {r['typed']:6d} bytes"
+        typed_line = (f"  a character typed in the editor    {r['typed']:6d} bytes (median of 5; "
+                      f"at most {r['typed_most']})")
         if "256" in term:
-            typed_line += f"  (target <= {TARGETS['typed']}: {'ok' if r['typed'] <= TARGETS['typed'] else 'OVER TARGET'})"
-            if r["typed"] > TARGETS["typed"]:
+            ok = r["typed"] <= TARGETS["typed"] and r["typed_most"] <= TARGETS["typed_most"]
+            typed_line += (f"  (target <= {TARGETS['typed']}, at most {TARGETS['typed_most']}: "
+                           f"{'ok' if ok else 'OVER TARGET'})")
+            if not ok:
                 status = 1
         print(typed_line)
         if os.environ.get("VS6_BENCH_SHOW_BYTES"):

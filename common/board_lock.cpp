@@ -10,8 +10,12 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
-#include "platform/files.h"
+#include "platform/descriptor.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+#include "platform/link_rule.h"
 #include "platform/process_info.h"
 
 namespace common {
@@ -138,11 +142,8 @@ BoardLockHolder Describe(std::string_view folder, pid_t known) {
     if (!holder.blocker.empty()) return holder;
   }
   Claim claim;
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd >= 0) {
-    claim = ParseClaim(ReadClaimText(fd));
-    close(fd);
-  }
+  const platform::Descriptor fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() >= 0) claim = ParseClaim(ReadClaimText(fd.get()));
   if (known > 0) {
     holder.pid = known;
     holder.program = claim.pid == known && !claim.program.empty() ? claim.program : platform::ProcessName(known);
@@ -203,6 +204,8 @@ bool StillAtPath(int fd, const std::string& path) {
 void NoReadForOthers(int fd) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & S_IWOTH) || !(st.st_mode & S_IROTH)) return;
+  // Not looked at: where the mode cannot be changed, the board lock still
+  // holds through the folder's lock.
   fchmod(fd, st.st_mode & 07777 & ~static_cast<mode_t>(S_IROTH));
 }
 
@@ -230,7 +233,7 @@ std::optional<BoardLock> BoardLock::TryTake(std::string_view program, std::strin
   };
   const auto failed = [&](int err, const std::string& line) {
     why.busy = false;
-    why.dosError = platform::DosErrorFromErrno(err, true);
+    why.dosError = platform::DosErrorFromErrno(err, platform::FailedCall::Write);
     why.reason = line + " (" + std::strerror(err) + ")";
     return std::nullopt;
   };
@@ -307,8 +310,9 @@ std::optional<BoardLock> BoardLock::TryTake(std::string_view program, std::strin
     }
     const Claim after = ParseClaim(ReadClaimText(fd.get()));
     if (ClaimIsLive(after)) return busy(static_cast<pid_t>(after.pid));
-    const int heldFolder = onFolder == Got::Taken ? folderFd.Release() : -1;
-    return BoardLock(heldFolder, fd.Release(), path);
+    // A folder lock passed over is not held: its descriptor goes here.
+    if (onFolder != Got::Taken) folderFd.Reset();
+    return BoardLock(std::move(folderFd), std::move(fd), path);
   }
   return failed(EBUSY, std::string(kBoardLockName) + " kept changing while the board was being locked");
 }
@@ -336,20 +340,15 @@ BoardLockHolder BoardLock::Holder(std::string_view folder) {
   return Describe(folder, known);
 }
 
-BoardLock::BoardLock(BoardLock&& other) noexcept
-    : folderFd_(other.folderFd_), fd_(other.fd_), path_(std::move(other.path_)) {
-  other.folderFd_ = -1;
-  other.fd_ = -1;
-}
+BoardLock::BoardLock(platform::Descriptor folderFd, platform::Descriptor fd, std::string path)
+    : folderFd_(std::move(folderFd)), fd_(std::move(fd)), path_(std::move(path)) {}
 
 BoardLock& BoardLock::operator=(BoardLock&& other) noexcept {
   if (this != &other) {
     Release();
-    folderFd_ = other.folderFd_;
-    fd_ = other.fd_;
+    folderFd_ = std::move(other.folderFd_);
+    fd_ = std::move(other.fd_);
     path_ = std::move(other.path_);
-    other.folderFd_ = -1;
-    other.fd_ = -1;
   }
   return *this;
 }
@@ -357,17 +356,15 @@ BoardLock& BoardLock::operator=(BoardLock&& other) noexcept {
 BoardLock::~BoardLock() { Release(); }
 
 void BoardLock::Release() {
-  if (fd_ >= 0) {
+  if (fd_.get() >= 0) {
     // Removed while both locks are still held, and only when the name still
-    // holds our file: whatever someone put in its place is theirs.
-    if (StillAtPath(fd_, path_)) unlink(path_.c_str());
-    close(fd_);
-    fd_ = -1;
+    // holds our file: whatever someone put in its place is theirs. Not looked
+    // at: a lock file that stays names a process that is gone, which the
+    // next writer passes over.
+    if (StillAtPath(fd_.get(), path_)) unlink(path_.c_str());
+    fd_.Reset();
   }
-  if (folderFd_ >= 0) {
-    close(folderFd_);  // lets go of the lock
-    folderFd_ = -1;
-  }
+  folderFd_.Reset();  // lets go of the folder's lock
 }
 
 }  // namespace common

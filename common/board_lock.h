@@ -35,6 +35,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/descriptor.h"
+
 namespace common {
 
 constexpr std::string_view kBoardLockName = "vs6.lck";
@@ -71,7 +73,7 @@ class BoardLock {
   // Who holds the lock now.
   static BoardLockHolder Holder(std::string_view folder = ".");
 
-  BoardLock(BoardLock&& other) noexcept;
+  BoardLock(BoardLock&& other) noexcept = default;
   BoardLock& operator=(BoardLock&& other) noexcept;
   BoardLock(const BoardLock&) = delete;
   BoardLock& operator=(const BoardLock&) = delete;
@@ -79,9 +81,9 @@ class BoardLock {
 
  private:
   void Release();
-  BoardLock(int folderFd, int fd, std::string path) : folderFd_(folderFd), fd_(fd), path_(std::move(path)) {}
-  int folderFd_ = -1;  // holds the folder's lock (-1 where a reader's lock was passed over)
-  int fd_ = -1;        // vs6.lck: holds its lock and names the holder
+  BoardLock(platform::Descriptor folderFd, platform::Descriptor fd, std::string path);
+  platform::Descriptor folderFd_;  // holds the folder's lock (none where a reader's lock was passed over)
+  platform::Descriptor fd_;        // vs6.lck: holds its lock and names the holder
   std::string path_;
 };
 

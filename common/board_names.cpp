@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "common/safe_text.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+#include "platform/link_rule.h"
 
 namespace common {
 namespace {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/file_probe.h"
 #include "platform/files.h"
 
 namespace common {

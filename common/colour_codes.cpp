@@ -23,7 +23,9 @@ class Sequence {
     return *this;
   }
   // The two ASCII digits of a PC colour 0-7 as an ANSI foreground (3x) or background (4x).
-  Sequence& Colour(char tens, uint8_t pc) { return Add(tens).Add(static_cast<char>('0' + platform::kAnsiOfPc[pc & 7])); }
+  Sequence& Colour(char tens, uint8_t pc) {
+    return Add(tens).Add(static_cast<char>('0' + platform::kAnsiOfPc[pc & 7]));
+  }
   void SendTo(platform::ByteSink& out) const { out.Put(std::string_view(bytes_, size_)); }
 
  private:

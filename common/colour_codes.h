@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
-#include "platform/pc_colours.h"
+#include "platform/byte_sink.h"
+#include "platform/console/pc_colours.h"
 
 namespace common {
 

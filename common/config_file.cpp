@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "common/file_save.h"
-#include "platform/files.h"
+#include "platform/byte_sink.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
+#include "platform/record_reader.h"
 
 namespace common {
 namespace {

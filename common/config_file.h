@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "common/pstring.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 
 namespace common {
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/atomic_file.h"
 
 namespace common {
 
@@ -9,13 +10,12 @@ FileResult SaveWholeFile(std::string_view fileName, const std::function<void(pla
   try {
     platform::AtomicFile file(fileName);
     write(file);
-    file.Commit();
+    return FileResult::Success(file.Commit());
   } catch (const platform::IoError& e) {
     return FileResult::Failure("Could not save", e);
   } catch (const std::exception&) {
     return FileResult::Failure("Could not save", fileName, platform::dos::kDiskWriteError);
   }
-  return {};
 }
 
 }  // namespace common

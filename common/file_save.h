@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/byte_sink.h"
+#include "platform/dos_errors.h"
 
 namespace common {
 
@@ -17,7 +18,8 @@ namespace common {
 using platform::FileResult;
 
 // Replaces the file by the bytes that `write` puts; on failure the file on
-// disk stays as it was.
+// disk stays as it was. A success carries what the new file could not keep
+// (FileResult::notice), for the caller to tell.
 FileResult SaveWholeFile(std::string_view fileName, const std::function<void(platform::ByteSink&)>& write);
 
 // An encoded record into a file.

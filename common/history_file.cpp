@@ -7,6 +7,9 @@
 
 #include <cerrno>
 
+#include "platform/descriptor.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 
 namespace common {
@@ -22,7 +25,8 @@ static_assert(kEventAt + PString<70>::kStoredSize == HistoryEntry::kSize && Hist
 // the file by renaming a new one over it, so a process that opened the name just
 // before may hold the old, orphaned file.
 bool StillAtPath(int fd, const std::string& path) {
-  struct stat held{}, named{};
+  struct stat held {
+  }, named{};
   if (fstat(fd, &held) != 0 || lstat(path.c_str(), &named) != 0) return false;
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
@@ -56,28 +60,24 @@ HistoryLock::HistoryLock(std::string_view fileName) {
     fd_ = platform::OpenUnderLinkRule(name, O_RDWR | O_CREAT);
     int rc;
     do {
-      rc = flock(fd_, LOCK_EX);
+      rc = flock(fd_.get(), LOCK_EX);
     } while (rc != 0 && errno == EINTR);
     // A file system without flock support still takes the record: losing a
     // save's history entry would be worse than an unguarded append.
     if (rc != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
       const int err = errno;
-      close(fd_);
-      fd_ = -1;
+      fd_.Reset();
       throw platform::IoError(platform::DosErrorFromErrno(err), name);
     }
-    if (StillAtPath(fd_, path)) return;
+    if (StillAtPath(fd_.get(), path)) return;
     // The file was replaced (or removed) while we waited: lock the current one.
-    close(fd_);
-    fd_ = -1;
+    fd_.Reset();
   }
 }
 
 HistoryLock::~HistoryLock() {
-  if (fd_ >= 0) {
-    flock(fd_, LOCK_UN);
-    close(fd_);
-  }
+  // Not looked at: the close that follows lets go of the lock all the same.
+  if (fd_.get() >= 0) flock(fd_.get(), LOCK_UN);
 }
 
 uint64_t HistoryRecordCount(std::string_view fileName) {
@@ -87,7 +87,7 @@ uint64_t HistoryRecordCount(std::string_view fileName) {
 platform::FileResult AppendHistoryEntry(std::string_view fileName, const HistoryEntry& entry) {
   try {
     HistoryLock lock(fileName);
-    struct stat st{};
+    struct stat st {};
     if (fstat(lock.fd(), &st) != 0)
       return platform::FileResult::Failure("Could not write", fileName, platform::DosErrorFromErrno(errno));
     // A partial record left at the end (a write that broke off) is overwritten.

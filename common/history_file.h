@@ -11,7 +11,8 @@
 #include <string_view>
 
 #include "common/pstring.h"
-#include "platform/files.h"
+#include "platform/descriptor.h"
+#include "platform/dos_errors.h"
 
 namespace common {
 
@@ -42,10 +43,10 @@ class HistoryLock {
   ~HistoryLock();
   HistoryLock(const HistoryLock&) = delete;
   HistoryLock& operator=(const HistoryLock&) = delete;
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
 
  private:
-  int fd_ = -1;
+  platform::Descriptor fd_;
 };
 
 // Whole records in the file (a partial record at the end does not count); 0 when

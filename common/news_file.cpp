@@ -6,7 +6,11 @@
 #include <utility>
 
 #include "common/file_save.h"
+#include "platform/byte_sink.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
+#include "platform/record_reader.h"
 
 namespace common {
 namespace {

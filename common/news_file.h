@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "common/pstring.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 
 namespace common {
 
@@ -21,8 +22,8 @@ struct NewsItem {
   uint8_t TextColour = 0;    // 0-15
   uint8_t BackColour = 0;    // 0-7
   PString<70> Header;
-  uint16_t Day = 0, Month = 0, Year = 0;  // date of the last save
-  uint16_t Spare = 0;                     // passed through untouched
+  uint16_t Day = 0, Month = 0, Year = 0;        // date of the last save
+  uint16_t Spare = 0;                           // passed through untouched
   std::array<PString<76>, kLineCount> Lines{};  // Lines[0] is line 1
 
   using Bytes = std::array<uint8_t, kSize>;

@@ -20,7 +20,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool quiet = false;
-  std::string unknown;  // the first long option the program does not know
+  std::string unknown;    // the first long option the program does not know
   Switches switches{""};  // the DOS command line, the long options left out
 };
 

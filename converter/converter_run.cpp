@@ -9,11 +9,14 @@
 #include "common/file_save.h"
 #include "common/news_file.h"
 #include "converter/legacy_item.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/io_error_report.h"
+#include "platform/atomic_file.h"
+#include "platform/console/console.h"
+#include "platform/console/io_error_report.h"
+#include "platform/console/pc_colours.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 #include "platform/message_lines.h"
-#include "platform/pc_colours.h"
+#include "platform/record_reader.h"
 #include "platform/safe_text.h"
 
 namespace converter {
@@ -131,7 +134,7 @@ int RunConverter() {
     if (record == nullptr) break;
     common::PutRecord(newFile, ConvertLegacyItem(record).Encode());
   }
-  newFile.Commit();
+  platform::TellNotice(newFile.Commit());
 
   const uint64_t partial = legacy.size % LegacyNewsItem::kSize;
   if (count > converted || partial != 0) {

@@ -12,10 +12,10 @@ namespace converter {
 
 struct LegacyNewsItem {
   static constexpr size_t kSize = 1230;
-  static constexpr size_t kHeaderAt = 6;      // string of capacity 60
+  static constexpr size_t kHeaderAt = 6;  // string of capacity 60
   static constexpr size_t kHeaderCapacity = 60;
-  static constexpr size_t kDayAt = 67;        // then Month, Year, Spare: four 16-bit words
-  static constexpr size_t kLinesAt = 75;      // 15 strings of capacity 76
+  static constexpr size_t kDayAt = 67;    // then Month, Year, Spare: four 16-bit words
+  static constexpr size_t kLinesAt = 75;  // 15 strings of capacity 76
   static constexpr int kLineCount = 15;
   static constexpr size_t kLineStride = 77;
 };

@@ -10,7 +10,7 @@
 #include "common/program_info.h"
 #include "common/safe_text.h"
 #include "converter/converter_run.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "platform/process_start.h"
 
 namespace {
@@ -37,7 +37,9 @@ std::string Usage() {
          "75 the board is open in an editor (try again later), other: the DOS number\n"
          "of a file error (3 path not found, 5 access denied, 101 disk write error).\n"
          "\n"
-         "The shipped files of a new board are in " + std::string(common::ShippedFilesDir()) + ".\n"
+         "The shipped files of a new board are in " +
+         std::string(common::ShippedFilesDir()) +
+         ".\n"
          "Manual pages: vs5to6(1), vs6(1), vs6his(1), vsnews(1), vestamar(5).\n";
 }
 

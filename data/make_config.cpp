@@ -12,6 +12,8 @@
 
 #include "common/config_file.h"
 #include "data/source_file.h"
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
 
 namespace {
 
@@ -110,9 +112,9 @@ common::ConfigRecord Parse(std::istream& in, const std::string& sourceName) {
   common::ConfigRecord config;
   config.Justification = 0;
   std::map<std::string, int> seen;
-  const std::vector<std::string> required = {"LineChar",     "Prompt",         "Justification", "EzycomMode",
-                                             "AnsiFileName", "AvatarFileName", "AsciiFileName", "HistoryOn",
-                                             "PrinterOutput"};
+  const std::vector<std::string> required = {"LineChar",      "Prompt",       "Justification",
+                                             "EzycomMode",    "AnsiFileName", "AvatarFileName",
+                                             "AsciiFileName", "HistoryOn",    "PrinterOutput"};
   data::ReadSourceLines(in, sourceName, [&](const std::string& line, int number) {
     const std::string t = Trim(line);
     if (t.empty() || t.front() == '#') return;
@@ -162,11 +164,11 @@ std::string Build(std::istream& in, const std::string& source, const std::string
   const std::filesystem::path folder = std::filesystem::path(output).parent_path();
   std::error_code ec;
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  return common::SaveConfig(config, output).message();
+  const platform::FileResult saved = common::SaveConfig(config, output);
+  platform::TellNotice(saved.notice());
+  return saved.message();
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return data::RunBuilder(argc, argv, "make_config", "config.txt config.dat", Build);
-}
+int main(int argc, char** argv) { return data::RunBuilder(argc, argv, "make_config", "config.txt config.dat", Build); }

@@ -11,6 +11,8 @@
 #include "common/item_store.h"
 #include "common/news_file.h"
 #include "data/source_file.h"
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
 
 namespace {
 
@@ -122,7 +124,9 @@ common::NewsTable Parse(std::istream& in, const std::string& sourceName) {
 }
 
 std::string Build(std::istream& in, const std::string& source, const std::string& output) {
-  return common::SaveNewsTable(output, Parse(in, source)).message();
+  const platform::FileResult saved = common::SaveNewsTable(output, Parse(in, source));
+  platform::TellNotice(saved.notice());
+  return saved.message();
 }
 
 }  // namespace

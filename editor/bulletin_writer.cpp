@@ -7,13 +7,15 @@
 #include "common/board_names.h"
 
 #include "editor/screens/main_screen.h"
+#include "editor/screens/setup_settings.h"
 #include "layout/bulletin_file.h"
+#include "platform/atomic_file.h"
+#include "platform/byte_sink.h"
 #include "platform/chunk_sink.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/console/console.h"
+#include "platform/dos_errors.h"
 #include "platform/printer.h"
 #include "toolkit/screen_services.h"
-#include "editor/screens/setup_settings.h"
 
 namespace editor {
 
@@ -35,7 +37,7 @@ void WriteOneFile(const std::string& path, layout::BulletinKind kind, Vs6State& 
   platform::ChunkSink out(file, kBulletinChunk);
   layout::WriteBulletin(out, kind, state.Table, state.Config, state.Ansi, layout::PageEnd{state.Board->pageEnd});
   out.Flush();
-  file.Commit(platform::AtomicFile::FolderSync::Skip);
+  ReportFileNotice(file.Commit(platform::AtomicFile::FolderSync::Skip));
 }
 
 // The names of config.dat as the bulletins' paths, in the order ANSI, AVATAR,

@@ -4,8 +4,8 @@
 #include "editor/button_menu.h"
 
 #include "editor/screen_conventions.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "toolkit/mouse_services.h"
 
 namespace editor {

@@ -21,7 +21,7 @@ namespace editor {
 // What a button's action did.
 struct ButtonOutcome {
   enum class Next { Stay, Leave, LeaveHidden } next = Next::Stay;  // LeaveHidden: no ShowMouse after it
-  bool ranFlow = false;  // a screen of its own came and went
+  bool ranFlow = false;                                            // a screen of its own came and went
 };
 
 struct ButtonMenu {

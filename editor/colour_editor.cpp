@@ -6,7 +6,7 @@
 #include "editor/item_chooser.h"
 #include "editor/screen_conventions.h"
 #include "editor/screens/colour_screen.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/colour_picker.h"
 #include "toolkit/help_viewer.h"
@@ -62,20 +62,11 @@ void PickItemColour(Vs6State& state, int n, ColourKind kind) {
   // The picker opens on the colour being changed, so that leaving it without
   // a move keeps that colour.
   switch (kind) {
-    case ColourKind::Text:
-      item.TextColour = toolkit::PickColourFrom(1, item.TextColour);
-      break;
-    case ColourKind::Back:
-      item.BackColour = toolkit::PickColourFrom(0, item.BackColour);
-      break;
-    case ColourKind::Line:
-      item.LineColour = toolkit::PickColourFrom(1, item.LineColour);
-      break;
-    case ColourKind::Header:
-      item.HeaderColour = toolkit::PickColourFrom(1, item.HeaderColour);
-      break;
-    default:
-      return;
+    case ColourKind::Text: item.TextColour = toolkit::PickColourFrom(1, item.TextColour); break;
+    case ColourKind::Back: item.BackColour = toolkit::PickColourFrom(0, item.BackColour); break;
+    case ColourKind::Line: item.LineColour = toolkit::PickColourFrom(1, item.LineColour); break;
+    case ColourKind::Header: item.HeaderColour = toolkit::PickColourFrom(1, item.HeaderColour); break;
+    default: return;
   }
   screens::ShowColourSample(item);
 }

@@ -1,7 +1,8 @@
 #include "editor/delete_all.h"
 
 #include "editor/yes_no_question.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
+#include "platform/dos_errors.h"
 #include "platform/files.h"
 #include "platform/safe_text.h"
 

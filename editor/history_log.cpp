@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dos_errors.h"
 #include "platform/files.h"
 
 namespace editor {
@@ -49,8 +50,7 @@ void SwitchHistoryOff(Vs6State& state) {
       std::optional<common::HistoryLock> lock;
       try {
         lock.emplace(state.HistoryFile);
-      } catch (const platform::IoError&) {
-      }
+      } catch (const platform::IoError&) {}
       if (common::HistoryRecordCount(state.HistoryFile) < 1) {
         Report(platform::DeleteFile(state.HistoryFile));
       }

@@ -7,7 +7,7 @@
 
 #include "editor/screen_conventions.h"
 #include "editor/screens/main_screen.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/title_line.h"
 

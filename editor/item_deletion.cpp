@@ -3,7 +3,7 @@
 
 #include "editor/item_chooser.h"
 #include "editor/yes_no_question.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace editor {
 

@@ -9,7 +9,7 @@
 #include "editor/screens/main_screen.h"
 #include "editor/store_item.h"
 #include "editor/text_area.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/title_line.h"
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
 #include "platform/files.h"
 
 namespace editor {
@@ -131,7 +133,7 @@ std::optional<KeptText> DecodeKeptText(std::string_view bytes) {
 void WriteKeptText(const std::string& file, const KeptText& kept) {
   platform::AtomicFile out(file);
   out.Put(EncodeKeptText(kept));
-  out.Commit();
+  ReportFileNotice(out.Commit());
 }
 
 KeptTextLoad ReadKeptText(const std::string& file) {

@@ -42,7 +42,8 @@ std::string EncodeKeptText(const KeptText& kept);
 // nullopt when the bytes are not kept text (a damaged or foreign file).
 std::optional<KeptText> DecodeKeptText(std::string_view bytes);
 
-// Replaces the file atomically; throws platform::IoError.
+// Replaces the file atomically; throws platform::IoError. What the new file
+// could not keep is reported (ReportFileNotice).
 void WriteKeptText(const std::string& file, const KeptText& kept);
 struct KeptTextLoad {
   bool exists = false;           // a file of that name is there

@@ -11,9 +11,10 @@
 #include "editor/screens/main_screen.h"
 #include "editor/text_area.h"
 #include "editor/yes_no_question.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/dos_errors.h"
 #include "platform/files.h"
-#include "platform/keys.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/title_line.h"
@@ -84,7 +85,8 @@ void WaitForKey(int column, int row) {
 void RemoveKeptFile() {
   const platform::FileResult removed = platform::DeleteFile(kKeptTextFile);
   if (!removed)
-    ReportFileProblem(std::string(kKeptTextFile) + " could not be removed: " + platform::DosErrorText(removed.dosError()));
+    ReportFileProblem(std::string(kKeptTextFile) +
+                      " could not be removed: " + platform::DosErrorText(removed.dosError()));
 }
 
 }  // namespace

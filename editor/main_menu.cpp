@@ -10,8 +10,8 @@
 #include "editor/screens/main_screen.h"
 #include "editor/setup_screen.h"
 #include "editor/viewer.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "toolkit/buttons.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse_services.h"
@@ -51,11 +51,8 @@ ButtonOutcome RunAction(Vs6State& state, MainAction action) {
       if (count == 0) return {};
       WriteBulletinFiles(state, WriteMode::Interactive);
       break;
-    case MainAction::Setup:
-      SetupMenu(state);
-      break;
-    case MainAction::Quit:
-      return {ButtonOutcome::Next::Leave, false};
+    case MainAction::Setup: SetupMenu(state); break;
+    case MainAction::Quit: return {ButtonOutcome::Next::Leave, false};
   }
   return {ButtonOutcome::Next::Stay, true};
 }

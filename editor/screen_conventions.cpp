@@ -1,7 +1,7 @@
 #include "editor/screen_conventions.h"
 
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
 
 namespace editor {
 

@@ -26,12 +26,18 @@
 #include "editor/usage.h"
 #include "editor/viewer.h"
 #include "editor/vs6_state.h"
-#include "platform/console.h"
+#include "platform/byte_sink.h"
+#include "platform/console/console.h"
+#include "platform/console/io_error_report.h"
+#include "platform/console/line_backend.h"
+#include "platform/console/pc_colours.h"
+#include "platform/console/terminal_check.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
 #include "platform/end_of_run_hook.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
-#include "platform/io_error_report.h"
 #include "platform/message_lines.h"
-#include "platform/pc_colours.h"
 #include "platform/printer.h"
 #include "platform/safe_text.h"
 #include "platform/signals.h"
@@ -151,16 +157,17 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
   }
   const auto bytes = platform::ReadWholeFile(state.NewsFile);
   const platform::FileResult kept =
-      bytes ? common::SaveWholeFile(backup,
-                                    [&](platform::ByteSink& out) {
-                                      out.Put(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                                               bytes->size()));
-                                    })
+      bytes ? common::SaveWholeFile(
+                  backup,
+                  [&](platform::ByteSink& out) {
+                    out.Put(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+                  })
             : platform::FileResult::Failure("Could not read", state.NewsFile, platform::dos::kDiskReadError);
   if (!kept) {
     StartupError({}, Own(kept.message() + ": " + platform::SafeText(state.NewsFile) + " was not rewritten."));
     return std::nullopt;
   }
+  ReportFileNotice(kept.notice());
   // One row of the screen: the table keeps 30 whole records, as the line need not say.
   return platform::SafeText(state.NewsFile) + " had " + held + "; it is kept whole as " + platform::SafeText(backup) +
          ".";
@@ -172,12 +179,11 @@ std::optional<std::string> KeepOversizedDatabase(Vs6State& state) {
 // with its DOS error number: waiting would not help.
 int BoardInUse(const common::BoardLockRefusal& refused, std::string_view outcome) {
   const std::string lines =
-      refused.busy
-          ? platform::MessageText("vs6: ", "this board is in use by " + platform::SafeText(refused.reason) + ";\n" +
-                                               std::string(outcome))
-          : platform::MessageText("vs6: ", "the board cannot be locked: " + platform::SafeText(refused.reason) +
-                                               " (DOS error " + std::to_string(refused.dosError) +
-                                               ");\nnothing was changed.");
+      refused.busy ? platform::MessageText("vs6: ", "this board is in use by " + platform::SafeText(refused.reason) +
+                                                        ";\n" + std::string(outcome))
+                   : platform::MessageText(
+                         "vs6: ", "the board cannot be locked: " + platform::SafeText(refused.reason) + " (DOS error " +
+                                      std::to_string(refused.dosError) + ");\nnothing was changed.");
   std::fputs(lines.c_str(), stderr);
   return refused.busy ? common::kExitBoardBusy : refused.dosError;
 }
@@ -241,12 +247,11 @@ std::optional<int> LoadStartupFiles(Vs6State& state) {
   state.ConfigFile = config.path;
   const common::ConfigLoad loaded = common::LoadConfig(std::move(config), state.ConfigFile);
   switch (loaded.status) {
-    case common::ConfigLoad::Status::Loaded:
-      break;
+    case common::ConfigLoad::Status::Loaded: break;
     case common::ConfigLoad::Status::Damaged: {
       // A short file holds no settings to run on: refused like a missing one.
-      const std::string line = "Config.dat configuration file is damaged (" + std::to_string(loaded.size) +
-                               " bytes, " + std::to_string(common::ConfigRecord::kSize) + " needed)!";
+      const std::string line = "Config.dat configuration file is damaged (" + std::to_string(loaded.size) + " bytes, " +
+                               std::to_string(common::ConfigRecord::kSize) + " needed)!";
       StartupError({}, Own(line) + ShippedFiles());
       return 1;
     }
@@ -402,9 +407,6 @@ int RunVs6(int argc, char** argv) {
   bool interactive = false;
   auto& con = platform::Con();
 
-  // What a save could not keep (the file's group) is told where the run
-  // shows its file problems: on the screen's bottom row when there is one.
-  platform::SetFileNoticeHandler([](const std::string& line) { ReportFileProblem(line); });
   try {
     ProgramStart();
 
@@ -421,8 +423,8 @@ int RunVs6(int argc, char** argv) {
     // below, once config.dat and vs6.hlp are known to be there, and writes
     // nothing: it takes no lock either. A batch run never gets that far, so
     // its terminal is not asked about.
-    const bool menusWithoutTerminal = !RunEndsAfterSwitches(state->Switches) &&
-                                      platform::TerminalOnNeitherSide() && !platform::KeysFromStdinAsked();
+    const bool menusWithoutTerminal =
+        !RunEndsAfterSwitches(state->Switches) && platform::TerminalOnNeitherSide() && !platform::KeysFromStdinAsked();
     std::optional<common::BoardLock> boardLock;
     if (RunWritesTable(state->Switches) && !menusWithoutTerminal) {
       common::BoardLockRefusal refused;
@@ -463,8 +465,7 @@ int RunVs6(int argc, char** argv) {
     if (interactive) {
       try {
         Shutdown();
-      } catch (const platform::InputEnded&) {
-      }
+      } catch (const platform::InputEnded&) {}
     }
     return 0;
   } catch (const platform::IoError& error) {

@@ -12,7 +12,7 @@
 #include "editor/history_log.h"
 #include "editor/text_area.h"
 #include "platform/clock.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace editor {
 

@@ -9,8 +9,8 @@
 #include "editor/kept_text.h"
 #include "editor/screen_conventions.h"
 #include "editor/yes_no_question.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
@@ -85,8 +85,7 @@ void ApplyMovementKey(uint8_t key) {
       }
       break;
     case keys::kEnter: Con().GotoXY(kFirstColumn, row < kLastRow ? row + 1 : kLastRow); break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -143,8 +142,7 @@ void ApplyExtendedKey(uint8_t scan, toolkit::HelpTopic helpTopic, TextAreaSessio
         Con().GotoXY(col, row);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

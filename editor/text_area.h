@@ -33,7 +33,7 @@ namespace editor::text_area {
 constexpr int kScreenRowOffset = kEditTop - 1;
 constexpr int kFirstRow = 4;  // text line L is window row L + 3
 constexpr int kLastRow = kFirstRow + common::NewsItem::kLineCount - 1;
-constexpr int kFirstColumn = 4;  // character k of a line is column k + 3
+constexpr int kFirstColumn = 4;                                     // character k of a line is column k + 3
 constexpr int kLastColumn = kFirstColumn + common::kLineWidth - 1;  // shows and stores the 76th character
 constexpr int kLastTypingColumn = kLastColumn - 1;                  // the cursor never types into column 79
 constexpr int kFirstScreenRow = kFirstRow + kScreenRowOffset;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/version.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace editor {
 namespace {

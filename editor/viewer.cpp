@@ -8,8 +8,8 @@
 #include "editor/button_menu.h"
 #include "editor/screens/main_screen.h"
 #include "editor/screens/news_item_page.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "toolkit/buttons.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse_services.h"
@@ -23,8 +23,7 @@ namespace {
 
 using screens::ViewerAction;
 
-constexpr std::string_view kInstructions =
-    "Use the arrow keys <-  and  -> to move through the items, Q to quit";
+constexpr std::string_view kInstructions = "Use the arrow keys <-  and  -> to move through the items, Q to quit";
 
 void WholeScreen() { platform::Con().Window(1, 1, platform::kScreenColumns, platform::kScreenRows); }
 
@@ -79,14 +78,9 @@ void ViewBulletins(Vs6State& state, ViewerMode mode) {
         case platform::keys::kLeft:
           if (current > 1) --current;
           break;
-        case platform::keys::kHome:
-          current = 1;
-          break;
-        case platform::keys::kEnd:
-          current = count;
-          break;
-        default:
-          break;
+        case platform::keys::kHome: current = 1; break;
+        case platform::keys::kEnd: current = count; break;
+        default: break;
       }
     } else {
       return;  // other keys move nothing ("Q" is the Quit button's)
@@ -104,8 +98,7 @@ void ViewBulletins(Vs6State& state, ViewerMode mode) {
       case ViewerAction::Next:
         if (current < count) ++current;
         break;
-      case ViewerAction::Quit:
-        return {ButtonOutcome::Next::LeaveHidden, false};
+      case ViewerAction::Quit: return {ButtonOutcome::Next::LeaveHidden, false};
     }
     show();
     return {};

@@ -3,23 +3,37 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
+#include "platform/console/pc_colours.h"
+#include "platform/dos_errors.h"
 #include "platform/message_lines.h"
-#include "platform/pc_colours.h"
 
 namespace editor {
 
+namespace {
+
+void Report(const platform::FileResult& saved) {
+  if (!saved) ReportFileProblem(saved.message());
+  ReportFileNotice(saved.notice());
+}
+
+}  // namespace
+
 platform::FileResult SaveTableReported(Vs6State& state) {
   platform::FileResult saved = common::SaveNewsTable(state.NewsFile, state.Table);
-  if (!saved) ReportFileProblem(saved.message());
+  Report(saved);
   return saved;
 }
 
 platform::FileResult SaveConfigReported(Vs6State& state) {
   platform::FileResult saved = common::SaveConfig(state.Config, state.ConfigFile);
-  if (!saved) ReportFileProblem(saved.message());
+  Report(saved);
   return saved;
+}
+
+void ReportFileNotice(const std::string& notice) {
+  if (!notice.empty()) ReportFileProblem(notice);
 }
 
 void ReportFileProblem(std::string_view message, platform::TextRoute lineRoute) {

@@ -10,8 +10,8 @@
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "common/switches.h"
-#include "platform/backend.h"
-#include "platform/files.h"
+#include "platform/console/backend.h"
+#include "platform/dos_errors.h"
 
 namespace editor {
 
@@ -28,10 +28,10 @@ struct InputState {
 struct Vs6State {
   common::NewsTable Table;
   common::ConfigRecord Config;
-  std::string NewsFile = "vs6.dat";       // the database file of the run (or the /L file)
-  uint64_t NewsFileSize = 0;              // its size when loaded; 0 once a larger one was kept aside
+  std::string NewsFile = "vs6.dat";  // the database file of the run (or the /L file)
+  uint64_t NewsFileSize = 0;         // its size when loaded; 0 once a larger one was kept aside
   std::string HistoryFile = "vs6his.dat";
-  bool HistoryOpen = false;               // the history file is in use (HistoryOn was 1)
+  bool HistoryOpen = false;  // the history file is in use (HistoryOn was 1)
   std::string HelpFile = "vs6.hlp";
   std::string ConfigFile = "config.dat";
   const common::BoardSoftware* Board = &common::DosBoard();  // vestamar.toml: the board that shows the bulletins
@@ -43,8 +43,9 @@ struct Vs6State {
 // Writes the table to the run's database file, as common::SaveNewsTable does,
 // and gives its result. A failed save is also reported here, in one line naming
 // the file and the reason (on the screen in a full-screen run, on the console
-// otherwise); the file on disk stays as it was. A caller with nothing to add
-// to that report may drop the result (ReportedAlready).
+// otherwise); the file on disk stays as it was. What a save that worked could
+// not keep (the file's group) is reported the same way. A caller with nothing
+// to add to that report may drop the result (ReportedAlready).
 platform::FileResult SaveTableReported(Vs6State& state);
 // The same for config.dat.
 platform::FileResult SaveConfigReported(Vs6State& state);
@@ -52,5 +53,7 @@ platform::FileResult SaveConfigReported(Vs6State& state);
 inline void ReportedAlready(const platform::FileResult&) {}
 // Shows one line about a failed file operation where the operator will see it.
 void ReportFileProblem(std::string_view message, platform::TextRoute lineRoute = platform::TextRoute::Stdout);
+// The same for a rewrite's notice (AtomicFile::Commit); nothing when it is empty.
+void ReportFileNotice(const std::string& notice);
 
 }  // namespace editor

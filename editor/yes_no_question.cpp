@@ -1,8 +1,8 @@
 #include "editor/yes_no_question.h"
 
 #include "editor/screen_conventions.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 
 namespace editor {
 

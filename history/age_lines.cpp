@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
 
 namespace history {
 namespace {

@@ -10,10 +10,12 @@
 #include "history/history_messages.h"
 #include "history/history_printing.h"
 #include "history/history_purge.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/io_error_report.h"
+#include "platform/console/console.h"
+#include "platform/console/io_error_report.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 #include "platform/printer.h"
+#include "platform/record_reader.h"
 
 namespace history {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/colour_codes.h"
-#include "platform/files.h"
+#include "platform/byte_sink.h"
 
 namespace history {
 
@@ -19,11 +19,11 @@ constexpr std::string_view kAsciiListingName = "NEWSHIS.ASC";
 // the history is opened afresh and every whole record becomes a row, then the
 // ending. The ANSI state carries on from call to call, as it does for the run.
 // Throws platform::IoError.
-void WriteListing(platform::ByteSink& out, ListingKind kind, common::AnsiState& ansi,
-                  std::string_view historyName);
+void WriteListing(platform::ByteSink& out, ListingKind kind, common::AnsiState& ansi, std::string_view historyName);
 
 // NEWSHIS.ANS, NEWSHIS.AVT and NEWSHIS.ASC in that order, each replacing its
-// old file whole once it is complete. Throws platform::IoError.
+// old file whole once all three are complete; the three are made side by side
+// from one pass over the history. Throws platform::IoError.
 void WriteHistoryListings(common::AnsiState& ansi, std::string_view historyName);
 
 }  // namespace history

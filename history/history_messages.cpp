@@ -1,8 +1,8 @@
 #include "history/history_messages.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
+#include "platform/console/pc_colours.h"
 #include "platform/message_lines.h"
-#include "platform/pc_colours.h"
 #include "platform/printer.h"
 
 namespace history {

@@ -5,7 +5,7 @@
 #include "common/history_file.h"
 #include "history/history_messages.h"
 #include "history/listing_text.h"
-#include "platform/files.h"
+#include "platform/record_reader.h"
 
 namespace history {
 

@@ -7,10 +7,11 @@
 #include "common/pstring.h"
 #include "history/age_lines.h"
 #include "history/day_number.h"
-#include "platform/files.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/console/console.h"
 
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
+#include "platform/record_reader.h"
 namespace history {
 namespace {
 
@@ -85,7 +86,7 @@ void PurgeMarked(int32_t purgeLimit, const platform::Date& today, std::string_vi
     if (!IsTooOld(rule.AgeOf(record), purgeLimit))
       kept.Put(std::string_view(reinterpret_cast<const char*>(record), common::HistoryEntry::kSize));
   }
-  kept.Commit();
+  platform::TellNotice(kept.Commit());
 }
 
 }  // namespace history

@@ -5,7 +5,7 @@
 
 #include "common/program_info.h"
 #include "history/history_driver.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "platform/process_start.h"
 
 namespace {
@@ -39,7 +39,9 @@ std::string Usage() {
          "2 vs6his.dat missing, no job given (/W, /P or /Dxx) or an unknown option,\n"
          "other: the DOS number of a file error (3 path not found, 5 access denied).\n"
          "\n"
-         "The shipped files of a new board are in " + std::string(common::ShippedFilesDir()) + ".\n"
+         "The shipped files of a new board are in " +
+         std::string(common::ShippedFilesDir()) +
+         ".\n"
          "Manual pages: vs6his(1), vs6(1), vs5to6(1), vsnews(1), vestamar(5).\n";
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "layout/item_rows.h"
+#include "platform/byte_sink.h"
 
 namespace layout {
 

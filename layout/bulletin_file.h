@@ -10,7 +10,7 @@
 #include "common/colour_codes.h"
 #include "common/config_file.h"
 #include "common/news_file.h"
-#include "platform/files.h"
+#include "platform/byte_sink.h"
 
 namespace layout {
 

@@ -2,6 +2,8 @@
 // crash in the middle of a save leaves the old file as it was. This is the one
 // routine by which the programs replace a file: the editor's saves, the
 // bulletins, the listings, the converter's vs6.dat and the purge's new history.
+#include "platform/atomic_file.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,13 +11,19 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
-#include "platform/files.h"
+#include "platform/descriptor.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
+#include "platform/link_rule.h"
 #include "platform/safe_text.h"
 
 namespace platform {
@@ -29,9 +37,9 @@ std::string BaseOf(const std::string& path) {
 
 // A new hidden file beside the target, made with O_EXCL (a name that is
 // taken, a planted link included, is never opened; another is tried) and the
-// mode given, as mkostemp makes one with 0600. Sets *path; -1 and errno on
-// failure.
-int MakeTemporary(const std::string& pattern, mode_t mode, std::string* path) {
+// mode given, as mkostemp makes one with 0600. Sets *path; no descriptor and
+// errno on failure.
+Descriptor MakeTemporary(const std::string& pattern, mode_t mode, std::string* path) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (int attempt = 0; attempt < 1000; ++attempt) {
     uint64_t bits = 0;
@@ -41,22 +49,23 @@ int MakeTemporary(const std::string& pattern, mode_t mode, std::string* path) {
       candidate[i] = kLetters[bits % (sizeof kLetters - 1)];
       bits /= sizeof kLetters - 1;
     }
-    const int fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) {
+    Descriptor fd(open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (fd.get() >= 0) {
       *path = std::move(candidate);
       return fd;
     }
-    if (errno != EEXIST) return -1;
+    if (errno != EEXIST) return fd;
   }
   errno = EEXIST;
-  return -1;
+  return Descriptor();
 }
 
 void SyncFolderOf(const std::string& path) {
-  const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);  // some file systems cannot sync a folder; the rename is done anyway
-  close(fd);
+  const Descriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) return;
+  // Not looked at: some file systems cannot sync a folder, and the rename is
+  // done anyway.
+  fsync(folder.get());
 }
 
 // mkostemp's six characters.
@@ -70,9 +79,6 @@ bool IsTemporarySuffix(std::string_view s) {
 
 // The sweep of a resolved target's leftovers, which every AtomicFile makes.
 int RemoveTemporariesOf(const std::string& target);
-
-void DefaultNotice(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
-void (*noticeHandler)(const std::string&) = DefaultNotice;
 
 // The POSIX ACLs as the kernel stores them, copied byte for byte: no ACL
 // library is needed to carry them over.
@@ -113,11 +119,9 @@ mode_t GroupBitsWithoutAcl(mode_t mode, const std::string& acl) {
 
 }  // namespace
 
-void SetFileNoticeHandler(void (*handler)(const std::string& line)) {
-  noticeHandler = handler != nullptr ? handler : DefaultNotice;
+void TellNotice(const std::string& notice) {
+  if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
 }
-
-void FileNotice(const std::string& line) { noticeHandler(line); }
 
 AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSize)
     : name_(name), bufferSize_(bufferSize == 0 ? 1 : bufferSize) {
@@ -147,7 +151,7 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
   // over it.
   RemoveTemporariesOf(target_);
   std::string pattern = FolderOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
-  struct stat held{};
+  struct stat held {};
   for (;;) {
     // A name the system cannot take is refused here (ENAMETOOLONG), never cut.
     // A new file is made as open(O_CREAT, 0666) makes one: the folder's
@@ -157,34 +161,33 @@ AtomicFile::AtomicFile(std::string_view name, ReadOnly readOnly, size_t bufferSi
     // old file's owner, mode and ACL.
     std::string candidate;
     fd_ = MakeTemporary(pattern, exists ? 0600 : 0666, &candidate);
-    if (fd_ < 0) {
+    if (fd_.get() < 0) {
       // The file itself need not exist, so a missing name here is a missing folder.
       const int err = errno;
-      throw IoError(err == ENOENT ? dos::kPathNotFound : DosErrorFromErrno(err, true), name_);
+      throw IoError(err == ENOENT ? dos::kPathNotFound : DosErrorFromErrno(err, FailedCall::Write), name_);
     }
     // Held until the rename: it tells a cleaner that this temporary is alive.
     // One that another writer's sweep took for a dead writer's between the
     // create and this lock has no name any more; then another is made.
     int rc;
     do {
-      rc = flock(fd_, LOCK_EX);
+      rc = flock(fd_.get(), LOCK_EX);
     } while (rc != 0 && errno == EINTR);
-    if (fstat(fd_, &held) != 0) held = {};
+    if (fstat(fd_.get(), &held) != 0) held = {};
     if (rc != 0 || held.st_nlink > 0) {
       temp_ = candidate;
       break;
     }
-    close(fd_);
-    fd_ = -1;
+    fd_.Reset();
   }
   if (exists) KeepOwnership(st, held, st.st_mode & 07777);
 }
 
 void AtomicFile::Abandon(int err) {
-  close(fd_);
-  fd_ = -1;
+  fd_.Reset();
+  // Not looked at: the failure reported is the one that came first.
   unlink(temp_.c_str());
-  throw IoError(DosErrorFromErrno(err, true), name_);
+  throw IoError(DosErrorFromErrno(err, FailedCall::Write), name_);
 }
 
 // The new file takes the old one's place in the group's folder, so it must
@@ -193,58 +196,55 @@ void AtomicFile::Abandon(int err) {
 void AtomicFile::KeepOwnership(const struct stat& old, const struct stat& made, mode_t mode) {
   // A file made by its own owner in a folder of its own group is the old
   // one's already.
-  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && fchown(fd_, old.st_uid, old.st_gid) != 0 &&
-      fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
-    struct stat now{};
-    if (fstat(fd_, &now) == 0 && now.st_gid != old.st_gid)
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && fchown(fd_.get(), old.st_uid, old.st_gid) != 0 &&
+      fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+    struct stat now {};
+    if (fstat(fd_.get(), &now) == 0 && now.st_gid != old.st_gid)
       notice_ = (SafeText(name_) + ": the new file could not be given back to group " + std::to_string(old.st_gid) +
                  " (this user is not in it); it now belongs to group " + std::to_string(now.st_gid) + ".");
   }
   const std::optional<std::string> access = ReadAcl(target_, kAccessAcl);
   // Without an ACL to carry over, the folder's default ACL (inherited by the
   // temporary) must not give the file rights the old one did not have.
-  if (!access) fremovexattr(fd_, kAccessAcl);
+  // Not looked at: a file system without ACLs has none to remove.
+  if (!access) fremovexattr(fd_.get(), kAccessAcl);
   const mode_t kept = access ? GroupBitsWithoutAcl(mode, *access) : mode;
-  if (fchmod(fd_, kept) != 0) Abandon(errno);
+  if (fchmod(fd_.get(), kept) != 0) Abandon(errno);
   // Setting the ACL sets the group bits to its mask again, as they were. A
   // regular file has no default ACL of its own to carry (only folders do).
-  if (access) fsetxattr(fd_, kAccessAcl, access->data(), access->size(), 0);
+  // Not looked at: where it fails, the mode set above already gives the
+  // owning group no more than its own entry did.
+  if (access) fsetxattr(fd_.get(), kAccessAcl, access->data(), access->size(), 0);
 }
 
 AtomicFile::~AtomicFile() {
-  if (fd_ >= 0) close(fd_);
+  fd_.Reset();
+  // Not looked at: nothing is left to tell of a rewrite given up; the next
+  // rewrite of the file removes a temporary that stayed.
   if (!committed_ && !temp_.empty()) unlink(temp_.c_str());
 }
 
-int WriteFully(int fd, const void* data, size_t size, off_t at) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = at < 0 ? write(fd, p, size) : pwrite(fd, p, size, at);
-    if (n < 0 && errno == EINTR) continue;
-    // A write that takes nothing would take nothing the next time either.
-    if (n == 0) return ENOSPC;
-    if (n < 0) return errno;
-    p += n;
-    size -= static_cast<size_t>(n);
-    if (at >= 0) at += n;
-  }
-  return 0;
-}
-
 void AtomicFile::FlushBuffer() {
-  const int err = WriteFully(fd_, buffer_.data(), buffer_.size());
+  const int err = WriteFully(fd_.get(), buffer_.data(), buffer_.size());
+  written_ += buffer_.size();
   buffer_.clear();
-  if (err != 0) throw IoError(DosErrorFromErrno(err, true), name_);
+  if (err != 0) throw IoError(DosErrorFromErrno(err, FailedCall::Write), name_);
 }
 
 void AtomicFile::Put(std::string_view bytes) {
-  if (fd_ < 0) throw IoError(dos::kInvalidHandle, name_);
+  if (fd_.get() < 0) throw IoError(dos::kInvalidHandle, name_);
   if (buffer_.size() + bytes.size() > bufferSize_) FlushBuffer();
   // A large piece (a chunk a writer gathered itself) goes to the file as it is:
   // copying it into the buffer first would only cost a second pass over it.
   if (buffer_.empty() && bytes.size() >= bufferSize_ / 4) {
-    const int err = WriteFully(fd_, bytes.data(), bytes.size());
-    if (err != 0) throw IoError(DosErrorFromErrno(err, true), name_);
+    const int err = WriteFully(fd_.get(), bytes.data(), bytes.size());
+    if (err != 0) throw IoError(DosErrorFromErrno(err, FailedCall::Write), name_);
+    // Where it is asked for, the piece starts on its way to the disk now; the
+    // sync at the end only waits for what is still under way. Not looked at:
+    // it only starts the write-back, and the sync at the end reports a failure.
+    if (earlyWriteBack_)
+      sync_file_range(fd_.get(), static_cast<off_t>(written_), static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    written_ += bytes.size();
     return;
   }
   // The buffer is taken only by a writer of small pieces.
@@ -252,20 +252,38 @@ void AtomicFile::Put(std::string_view bytes) {
   buffer_.append(bytes);
 }
 
-void AtomicFile::Commit(FolderSync folder) {
-  if (committed_) return;
-  if (fd_ < 0) throw IoError(dos::kInvalidHandle, name_);
+void AtomicFile::SyncData() {
+  if (fd_.get() < 0) throw IoError(dos::kInvalidHandle, name_);
   FlushBuffer();
-  if (fsync(fd_) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
+  if (fsync(fd_.get()) != 0) throw IoError(DosErrorFromErrno(errno, FailedCall::Write), name_);
+}
+
+std::vector<std::string> CommitTogether(std::span<AtomicFile* const> files) {
+  std::vector<std::string> folders, notices;
+  for (AtomicFile* file : files) {
+    // The temporary stands beside the file it replaces.
+    std::string folder = FolderOf(file->temporary());
+    if (std::string notice = file->Commit(AtomicFile::FolderSync::Skip); !notice.empty())
+      notices.push_back(std::move(notice));
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  for (const std::string& folder : folders) SyncFolderOf(folder + "/.");
+  return notices;
+}
+
+std::string AtomicFile::Commit(FolderSync folder) {
+  if (committed_) return {};
+  if (fd_.get() < 0) throw IoError(dos::kInvalidHandle, name_);
+  FlushBuffer();
+  if (fsync(fd_.get()) != 0) throw IoError(DosErrorFromErrno(errno, FailedCall::Write), name_);
   // Renamed while still open, so its lock says "alive" until it has its name:
   // a cleaner never takes it for a dead writer's.
-  if (rename(temp_.c_str(), target_.c_str()) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
+  if (rename(temp_.c_str(), target_.c_str()) != 0) throw IoError(DosErrorFromErrno(errno, FailedCall::Write), name_);
   committed_ = true;
-  close(fd_);  // the data is on disk already (fsync above)
-  fd_ = -1;
+  fd_.Reset();  // the data is on disk already (fsync above)
   if (folder == FolderSync::Wait) SyncFolderOf(target_);
   // Told once the file is in place: the save itself has worked.
-  if (!notice_.empty()) FileNotice(notice_);
+  return std::exchange(notice_, {});
 }
 
 int RemoveLeftTemporaries(std::string_view name) {
@@ -295,14 +313,14 @@ int RemoveTemporariesOf(const std::string& target) {
     // Only files of our own making: a folder, a link or anything else of that
     // name is left alone, and so is a temporary whose writer is alive (it holds
     // the lock on it) or that this user may not open.
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat held{}, named{};
-    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+    const Descriptor fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) continue;
+    struct stat held {
+    }, named{};
+    if (fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
         lstat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev &&
         unlink(path.c_str()) == 0)
       ++removed;
-    close(fd);
   }
   closedir(d);
   return removed;

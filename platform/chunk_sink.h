@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/byte_sink.h"
 
 namespace platform {
 

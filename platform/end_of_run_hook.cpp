@@ -28,8 +28,7 @@ std::string RunEndOfRunHook() {
     try {
       const std::string line = hook();
       if (note.empty()) note = line;
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   return note;
 }

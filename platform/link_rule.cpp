@@ -1,6 +1,8 @@
 // The one place where the programs decide whether a link at a name is
-// followed, and the one open that every reader and writer of a board file
-// goes through.
+// followed; the one open that every reader and writer of a board file goes
+// through (platform/files.cpp) and the probe ask it.
+#include "platform/link_rule.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <strings.h>
@@ -15,7 +17,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/descriptor.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
 
 namespace platform {
 namespace {
@@ -48,7 +52,7 @@ std::string Names(const struct stat& file) {
 
 std::string DescribeUser(uid_t uid) {
   std::array<char, 4096> buf{};
-  struct passwd pw{};
+  struct passwd pw {};
   struct passwd* found = nullptr;
   std::string shown = "uid " + std::to_string(uid);
   if (getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found != nullptr && found->pw_name != nullptr)
@@ -224,32 +228,6 @@ std::string FollowResolvedName(std::string_view name, std::string path, struct s
     if (lstat(path.c_str(), found) != 0) found->st_mode = 0;
   }
   throw IoError(dos::kPathNotFound, shown, "too many symbolic links");
-}
-
-int OpenUnderLinkRule(std::string_view name, int flags, mode_t mode) {
-  const std::string shown(name);
-  const std::string path = FollowUnderLinkRule(name);
-  const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
-  if (fd < 0) {
-    const int err = errno;
-    // ELOOP: a link put there after the look; never followed.
-    if (err == ELOOP) throw IoError(dos::kAccessDenied, shown, "a symbolic link, which is not followed");
-    const FileProbe probe = ProbeFile(name);
-    if (probe.kind != FileKind::Regular && probe.kind != FileKind::Missing) throw probe.AsIoError(shown);
-    throw IoError(DosErrorFromErrno(err, (flags & O_ACCMODE) != O_RDONLY), shown, std::strerror(err));
-  }
-  struct stat st{};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    throw ProbeFile(name).AsIoError(shown);
-  }
-  // Looked at through the descriptor: the very file that would be used.
-  const std::string refusal = (flags & O_ACCMODE) == O_RDONLY ? SecondNameReadRefusal(st) : InPlaceWriteRefusal(st);
-  if (!refusal.empty()) {
-    close(fd);
-    throw IoError(dos::kAccessDenied, shown, refusal);
-  }
-  return fd;
 }
 
 }  // namespace platform

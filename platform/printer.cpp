@@ -88,7 +88,7 @@ bool Printer::Start() {
   char* argv[] = {const_cast<char*>("lp"), nullptr};
   pid_t pid = -1;
   if (rc == 0) rc = posix_spawn(&pid, lp.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
+  posix_spawn_file_actions_destroy(&actions);  // cannot fail on actions that were made
   if (rc != 0) return false;
   problem_ = PrintProblem::None;
   pid_ = pid;

@@ -3,10 +3,10 @@
 // printout. Bytes go to it raw, without translation.
 #pragma once
 
-#include <string_view>
 #include <sys/types.h>
+#include <string_view>
 
-#include "platform/files.h"
+#include "platform/descriptor.h"
 
 namespace platform {
 
@@ -34,8 +34,8 @@ class Printer {
  private:
   bool Start();
   pid_t pid_ = -1;
-  Descriptor fd_;        // the write end of lp's input
-  bool failed_ = false;  // the job in progress has lost bytes
+  Descriptor fd_;                              // the write end of lp's input
+  bool failed_ = false;                        // the job in progress has lost bytes
   PrintProblem problem_ = PrintProblem::None;  // why, while failed_
   PrintProblem lastJobProblem_ = PrintProblem::None;
   bool reaped_ = false;  // lp has ended and its status is in status_

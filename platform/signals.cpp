@@ -82,6 +82,7 @@ void OnKeyModeSignal(int sig, siginfo_t* info, void* context) {
       // Runs once this handler returns (the signal is blocked until then); a
       // stopped process comes back through SIGCONT, which reinstalls us.
       if (sig == SIGTSTP) stopLent = 1;
+      // In a handler, with a signal that exists: neither can fail.
       signal(sig, SIG_DFL);
       raise(sig);
       errno = savedErrno;
@@ -114,7 +115,6 @@ void WatchKeyModeSignals(void (*leave)(), void (*resume)()) {
 
 namespace {
 
-
 // A handler may wait this long for the program to reach its next wait, and the
 // program this long for the work it does before it ends (keeping the text being
 // typed, which may have to wait for the disk).
@@ -137,7 +137,7 @@ struct Saved {
   struct sigaction previous;
   bool replaced;
 };
-std::array<Saved, kEndSignals.size() + kCrashSignals.size() + 2> saved{};
+std::array<Saved, kEndSignals.size() + kCrashSignals.size() + 3> saved{};
 size_t savedCount = 0;
 
 void GiveTerminalBack() {
@@ -156,6 +156,8 @@ void GiveTerminalBack() {
 
 [[noreturn]] void DieNow(int sig) {
   GiveTerminalBack();
+  // In a handler, with a signal that exists, none of these can fail; should
+  // the signal not end the process all the same, _exit does.
   signal(sig, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -182,7 +184,7 @@ void OnGraceOver(int) {
 void OnCrash(int sig) { DieNow(sig); }
 
 volatile sig_atomic_t resized = 0;
-struct sigaction cursesResizeHandler{};
+struct sigaction cursesResizeHandler {};
 
 void OnResize(int sig) {
   resized = 1;
@@ -191,17 +193,38 @@ void OnResize(int sig) {
   if (next != SIG_DFL && next != SIG_IGN && next != nullptr) next(sig);
 }
 
+char stopBytes[256];
+volatile sig_atomic_t stopLength = 0;
+volatile sig_atomic_t resumed = 0;
+struct sigaction cursesStopHandler {};
+
+void OnStop(int sig) {
+  const int savedErrno = errno;
+  size_t done = 0;
+  const size_t length = static_cast<size_t>(stopLength);
+  while (done < length) {
+    const ssize_t n = write(STDOUT_FILENO, stopBytes + done, length - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  // curses' handler stops the program and returns once it goes on.
+  const auto next = cursesStopHandler.sa_handler;
+  if (next != SIG_DFL && next != SIG_IGN && next != nullptr) next(sig);
+  resumed = 1;
+  errno = savedErrno;
+}
+
 // A signal whose handler cannot be read, or not be replaced, keeps its own;
 // only a handler that was replaced is put back.
 void Catch(int sig, void (*handler)(int), bool onlyIfDefault) {
-  struct sigaction previous{};
+  struct sigaction previous {};
   if (sigaction(sig, nullptr, &previous) != 0) return;
   Saved& s = saved[savedCount++];
   s.sig = sig;
   s.previous = previous;
   s.replaced = false;
   if (onlyIfDefault && previous.sa_handler != SIG_DFL) return;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
@@ -243,12 +266,12 @@ void RemoveEndSignals() {
   // acted on: it is delivered again, now to whatever handles it without us.
   if (const int sig = pending; sig != 0) {
     pending = 0;
-    raise(sig);
+    raise(sig);  // a signal that exists: cannot fail
   }
 }
 
 void WatchResize() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = &OnResize;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
@@ -266,6 +289,37 @@ bool TakeResizeNotice() {
   return true;
 }
 
+void WatchStop() {
+  struct sigaction previous {};
+  if (sigaction(SIGTSTP, nullptr, &previous) != 0) return;
+  // Only in front of a plain handler of curses' own: a stop that is ignored
+  // stays ignored, and one that someone else handles is theirs.
+  if ((previous.sa_flags & SA_SIGINFO) || previous.sa_handler == SIG_DFL || previous.sa_handler == SIG_IGN) return;
+  struct sigaction action = previous;
+  action.sa_handler = &OnStop;
+  cursesStopHandler = previous;
+  // Not put in front after all: curses' own handler stays, and only the
+  // colours of the stop are left to it.
+  if (sigaction(SIGTSTP, &action, nullptr) != 0) return;
+  Saved& s = saved[savedCount++];
+  s.sig = SIGTSTP;
+  s.previous = previous;
+  s.replaced = true;
+}
+
+void SetStopSequence(std::string_view bytes) {
+  stopLength = 0;
+  const size_t n = std::min(bytes.size(), sizeof stopBytes);
+  std::memcpy(stopBytes, bytes.data(), n);
+  stopLength = static_cast<sig_atomic_t>(n);
+}
+
+bool TakeResumeNotice() {
+  if (resumed == 0) return false;
+  resumed = 0;
+  return true;
+}
+
 int PendingEndSignal() { return pending; }
 
 void ClearPendingEndSignal() { pending = 0; }
@@ -274,7 +328,7 @@ void HoldEndSignals() {
   sigset_t set;
   sigemptyset(&set);
   for (int sig : kEndSignals) sigaddset(&set, sig);
-  sigprocmask(SIG_BLOCK, &set, nullptr);
+  sigprocmask(SIG_BLOCK, &set, nullptr);  // valid signals and a valid how: cannot fail
 }
 
 void AllowLastWork() {

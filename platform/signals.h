@@ -16,8 +16,11 @@
 //   signals while one is pending change nothing. Crashes (SIGSEGV, SIGBUS,
 //   SIGFPE, SIGILL, SIGABRT) give the terminal back, then take their default
 //   action (a core dump where the system keeps one). SIGTSTP is the terminal
-//   library's there, which gives the terminal back on a stop and redraws on
-//   SIGCONT; SIGWINCH is noted, then handed on to it.
+//   library's there, which gives the terminal back on a stop and puts its own
+//   picture back on SIGCONT: first the terminal is left plain (the picture is
+//   drawn around the library, which does not know its colours), and once the
+//   program goes on that is noted, for the picture to be drawn again; SIGWINCH
+//   is noted, then handed on to it.
 #pragma once
 
 #include <string_view>
@@ -58,6 +61,13 @@ void WatchResize();
 // True once after each SIGWINCH: the input must be read for the size change
 // that curses hands over as a key.
 bool TakeResizeNotice();
+
+// After curses has started: a stop (SIGTSTP) first writes what SetStopSequence
+// gave, then goes on to the handler curses installed for it, which stops the
+// program; once it goes on, TakeResumeNotice turns true once.
+void WatchStop();
+void SetStopSequence(std::string_view bytes);
+bool TakeResumeNotice();
 
 // SIGTERM or SIGHUP when one has arrived and not been acted on, else 0.
 int PendingEndSignal();

@@ -1,5 +1,5 @@
 // UTF-8, read one way everywhere: typed keys, the text our messages repeat
-// from outside, and what scripts hand to vsnews. Only whole, shortest-form
+// from outside, and what scripts hand to vsnews; and written one way. Only whole, shortest-form
 // characters of Unicode count; anything else is not a character, so that a
 // byte sequence can never pass for one it only resembles (an overlong ESC, a
 // surrogate).
@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -34,5 +35,8 @@ Utf8Char DecodeUtf8(std::string_view text, size_t at = 0);
 // The characters of a UTF-8 text, as a terminal counts its columns: every
 // byte that is not a continuation byte begins one.
 size_t CountUtf8Characters(std::string_view text);
+
+// The UTF-8 form of one character, appended to out.
+void AppendUtf8(std::string& out, char32_t ch);
 
 }  // namespace platform

@@ -151,7 +151,7 @@ FeedDocument AtomFeed(const common::NewsTable& table, std::string_view url, std:
     if (updated > latest) latest = updated;
     entries += "  <entry>\n";
     Element(entries, "    ", "id", id);
-    Element(entries, "    ", "title", Cp437ToUtf8Text(item.Header.str(), false), " type=\"text\"");
+    Element(entries, "    ", "title", Cp437ToUtf8Text(item.Header.str(), Nul::AsSpace), " type=\"text\"");
     Element(entries, "    ", "updated", updated);
     entries += "    <link rel=\"alternate\" type=\"text/html\" href=\"" + XmlEscape(id) + "\"/>\n";
     Element(entries, "    ", "content", PreformattedText(item), " type=\"html\"");

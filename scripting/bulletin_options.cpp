@@ -33,7 +33,7 @@ std::optional<int> ReadIfNoneOption(Session& s, std::string& line) {
   line.clear();
   const std::optional<std::string>& text = s.args().ifNone;
   if (!text) return std::nullopt;
-  const Cp437Line converted = Utf8ToCp437Line(*text, "--if-none", false);
+  const Cp437Line converted = Utf8ToCp437Line(*text, "--if-none", ControlCodes::Refused);
   if (!converted.error.empty()) return s.Refuse(converted.error);
   line = converted.bytes + "\r\n";
   return std::nullopt;

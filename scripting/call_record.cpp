@@ -11,7 +11,13 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/atomic_file.h"
+#include "platform/descriptor.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
+#include "platform/link_rule.h"
 #include "scripting/calendar.h"
 
 namespace scripting {
@@ -190,7 +196,7 @@ std::string RecordCall(const std::string& key, const platform::Date& day, double
     try {
       platform::AtomicFile file(path);
       file.Put(Text(calls));
-      file.Commit(platform::AtomicFile::FolderSync::Wait);
+      platform::TellNotice(file.Commit(platform::AtomicFile::FolderSync::Wait));
     } catch (const platform::IoError& e) {
       return shown + ": " + (e.reason.empty() ? platform::DosErrorText(e.code) : e.reason);
     }

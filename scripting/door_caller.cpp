@@ -12,7 +12,8 @@
 #include <istream>
 #include <ostream>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
+#include "platform/utf8.h"
 
 namespace scripting {
 namespace {
@@ -69,7 +70,8 @@ class DescriptorLine final : public CallerLine {
       if (tcsetattr(in, TCSANOW, &mode) == 0) {
         savedIn = {in, own};
         // What was typed before the door started (the rest of the board's own
-        // prompt, a telnet line end) is no answer to the first item.
+        // prompt, a telnet line end) is no answer to the first item. Not
+        // looked at: a flush refused leaves those keys to be read as keys.
         tcflush(in, TCIFLUSH);
       }
     }
@@ -101,6 +103,7 @@ class DescriptorLine final : public CallerLine {
       if (n > 0) {
         bytes.remove_prefix(static_cast<size_t>(n));
       } else if (n < 0 && errno == EAGAIN) {
+        // A wait for room: whatever it returns, the write is tried again.
         pollfd p{out_, POLLOUT, 0};
         poll(&p, 1, 1000);
       } else if (!(n < 0 && errno == EINTR)) {

@@ -13,7 +13,9 @@
 
 #include "common/colour_codes.h"
 #include "layout/bulletin_file.h"
+#include "platform/byte_sink.h"
 #include "platform/clock.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
 #include "scripting/bulletin_options.h"
 #include "scripting/calendar.h"

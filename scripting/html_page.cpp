@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "layout/item_rows.h"
-#include "platform/cp437.h"
-#include "platform/pc_colours.h"
+#include "platform/console/cp437.h"
+#include "platform/console/pc_colours.h"
 #include "scripting/atom_feed.h"
 
 namespace scripting {
@@ -146,8 +146,9 @@ std::string BulletinPage(const common::NewsTable& table, const std::vector<int>&
   }
   out += "<style>\n";
   out += "body{background:#000;color:#aaaaaa;margin:16px}\n";
-  out += "pre.screen{font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Courier New\",monospace;"
-         "font-size:16px;line-height:1.25;margin:0 0 24px 0;display:block;width:max-content;background:#000}\n";
+  out +=
+      "pre.screen{font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Courier New\",monospace;"
+      "font-size:16px;line-height:1.25;margin:0 0 24px 0;display:block;width:max-content;background:#000}\n";
   // Each run of cells fills the whole height of its row, as on a screen.
   out += "pre.screen span{display:inline-block;height:1.25em;vertical-align:top}\n";
   for (int c = 0; c < 16; ++c) out += ".f" + std::to_string(c) + "{color:" + CssColour(c) + "}\n";

@@ -113,8 +113,7 @@ class Scanner {
     const std::string token(text_.substr(from, at_ - from));
     const double value = std::strtod(token.c_str(), nullptr);
     if (std::isfinite(value) && std::fabs(value) <= kLargestJsonNumber) return;
-    const std::string shown =
-        token.size() > kLongestShownNumber ? token.substr(0, kLongestShownNumber) + "..." : token;
+    const std::string shown = token.size() > kLongestShownNumber ? token.substr(0, kLongestShownNumber) + "..." : token;
     faults_.push_back(start.Text() + ": the number " + shown + " is out of range");
   }
 

@@ -11,7 +11,9 @@ namespace scripting {
 namespace {
 
 Json Colours(const common::NewsItem& item) {
-  return Json{{"header", item.HeaderColour}, {"line", item.LineColour}, {"text", item.TextColour},
+  return Json{{"header", item.HeaderColour},
+              {"line", item.LineColour},
+              {"text", item.TextColour},
               {"background", item.BackColour}};
 }
 
@@ -19,7 +21,7 @@ Json Date(const common::NewsItem& item) { return Json{{"day", item.Day}, {"month
 
 template <size_t N>
 std::string Text(const common::PString<N>& s) {
-  return Cp437ToUtf8Text(s.str(), true);
+  return Cp437ToUtf8Text(s.str(), Nul::Kept);
 }
 
 // The stored bytes of a string (length byte and every character byte) in hex,
@@ -54,7 +56,7 @@ std::string TypeName(const Json& j) {
 // Reading one document, gathering every fault.
 class Reader {
  public:
-  explicit Reader(bool keepControlCodes) : keepControlCodes_(keepControlCodes) {}
+  explicit Reader(ControlCodes controls) : controls_(controls) {}
   std::vector<std::string> errors;
 
   void Fault(const std::string& where, const std::string& what) { errors.push_back(where + ": " + what); }
@@ -102,12 +104,12 @@ class Reader {
       Fault(where, "a string is needed, found " + TypeName(j));
       return;
     }
-    const Cp437Line line = Utf8ToCp437Line(j.get_ref<const std::string&>(), where, keepControlCodes_);
+    const Cp437Line line = Utf8ToCp437Line(j.get_ref<const std::string&>(), where, controls_);
     if (!line.error.empty()) {
       // Only a control code is let through by the option; a character that
       // code page 437 has no place for is refused either way.
-      const bool control =
-          !keepControlCodes_ && Utf8ToCp437Line(j.get_ref<const std::string&>(), where, true).error.empty();
+      const bool control = controls_ == ControlCodes::Refused &&
+                           Utf8ToCp437Line(j.get_ref<const std::string&>(), where, ControlCodes::Allowed).error.empty();
       errors.push_back(line.error + (control ? " (--keep-control-codes stores it)" : ""));
       return;
     }
@@ -142,7 +144,7 @@ class Reader {
   }
 
  private:
-  bool keepControlCodes_;
+  ControlCodes controls_;
 };
 
 void ReadItem(Reader& r, const Json& j, int number, common::NewsItem& item) {
@@ -154,8 +156,8 @@ void ReadItem(Reader& r, const Json& j, int number, common::NewsItem& item) {
   if (j.contains("number")) {
     long n = 0;
     if (r.Number(j["number"], where + " number", 1, common::NewsTable::kSlots, n) && n != number) {
-      r.Fault(where + " number", std::to_string(n) + " does not match its place in the list (" +
-                                     std::to_string(number) + ")");
+      r.Fault(where + " number",
+              std::to_string(n) + " does not match its place in the list (" + std::to_string(number) + ")");
     }
   }
   if (j.contains("header")) r.String(j["header"], where + " header", item.Header);
@@ -187,8 +189,8 @@ void ReadItem(Reader& r, const Json& j, int number, common::NewsItem& item) {
         // A date the clock can give, or none at all (0/0/0, an item never dated).
         const bool none = day == 0 && month == 0 && year == 0;
         if (!none && (day == 0 || month == 0 || year == 0 || day > DaysInMonth(month, year))) {
-          r.Fault(where + " date", std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) +
-                                       " is not a date");
+          r.Fault(where + " date",
+                  std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) + " is not a date");
         }
         item.Day = static_cast<uint16_t>(day);
         item.Month = static_cast<uint16_t>(month);
@@ -310,7 +312,7 @@ std::string ExportTable(const common::NewsTable& table) {
   return doc.dump(2) + "\n";
 }
 
-ImportResult ImportTable(std::string_view text, bool keepControlCodes) {
+ImportResult ImportTable(std::string_view text, ControlCodes controls) {
   ImportResult result;
   result.errors = CheckJsonShape(text);
   if (!result.errors.empty()) return result;
@@ -326,7 +328,7 @@ ImportResult ImportTable(std::string_view text, bool keepControlCodes) {
     return result;
   }
 
-  Reader r(keepControlCodes);
+  Reader r(controls);
   if (r.Object(doc, "the document", {"format", "version", "items"}, {"format", "version", "items"})) {
     const Json& format = doc["format"];
     if (!format.is_string() || format.get<std::string>() != kExportFormat) {

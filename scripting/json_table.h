@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/news_file.h"
+#include "scripting/text_codec.h"
 
 namespace scripting {
 
@@ -35,12 +36,12 @@ std::string ExportTable(const common::NewsTable& table);
 // An export document read back. Everything is checked before anything is
 // kept: on any fault `errors` names each bad field and `table` is of no use.
 // Text that stands for a control code (U+0000, the glyphs of codes 1 to 30)
-// is a fault, as in typed text, unless keepControlCodes: a table that holds
+// is a fault, as in typed text, unless they are allowed: a table that holds
 // such codes (from a DOS disk) comes back through its export only then.
 struct ImportResult {
   common::NewsTable table;
   std::vector<std::string> errors;
 };
-ImportResult ImportTable(std::string_view text, bool keepControlCodes = false);
+ImportResult ImportTable(std::string_view text, ControlCodes controls = ControlCodes::Refused);
 
 }  // namespace scripting

@@ -8,6 +8,7 @@
 #include "scripting/atom_feed.h"
 #include "scripting/html_page.h"
 #include "scripting/json_table.h"
+#include "scripting/text_codec.h"
 #include "scripting/vsnews_session.h"
 
 namespace scripting {
@@ -26,7 +27,7 @@ int List(Session& s) {
     char head[64];
     std::snprintf(head, sizeof head, "%2d  %04u-%02u-%02u  %u,%u,%u,%u  ", n, item.Year, item.Month, item.Day,
                   item.HeaderColour, item.LineColour, item.TextColour, item.BackColour);
-    s.out() << head << Cp437ToUtf8Text(item.Header.str(), false) << "\n";
+    s.out() << head << Cp437ToUtf8Text(item.Header.str(), Nul::AsSpace) << "\n";
   }
   return kDone;
 }
@@ -41,7 +42,7 @@ int Show(Session& s) {
     s.out() << ItemShown(item, *n).dump(2) << "\n";
     return kDone;
   }
-  s.out() << Cp437ToUtf8Text(item.Header.str(), false) << "\n";
+  s.out() << Cp437ToUtf8Text(item.Header.str(), Nul::AsSpace) << "\n";
   for (const std::string& line : ShownLines(item)) s.out() << line << "\n";
   return kDone;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/item_store.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "platform/utf8.h"
 
 namespace scripting {
@@ -21,7 +21,7 @@ bool IsBlank(std::string_view s) { return common::IsBlankLine(s); }
 
 }  // namespace
 
-Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, bool allowControl) {
+Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, ControlCodes controls) {
   Cp437Line out;
   size_t i = 0;
   size_t column = 0;
@@ -41,7 +41,7 @@ Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, bool al
       return out;
     }
     if (c < 0x20 || c == 0x7F) {
-      if (!(allowControl && c == 0)) {
+      if (!(controls == ControlCodes::Allowed && c == 0)) {
         out.error = at() + "the control character " + CodePoint(c) + " cannot be stored";
         return out;
       }
@@ -53,7 +53,7 @@ Cp437Line Utf8ToCp437Line(std::string_view utf8, std::string_view where, bool al
       out.error = at() + "\"" + glyph + "\" (" + CodePoint(c) + ") is not a character of code page 437";
       return out;
     }
-    if (*code < 31 && !allowControl) {
+    if (*code < 31 && controls == ControlCodes::Refused) {
       std::string glyph;
       platform::AppendUtf8(glyph, c);
       out.error = at() + "\"" + glyph + "\" (" + CodePoint(c) + ") stands for code " + std::to_string(*code) +
@@ -91,7 +91,7 @@ const Utf8Glyphs& Glyphs() {
 
 }  // namespace
 
-std::string Cp437ToUtf8Text(std::string_view cp437, bool keepNul) {
+std::string Cp437ToUtf8Text(std::string_view cp437, Nul nul) {
   const Utf8Glyphs& glyphs = Glyphs();
   // Written in place at the largest size, then cut to what was written.
   std::string out(cp437.size() * 3, '\0');
@@ -99,7 +99,7 @@ std::string Cp437ToUtf8Text(std::string_view cp437, bool keepNul) {
   for (const char ch : cp437) {
     const auto code = static_cast<uint8_t>(ch);
     if (code == 0) {
-      *p++ = keepNul ? '\0' : ' ';
+      *p++ = nul == Nul::Kept ? '\0' : ' ';
       continue;
     }
     const Utf8Glyphs::Glyph& g = glyphs.of[code];
@@ -135,7 +135,7 @@ std::vector<std::string> WrapLine(std::string_view line, size_t width) {
   return out;
 }
 
-ItemTextInput ParseItemText(std::string_view utf8, bool headerFromText, bool wrap) {
+ItemTextInput ParseItemText(std::string_view utf8, HeaderIn header, LongLines longLines) {
   ItemTextInput result;
   std::vector<std::string_view> raw;
   size_t start = 0;
@@ -155,12 +155,12 @@ ItemTextInput ParseItemText(std::string_view utf8, bool headerFromText, bool wra
   std::vector<Numbered> text;
   for (size_t k = 0; k < raw.size(); ++k) {
     const size_t lineNo = k + 1;
-    const Cp437Line line = Utf8ToCp437Line(raw[k], "line " + std::to_string(lineNo), false);
+    const Cp437Line line = Utf8ToCp437Line(raw[k], "line " + std::to_string(lineNo), ControlCodes::Refused);
     if (!line.error.empty()) {
       result.errors.push_back(line.error);
       continue;
     }
-    if (headerFromText && k == 0) {
+    if (header == HeaderIn::FirstLine && k == 0) {
       if (line.bytes.size() > kHeaderWidth) {
         result.errors.push_back("line 1: the header is " + std::to_string(line.bytes.size()) +
                                 " characters long; a header holds at most 70");
@@ -168,7 +168,7 @@ ItemTextInput ParseItemText(std::string_view utf8, bool headerFromText, bool wra
       result.header = line.bytes;
       continue;
     }
-    if (!wrap && line.bytes.size() > common::kLineWidth) {
+    if (longLines == LongLines::Refused && line.bytes.size() > common::kLineWidth) {
       result.errors.push_back("line " + std::to_string(lineNo) + ": " + std::to_string(line.bytes.size()) +
                               " characters; a text line holds at most 76 (--wrap wraps the words)");
     }
@@ -180,15 +180,16 @@ ItemTextInput ParseItemText(std::string_view utf8, bool headerFromText, bool wra
   for (const Numbered& line : text) {
     if (line.text.size() <= common::kLineWidth) {
       result.lines.push_back(line.text);
-    } else if (wrap) {
+    } else if (longLines == LongLines::Wrapped) {
       for (std::string& piece : WrapLine(line.text, common::kLineWidth)) result.lines.push_back(std::move(piece));
     } else {
       result.lines.push_back(line.text);  // too long: named above
     }
     if (!tooMany && result.lines.size() > common::NewsItem::kLineCount) {
       tooMany = true;
-      result.errors.push_back("line " + std::to_string(line.lineNo) + ": the text goes beyond the 18 lines that an item holds" +
-                              (wrap ? std::string(" (after wrapping)") : std::string()));
+      result.errors.push_back("line " + std::to_string(line.lineNo) +
+                              ": the text goes beyond the 18 lines that an item holds" +
+                              (longLines == LongLines::Wrapped ? std::string(" (after wrapping)") : std::string()));
     }
   }
   return result;

@@ -8,7 +8,7 @@
 
 #include "common/program_info.h"
 #include "common/safe_text.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
 #include "platform/message_lines.h"
 #include "scripting/vsnews_args.h"
 #include "scripting/vsnews_commands.h"

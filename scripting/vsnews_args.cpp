@@ -40,14 +40,22 @@ struct ValueOption {
   Opt flag;
 };
 constexpr ValueOption kValueOptions[] = {
-    {"--header", &Args::header, kHeader}, {"--colours", &Args::colours, kColours},
-    {"--colors", &Args::colours, kColours}, {"--at", &Args::at, kAt},
-    {"--item", &Args::item, kItem},       {"--output", &Args::output, kOutput},
-    {"--url", &Args::url, kUrl},          {"--title", &Args::title, kTitle},
-    {"--feed", &Args::feed, kFeed},       {"--format", &Args::format, kFormat},
-    {"--since", &Args::since, kSince},    {"--if-none", &Args::ifNone, kIfNone},
-    {"--dropfile", &Args::dropfile, kDropfile}, {"--caller", &Args::caller, kCaller},
-    {"--charset", &Args::charset, kCharset},    {"--idle", &Args::idle, kIdle},
+    {"--header", &Args::header, kHeader},
+    {"--colours", &Args::colours, kColours},
+    {"--colors", &Args::colours, kColours},
+    {"--at", &Args::at, kAt},
+    {"--item", &Args::item, kItem},
+    {"--output", &Args::output, kOutput},
+    {"--url", &Args::url, kUrl},
+    {"--title", &Args::title, kTitle},
+    {"--feed", &Args::feed, kFeed},
+    {"--format", &Args::format, kFormat},
+    {"--since", &Args::since, kSince},
+    {"--if-none", &Args::ifNone, kIfNone},
+    {"--dropfile", &Args::dropfile, kDropfile},
+    {"--caller", &Args::caller, kCaller},
+    {"--charset", &Args::charset, kCharset},
+    {"--idle", &Args::idle, kIdle},
 };
 
 std::optional<UsageError> ReadWait(const std::string& v, Args& a) {

@@ -13,9 +13,23 @@ namespace scripting {
 
 // The command options, as flags: what a command takes, and what was given.
 enum Opt : unsigned {
-  kJson = 1, kWrap = 2, kHeader = 4, kColours = 8, kAt = 16, kItem = 32, kOutput = 64,
-  kUrl = 128, kTitle = 256, kFeed = 512, kFormat = 1024, kSince = 2048, kIfNone = 4096,
-  kDropfile = 8192, kCaller = 16384, kCharset = 32768, kIdle = 65536,
+  kJson = 1,
+  kWrap = 2,
+  kHeader = 4,
+  kColours = 8,
+  kAt = 16,
+  kItem = 32,
+  kOutput = 64,
+  kUrl = 128,
+  kTitle = 256,
+  kFeed = 512,
+  kFormat = 1024,
+  kSince = 2048,
+  kIfNone = 4096,
+  kDropfile = 8192,
+  kCaller = 16384,
+  kCharset = 32768,
+  kIdle = 65536,
   kKeepControlCodes = 131072,
 };
 // "--json" for kJson, and so on.
@@ -28,7 +42,7 @@ struct Args {
   bool help = false, version = false, json = false, wrap = false, keepControlCodes = false;
   std::optional<std::string> header, colours, at, item, output, url, title, feed, format, since, ifNone;
   std::optional<std::string> dropfile, caller, charset, idle;
-  unsigned given = 0;  // the command options given
+  unsigned given = 0;                   // the command options given
   std::vector<std::string> positional;  // the command and its arguments
 };
 

@@ -7,7 +7,9 @@
 
 #include "common/program_info.h"
 #include "common/safe_text.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
 #include "platform/message_lines.h"
 #include "scripting/bounded_input.h"
 #include "scripting/command_entry.h"
@@ -86,6 +88,7 @@ int Session::Save() {
   if (!oversized_.empty()) return Refuse(oversized_);
   const platform::FileResult saved = common::SaveNewsTable(newsFile_, table_);
   if (!saved) return Refuse(saved.message() + "; nothing was changed");
+  platform::TellNotice(saved.notice());
   return kDone;
 }
 
@@ -167,10 +170,11 @@ std::optional<ItemTextInput> Session::ItemText(const std::optional<std::string>&
   if (source) {
     const auto text = ReadInput(*source, kMaxTextInput);
     if (!text) return std::nullopt;
-    input = ParseItemText(*text, !a_.header, a_.wrap);
+    input = ParseItemText(*text, a_.header ? HeaderIn::Apart : HeaderIn::FirstLine,
+                          a_.wrap ? LongLines::Wrapped : LongLines::Refused);
   }
   if (a_.header) {
-    const Cp437Line header = Utf8ToCp437Line(*a_.header, "--header", false);
+    const Cp437Line header = Utf8ToCp437Line(*a_.header, "--header", ControlCodes::Refused);
     if (!header.error.empty()) {
       input.errors.insert(input.errors.begin(), header.error);
     } else if (header.bytes.size() > 70) {
@@ -194,7 +198,7 @@ int Session::Deliver(const std::string& text) {
   try {
     platform::AtomicFile file(*a_.output);
     file.Put(text);
-    file.Commit(platform::AtomicFile::FolderSync::Skip);
+    platform::TellNotice(file.Commit(platform::AtomicFile::FolderSync::Skip));
   } catch (const platform::IoError& e) {
     return Refuse("could not write " + *a_.output + ": " + platform::DosErrorText(e.code));
   }

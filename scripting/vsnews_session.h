@@ -58,8 +58,7 @@ class Session {
   // given; the refusal then is the caller's), a usage error for a word that is
   // no number. `code` is what to end with when nullopt is returned.
   std::optional<int> Item(const std::string& word, std::optional<int>& code);
-  std::optional<int> Item(const std::string& word, std::optional<int>& code, int highest,
-                          const std::string& refusal);
+  std::optional<int> Item(const std::string& word, std::optional<int>& code, int highest, const std::string& refusal);
 
   // The --colours option when it is given; false once a bad one is reported.
   bool ColoursOption(std::optional<Colours>& colours);

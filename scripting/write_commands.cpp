@@ -9,6 +9,7 @@
 #include "common/item_store.h"
 #include "platform/clock.h"
 #include "scripting/json_table.h"
+#include "scripting/text_codec.h"
 #include "scripting/vsnews_session.h"
 
 namespace scripting {
@@ -58,9 +59,9 @@ int Add(Session& s) {
   int at = table.ItemCount + 1;
   if (a.at) {
     std::optional<int> code;
-    const auto n = s.Item(*a.at, code, table.ItemCount + 1,
-                          "--at " + *a.at + ": a number from 1 to " + std::to_string(table.ItemCount + 1) +
-                              " is needed");
+    const auto n =
+        s.Item(*a.at, code, table.ItemCount + 1,
+               "--at " + *a.at + ": a number from 1 to " + std::to_string(table.ItemCount + 1) + " is needed");
     if (!n) return *code;
     at = *n;
   }
@@ -75,8 +76,8 @@ int Add(Session& s) {
     // The editor's rule, with the item that will stand before it once placed.
     common::GiveNewItemColours(table, slot, at);
   }
-  const auto record =
-      common::StoreItemText(table.Item(slot), text->header.value_or(""), AreaLines(*text), s.config(), platform::Today());
+  const auto record = common::StoreItemText(table.Item(slot), text->header.value_or(""), AreaLines(*text), s.config(),
+                                            platform::Today());
   ++table.ItemCount;
   std::rotate(table.Items.begin() + (at - 1), table.Items.begin() + (slot - 1), table.Items.begin() + slot);
 
@@ -129,9 +130,9 @@ int Move(Session& s) {
   std::optional<int> code;
   const auto from = s.Item(words[1], code);
   if (!from) return *code;
-  const auto to = s.Item(words[2], code, table.ItemCount,
-                         "no number " + words[2] + " to move to (the table holds " +
-                             std::to_string(table.ItemCount) + ")");
+  const auto to =
+      s.Item(words[2], code, table.ItemCount,
+             "no number " + words[2] + " to move to (the table holds " + std::to_string(table.ItemCount) + ")");
   if (!to) return *code;
   auto first = table.Items.begin();
   if (*from < *to) {
@@ -145,7 +146,7 @@ int Move(Session& s) {
 int Import(Session& s) {
   const auto text = s.ReadInput(s.args().positional[1], kMaxJsonInput);
   if (!text) return kRefused;
-  ImportResult imported = ImportTable(*text, s.args().keepControlCodes);
+  ImportResult imported = ImportTable(*text, s.args().keepControlCodes ? ControlCodes::Allowed : ControlCodes::Refused);
   if (!imported.errors.empty()) {
     imported.errors.push_back("nothing was written");
     return s.Refuse(imported.errors);

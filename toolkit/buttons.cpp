@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/video_writer.h"
 

@@ -17,7 +17,7 @@ struct ButtonStyle {
 
 struct Button {
   std::string_view caption;
-  uint8_t key;  // the upper-case key that fires it; 0: the mouse only
+  uint8_t key;   // the upper-case key that fires it; 0: the mouse only
   uint8_t x, y;  // in the screen's window
   uint8_t width;
   bool slowPress;  // a 40 ms pause between drawn pressed and drawn released too

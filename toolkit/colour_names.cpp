@@ -4,9 +4,8 @@ namespace toolkit {
 
 std::string_view ColourName(uint8_t colour) {
   static constexpr std::string_view kNames[16] = {
-      "Black",     "Blue",       "Green",       "Cyan",      "Red",           "Magenta",
-      "Brown",     "Light Grey", "Dark Grey",   "Light Blue", "Light Green", "Light Cyan",
-      "Light Red", "Light Magenta", "Yellow",   "White",
+      "Black",     "Blue",       "Green",       "Cyan",       "Red",       "Magenta",       "Brown",  "Light Grey",
+      "Dark Grey", "Light Blue", "Light Green", "Light Cyan", "Light Red", "Light Magenta", "Yellow", "White",
   };
   return kNames[colour & 0x0F];
 }

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "toolkit/colour_names.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_parts.h"
@@ -44,7 +44,8 @@ void DrawSwatch(const PickerLayout& layout, int colour, bool selected) {
   Put(x + 1, y, SwatchAttr(static_cast<uint8_t>(colour)), std::string(3, SwatchChar(static_cast<uint8_t>(colour))));
   Put(x + 4, y, frame, selected ? "]" : " ");
   std::string number = Decimal(colour);
-  PutCentred(x, x + kSwatchWidth - 1, y + 1, selected ? platform::MakeAttribute(14, 0) : platform::MakeAttribute(7, 0), number);
+  PutCentred(x, x + kSwatchWidth - 1, y + 1, selected ? platform::MakeAttribute(14, 0) : platform::MakeAttribute(7, 0),
+             number);
 }
 
 void DrawSelection(const PickerLayout& layout, int selected) {
@@ -80,7 +81,6 @@ int Moved(const PickerLayout& layout, int selected, uint8_t scan) {
 }
 
 }  // namespace
-
 
 uint8_t PickColourFrom(uint8_t kind, uint8_t start) {
   using namespace parts;

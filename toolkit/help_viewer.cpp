@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
-#include "platform/keys.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/video_writer.h"
@@ -159,17 +160,22 @@ LoadedTopic LoadTopic(uint16_t topic) {
   std::transform(shownName.begin(), shownName.end(), shownName.begin(),
                  [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
   if (help.tooLarge > 0) {
-    return {"Help", {"", parts::Join({"  The help file ", shownName, " is too large (",
-                                      parts::Decimal(static_cast<long>(help.tooLarge)), " bytes; at most 1 MB)."}),
-                     "", "  Press Esc to go back."}};
+    return {"Help",
+            {"",
+             parts::Join({"  The help file ", shownName, " is too large (",
+                          parts::Decimal(static_cast<long>(help.tooLarge)), " bytes; at most 1 MB)."}),
+             "", "  Press Esc to go back."}};
   }
   if (!help.lines) {
-    return {"Help", {"", parts::Join({"  The help file ", shownName, " could not be read."}), "",
-                     "  It belongs in the folder the editor runs in.", "", "  Press Esc to go back."}};
+    return {"Help",
+            {"", parts::Join({"  The help file ", shownName, " could not be read."}), "",
+             "  It belongs in the folder the editor runs in.", "", "  Press Esc to go back."}};
   }
   if (auto found = FindTopic(*help.lines, topic)) return *found;
-  return {"Help", {"", parts::Join({"  There is no help on this screen (topic ", parts::Decimal(topic), ") in ", shownName, "."}),
-                   "", "  Press Esc to go back."}};
+  return {
+      "Help",
+      {"", parts::Join({"  There is no help on this screen (topic ", parts::Decimal(topic), ") in ", shownName, "."}),
+       "", "  Press Esc to go back."}};
 }
 
 void DrawFrameAndTitle(const LoadedTopic& topic) {
@@ -194,8 +200,9 @@ void DrawPage(const LoadedTopic& topic, int top) {
   std::string keysText = " Esc Close ";
   if (count > kTextRows) {
     keysText += std::string(" ") + static_cast<char>(0x18) + static_cast<char>(0x19) + " PgUp PgDn Home End ";
-    const std::string where = parts::Join({" ", parts::Decimal(top + 1), "-", parts::Decimal(std::min(top + kTextRows, count)),
-                                                   " of ", parts::Decimal(count), " "});
+    const std::string where =
+        parts::Join({" ", parts::Decimal(top + 1), "-", parts::Decimal(std::min(top + kTextRows, count)), " of ",
+                     parts::Decimal(count), " "});
     parts::Put(kBoxRight - 1 - static_cast<int>(where.size()), kBoxBottom, kFrameAttr, where);
   }
   parts::Put(kBoxLeft + 2, kBoxBottom, kTitleAttr, keysText);

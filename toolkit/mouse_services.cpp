@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/backend.h"
-#include "platform/console.h"
+#include "platform/console/backend.h"
+#include "platform/console/console.h"
 
 namespace toolkit {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit::parts {

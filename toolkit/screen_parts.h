@@ -11,15 +11,15 @@ namespace toolkit::parts {
 
 // The house colours.
 constexpr uint8_t kDesktopFg = 7;
-constexpr uint8_t kDesktopBg = 1;     // blue desktop behind the main panel
-constexpr uint8_t kStatusAttr = 0x70;  // black on light grey: title bar and status line
-constexpr uint8_t kStatusKeyAttr = 0x74;  // red on light grey: keys named on the status line
+constexpr uint8_t kDesktopBg = 1;           // blue desktop behind the main panel
+constexpr uint8_t kStatusAttr = 0x70;       // black on light grey: title bar and status line
+constexpr uint8_t kStatusKeyAttr = 0x74;    // red on light grey: keys named on the status line
 constexpr uint8_t kInstructionAttr = 0x1F;  // white on blue: the instruction row
-constexpr uint8_t kLabelAttr = 0x0B;  // light cyan on black: labels of fields
-constexpr uint8_t kDimAttr = 0x08;    // dark grey on black: rules and hints
+constexpr uint8_t kLabelAttr = 0x0B;        // light cyan on black: labels of fields
+constexpr uint8_t kDimAttr = 0x08;          // dark grey on black: rules and hints
 
 // Code page 437 characters used by the screens.
-constexpr char kCloseMark = static_cast<char>(0xFE);   // small square
+constexpr char kCloseMark = static_cast<char>(0xFE);  // small square
 constexpr char kLowerHalf = static_cast<char>(0xDC);
 constexpr char kUpperHalf = static_cast<char>(0xDF);
 constexpr char kFullBlock = static_cast<char>(0xDB);

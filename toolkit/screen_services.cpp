@@ -7,8 +7,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
 #include "toolkit/video_writer.h"
 
 namespace toolkit {

@@ -4,7 +4,7 @@
 #include "toolkit/title_line.h"
 
 #include "common/version.h"
-#include "platform/cells.h"
+#include "platform/console/cells.h"
 #include "toolkit/screen_parts.h"
 
 namespace toolkit {

@@ -3,8 +3,8 @@
 #include "toolkit/toolkit_lifecycle.h"
 
 #include "common/version.h"
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/video_writer.h"

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/cells.h"
+#include "platform/console/cells.h"
 
 namespace toolkit {
 namespace {

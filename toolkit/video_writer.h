@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc_colours.h"
+#include "platform/console/pc_colours.h"
 
 namespace toolkit {
 

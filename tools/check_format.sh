@@ -13,7 +13,7 @@ set -uo pipefail
 cd "$(git rev-parse --show-toplevel 2>/dev/null)" || { echo "check_format: not in a git work tree" >&2; exit 2; }
 
 clang_format=$(command -v clang-format-14 || command -v clang-format) ||
-  { echo "check_format: clang-format is not installed (make deps installs clang)" >&2; exit 2; }
+  { echo "check_format: clang-format is not installed (make deps installs it)" >&2; exit 2; }
 git_clang_format=$(command -v git-clang-format-14 || command -v git-clang-format) ||
   { echo "check_format: git-clang-format is not installed (it comes with clang-format)" >&2; exit 2; }
 

@@ -8,6 +8,8 @@ For each folder it names
   - a source file that others may call but that has no header of its own
     (foo.cpp without foo.h; the programs' *_main.cpp need none),
   - a function that a header declares but that its own .cpp never defines,
+  - an include of a folder that is not below this one (BELOW: the libraries
+    it builds on, as CMakeLists.txt links them),
   - includes that run in a circle (foo includes bar, which includes foo back),
     a header and its .cpp counted as one.
 Exits 0 when it names nothing, 1 otherwise. The declarations are found by
@@ -25,8 +27,27 @@ import re
 import subprocess
 import sys
 
-FOLDERS = ["platform", "platform/terminal", "common", "layout", "toolkit", "editor", "editor/screens",
-           "history", "converter", "scripting"]
+FOLDERS = ["platform", "platform/console", "platform/terminal", "common", "layout", "toolkit", "editor",
+           "editor/screens", "history", "converter", "scripting"]
+# The folders each folder may include besides its own: those below it. The
+# system half of platform/ includes nothing of the console above it; the
+# editor's screens include none of its flows. A program's *_main.cpp may also
+# include the terminal backend, which only vs6 links.
+MACHINE = ["platform", "platform/console"]
+BELOW = {
+    "platform": [],
+    "platform/console": ["platform"],
+    "platform/terminal": MACHINE,
+    "common": MACHINE,
+    "layout": MACHINE + ["common"],
+    "toolkit": MACHINE + ["common", "layout"],
+    "editor/screens": MACHINE + ["common", "layout", "toolkit"],
+    "editor": MACHINE + ["common", "layout", "toolkit", "editor/screens"],
+    "history": MACHINE + ["common"],
+    "converter": MACHINE + ["common"],
+    "scripting": MACHINE + ["common", "layout"],
+}
+MAIN_MAY_INCLUDE = ["platform/terminal"]
 # The code the architecture notes must name: the libraries and everything else
 # built from the tree but the tests.
 CODE_FOLDERS = FOLDERS + ["data", "tools", "tools/screens", "bench"]
@@ -91,8 +112,14 @@ def main(folders):
         for f in files:
             unit = f.rsplit(".", 1)[0]
             with open(f, encoding="utf-8", errors="replace") as text:
-                includes = {i.rsplit(".", 1)[0] for i in INCLUDE.findall(text.read())}
+                included = INCLUDE.findall(text.read())
+            includes = {i.rsplit(".", 1)[0] for i in included}
             units.setdefault(unit, set()).update(includes - {unit})
+            allowed = BELOW.get(folder, []) + (MAIN_MAY_INCLUDE if f.endswith("_main.cpp") else [])
+            for i in included:
+                there = os.path.dirname(i)
+                if there != folder and there in BELOW and there not in allowed:
+                    findings.append(f"{f}: includes {i}, which is not below {folder}/")
         for f in files:
             if f.endswith(".cpp") and not f.endswith("_main.cpp") and f[:-4] + ".h" not in files:
                 findings.append(f"{f}: no header of its own")

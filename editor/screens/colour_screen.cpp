@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/colour_names.h"
 #include "toolkit/screen_parts.h"

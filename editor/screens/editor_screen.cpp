@@ -5,7 +5,7 @@
 
 #include "editor/screens/editor_screen.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/video_writer.h"
 

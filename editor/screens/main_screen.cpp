@@ -4,7 +4,7 @@
 
 #include "editor/screens/main_screen.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/title_line.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/screens/setup_settings.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_parts.h"
 #include "toolkit/video_writer.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/pc_colours.h"
+#include "platform/console/pc_colours.h"
 
 namespace platform::terminal {
 

@@ -1,20 +1,20 @@
 #include "platform/terminal/glyphs.h"
 
 #include <array>
+#include <utility>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 
 namespace platform::terminal {
 
 namespace {
 
 // Letters of the VT100 alternate character set, as curses names them.
-constexpr char kHLine = 'q', kVLine = 'x', kUpperLeft = 'l', kUpperRight = 'k', kLowerLeft = 'm',
-               kLowerRight = 'j', kLeftTee = 't', kRightTee = 'u', kBottomTee = 'v', kTopTee = 'w',
-               kCross = 'n', kCheckerBoard = 'a', kBlock = '0', kBoard = 'h', kDiamond = '`',
-               kDegree = 'f', kPlusMinus = 'g', kBullet = '~', kLeftArrow = ',', kRightArrow = '+',
-               kUpArrow = '-', kDownArrow = '.', kLessEqual = 'y', kGreaterEqual = 'z', kPi = '{',
-               kSterling = '}';
+constexpr char kHLine = 'q', kVLine = 'x', kUpperLeft = 'l', kUpperRight = 'k', kLowerLeft = 'm', kLowerRight = 'j',
+               kLeftTee = 't', kRightTee = 'u', kBottomTee = 'v', kTopTee = 'w', kCross = 'n', kCheckerBoard = 'a',
+               kBlock = '0', kBoard = 'h', kDiamond = '`', kDegree = 'f', kPlusMinus = 'g', kBullet = '~',
+               kLeftArrow = ',', kRightArrow = '+', kUpArrow = '-', kDownArrow = '.', kLessEqual = 'y',
+               kGreaterEqual = 'z', kPi = '{', kSterling = '}';
 
 struct Fallback {
   char ch;
@@ -26,6 +26,7 @@ constexpr Fallback A(char c) { return {c, false}; }
 
 // Codes 0-31, then 127-255. Double and mixed lines become single ones: the
 // alternate set has no others.
+// clang-format off
 constexpr std::array<Fallback, 32> kLow = {
     A(' '), A('o'), A('O'), A('v'), L(kDiamond), A('+'), A('+'), L(kBullet),          // 0-7
     A('#'), A('o'), A('#'), A('o'), A('o'), A('d'), A('d'), A('*'),                    // 8-15
@@ -33,7 +34,9 @@ constexpr std::array<Fallback, 32> kLow = {
     L(kUpArrow), L(kDownArrow), L(kRightArrow), L(kLeftArrow), A('L'), A('-'),         // 24-29
     L(kUpArrow), L(kDownArrow),                                                        // 30-31
 };
+// clang-format on
 
+// clang-format off
 constexpr std::array<Fallback, 129> kHigh = {
     A('^'),                                                                            // 127
     A('C'), A('u'), A('e'), A('a'), A('a'), A('a'), A('a'), A('c'),                    // 128-135
@@ -59,8 +62,33 @@ constexpr std::array<Fallback, 129> kHigh = {
     A('='), L(kPlusMinus), L(kGreaterEqual), L(kLessEqual), A('('), A(')'), A('/'), A('~'),  // 240-247
     L(kDegree), L(kBullet), A('.'), A('v'), A('n'), A('2'), L(kBullet), A(' '),        // 248-255
 };
+// clang-format on
+
+// The ASCII stand-ins of the letters, as terminals without the alternate set
+// have long been drawn.
+constexpr std::array<std::pair<char, char>, 26> kStandIns = {{
+    {kHLine, '-'},      {kVLine, '|'},        {kUpperLeft, '+'}, {kUpperRight, '+'},   {kLowerLeft, '+'},
+    {kLowerRight, '+'}, {kLeftTee, '+'},      {kRightTee, '+'},  {kBottomTee, '+'},    {kTopTee, '+'},
+    {kCross, '+'},      {kCheckerBoard, ':'}, {kBlock, '#'},     {kBoard, '#'},        {kDiamond, '+'},
+    {kDegree, '\''},    {kPlusMinus, '#'},    {kBullet, 'o'},    {kLeftArrow, '<'},    {kRightArrow, '>'},
+    {kUpArrow, '^'},    {kDownArrow, 'v'},    {kLessEqual, '<'}, {kGreaterEqual, '>'}, {kPi, '*'},
+    {kSterling, 'f'},
+}};
 
 }  // namespace
+
+LineDrawingChar LineDrawingFor(char letter, const char* acsc) {
+  if (acsc != nullptr) {
+    for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2) {
+      // A mapping to a control character would act on the terminal.
+      const auto shown = static_cast<unsigned char>(p[1]);
+      if (p[0] == letter && shown >= 0x20 && shown < 0x7F) return {p[1], true};
+    }
+  }
+  for (const auto& [l, standIn] : kStandIns)
+    if (l == letter) return {standIn, false};
+  return {' ', false};
+}
 
 Glyph GlyphFor(uint8_t code, bool unicodeLocale) {
   if (unicodeLocale) return Glyph{Glyph::Kind::Unicode, Cp437ToUnicode(code)};

@@ -20,4 +20,15 @@ struct Glyph {
 
 Glyph GlyphFor(uint8_t code, bool unicodeLocale);
 
+// What a letter of the line-drawing set is sent as on a terminal whose
+// description maps the letters to its own alternate set as `acsc` says
+// (pairs of letter and character; null when it has none): that character in
+// the alternate set, or, for a letter the terminal lacks, a plain ASCII
+// stand-in ('-' for a horizontal line, '+' for a corner, '#' for a block).
+struct LineDrawingChar {
+  char ch = ' ';
+  bool altCharset = false;
+};
+LineDrawingChar LineDrawingFor(char letter, const char* acsc);
+
 }  // namespace platform::terminal

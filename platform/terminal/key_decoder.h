@@ -2,12 +2,12 @@
 // as the PC keyboard's codes. Everything else that a terminal sends (typed
 // characters, escape sequences that the terminal description does not list,
 // mouse reports) goes through the one parser of every input path,
-// platform/key_parser.h.
+// platform/console/key_parser.h.
 #pragma once
 
 #include <optional>
 
-#include "platform/key_parser.h"
+#include "platform/console/key_parser.h"
 
 namespace platform::terminal {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cells.h"
+#include "platform/console/cells.h"
 
 namespace platform::terminal {
 

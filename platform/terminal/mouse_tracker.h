@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
+#include "platform/console/backend.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace platform::terminal {
@@ -35,7 +35,7 @@ class MouseTracker {
   void Place(int column, int row);
 
   MouseState state_;
-  MouseState shown_;  // what the last poll (or settle) handed on
+  MouseState shown_;              // what the last poll (or settle) handed on
   uint16_t unseenPresses_ = 0;    // held buttons no poll has reported yet
   uint16_t pendingReleases_ = 0;  // released, but to be shown held once more
 };

@@ -11,9 +11,9 @@
 #include <exception>
 #include <string>
 
+#include "platform/console/terminal_mode.h"
 #include "platform/end_of_run_hook.h"
 #include "platform/signals.h"
-#include "platform/terminal_mode.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_screen.h"
 
@@ -24,22 +24,18 @@ namespace {
 using terminal::TerminalInput;
 using terminal::TerminalScreen;
 
-// How long a poll that finds no key sleeps. Input ends the sleep at once, so
-// this is no delay for a key; it paces a loop that polls on while something
-// moves (a held mouse button, which the menus repeat ten times a second). A
-// loop with nothing to animate sleeps in WaitForInput instead.
-constexpr int kIdlePollMs = 10;
-// A Mouse() call straight after another that found nothing waits this long,
-// for the loops that poll the mouse alone.
-constexpr int kIdleMousePollMs = 5;
-
 class TerminalBackend;
 TerminalBackend* active = nullptr;
 
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend()
-      : input_([this] { screen_.Resized(); }, [this] { return screen_.TooSmall(); }) {}
+      : input_(
+            [this] {
+              screen_.Resized();
+              SetStopSequence(screen_.StopSequence());
+            },
+            [this] { return screen_.TooSmall(); }) {}
   ~TerminalBackend() override { Shutdown(); }
 
   bool Start();
@@ -48,8 +44,8 @@ class TerminalBackend final : public Backend {
 
   bool KeyWaiting() override;
   void WaitForInput() override;
-  uint8_t ReadKeyCode() override { return Read(false); }
-  uint8_t ReadCharCode() override { return Read(true); }
+  uint8_t ReadKeyCode() override { return Read(ReadAs::Key); }
+  uint8_t ReadCharCode() override { return Read(ReadAs::Character); }
   MouseState Mouse() override;
   MouseState SettleMouse() override { return input_.SettleMouse(); }
   bool MousePresent() override { return input_.MousePresent(); }
@@ -62,11 +58,13 @@ class TerminalBackend final : public Backend {
   void ActOnSignals();
   [[noreturn]] void TerminalGone();
   void Pump(int timeoutMs);
-  uint8_t Read(bool characters);
+  uint8_t Read(ReadAs read);
 
   SCREEN* term_ = nullptr;
   bool running_ = false;
-  int idleMousePolls_ = 0;
+  // The last mouse poll found a button held, and nothing has waited since: the
+  // next poll paces the loop that repeats it (kIdlePollMs).
+  bool paceMouse_ = false;
   TerminalScreen screen_;
   TerminalInput input_;
 };
@@ -122,6 +120,7 @@ bool TerminalBackend::Start() {
     return false;
   }
   WatchResize();
+  WatchStop();
   running_ = true;
   active = this;
   HookExitPaths();
@@ -134,14 +133,24 @@ bool TerminalBackend::Start() {
   intrflush(stdscr, FALSE);
   if (termios mode{}; tcgetattr(STDIN_FILENO, &mode) == 0) {
     MakeEveryKeyAKey(mode);
+    // Not looked at: a terminal that refuses the change keeps Ctrl-S and
+    // Ctrl-\ for itself, and the editor runs on without those two keys;
+    // curses keeps whichever mode the terminal has.
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);
     def_prog_mode();
   }
-  screen_.Start();
+  if (!screen_.Start()) {
+    // A terminal that cannot place its cursor cannot show the screen.
+    Shutdown();
+    std::setlocale(LC_CTYPE, previousLocale.c_str());
+    return false;
+  }
   input_.Start();
   wrefresh(stdscr);
   input_.ReportMouseFully();
+  screen_.Show();
   SetRestoreSequence(screen_.RestoreSequence());
+  SetStopSequence(screen_.StopSequence());
   return true;
 }
 
@@ -152,6 +161,8 @@ void TerminalBackend::Shutdown() {
   input_.Stop();
   screen_.Stop();
   endwin();
+  // Not looked at: a terminal that takes no more output has gone, and
+  // nothing is left to tell it.
   std::fflush(stdout);
   delscreen(term_);
   term_ = nullptr;
@@ -159,6 +170,8 @@ void TerminalBackend::Shutdown() {
 }
 
 void TerminalBackend::ActOnSignals() {
+  // Back from a stop: curses has put back its own picture, not this one.
+  if (TakeResumeNotice()) screen_.Resumed();
   if (const int sig = PendingEndSignal(); sig != 0) {
     HoldEndSignals();
     AllowLastWork();
@@ -191,8 +204,8 @@ void TerminalBackend::Pump(int timeoutMs) {
 }
 
 bool TerminalBackend::KeyWaiting() {
-  idleMousePolls_ = 0;
-  if (!input_.KeyWaiting()) Pump(kIdlePollMs);
+  // Only asks: what has come is taken in, nothing more is waited for.
+  if (!input_.KeyWaiting()) Pump(0);
   if (input_.KeyWaiting()) return true;
   if (input_.Ended()) TerminalGone();
   return false;
@@ -202,23 +215,28 @@ bool TerminalBackend::KeyWaiting() {
 // caller's loop makes a pass before it waits again, so a resized screen is
 // drawn and a signal is acted on.
 void TerminalBackend::WaitForInput() {
+  paceMouse_ = false;
   if (input_.KeyWaiting() || input_.MouseNews() || input_.Ended()) return;
   Pump(-1);
 }
 
-uint8_t TerminalBackend::Read(bool characters) {
-  idleMousePolls_ = 0;
-  while (!input_.KeyWaiting(characters)) {
+uint8_t TerminalBackend::Read(ReadAs read) {
+  paceMouse_ = false;
+  while (!input_.KeyWaiting(read)) {
     if (input_.Ended()) TerminalGone();
     Pump(-1);
   }
-  return input_.TakeKey(characters);
+  return input_.TakeKey(read);
 }
 
 MouseState TerminalBackend::Mouse() {
-  Pump(idleMousePolls_ >= 1 ? kIdleMousePollMs : 0);
-  ++idleMousePolls_;
-  return input_.PollMouse();
+  // What has come already (a key, a report the last pump took in) is answered
+  // without a wait.
+  const bool pace = paceMouse_ && !input_.KeyWaiting() && !input_.MouseNews();
+  Pump(pace ? kIdlePollMs : 0);
+  const MouseState m = input_.PollMouse();
+  paceMouse_ = m.buttons != 0;
+  return m;
 }
 
 void TerminalBackend::Present(const CellBuffer& cells, const DisplayState& display) {
@@ -227,8 +245,10 @@ void TerminalBackend::Present(const CellBuffer& cells, const DisplayState& displ
 }
 
 void TerminalBackend::Delay(int milliseconds) {
+  paceMouse_ = false;
   // Keys typed meanwhile are kept; a size change is dealt with at once.
-  struct timespec now{};
+  // The monotonic clock is always there: its reads are not looked at.
+  struct timespec now {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const long long end = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + milliseconds;
   for (;;) {

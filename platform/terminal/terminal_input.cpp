@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "platform/signals.h"
 #include "platform/terminal/terminal_output.h"
 
@@ -103,7 +103,8 @@ int TerminalInput::Drain() {
 
 void TerminalInput::Pump(int timeoutMs) {
   if (ended_) {
-    // Nothing will come; a poll must still not spin.
+    // Nothing will come; a poll must still not spin. A sleep: an early wake
+    // (a signal) only makes the pass come sooner.
     if (timeoutMs != 0) poll(nullptr, 0, timeoutMs < 0 ? 100 : timeoutMs);
     return;
   }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/backend.h"
+#include "platform/console/backend.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/mouse_tracker.h"
 
@@ -33,10 +33,10 @@ class TerminalInput {
   // Takes in whatever has arrived, waiting up to `timeoutMs` (-1: for ever)
   // for the first of it. Returns early when a signal interrupts the wait.
   void Pump(int timeoutMs);
-  // A code is waiting; unless `characters`, typed glyphs of control codes at
-  // the head are passed over (platform/key_parser.h).
-  bool KeyWaiting(bool characters = false) { return codes_.Waiting(characters); }
-  uint8_t TakeKey(bool characters = false) { return codes_.Take(characters); }
+  // A code is waiting; for a key, typed glyphs of control codes at
+  // the head are passed over (platform/console/key_parser.h).
+  bool KeyWaiting(ReadAs read = ReadAs::Key) { return codes_.Waiting(read); }
+  uint8_t TakeKey(ReadAs read = ReadAs::Key) { return codes_.Take(read); }
   MouseState PollMouse() { return mouse_.Poll(); }
   MouseState SettleMouse() { return mouse_.Settle(); }
   bool MouseNews() const { return mouse_.HasNews(); }

@@ -4,7 +4,8 @@
 //   platform::RegisterFullScreenBackend(&platform::MakeTerminalBackend, &platform::TerminfoColours);
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/console/backend.h"
+#include "platform/console/full_screen_registry.h"
 
 namespace platform {
 

@@ -14,6 +14,7 @@
 
 #include "common/news_file.h"
 #include "support/file_bytes.h"
+#include "support/open_descriptors.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -155,6 +156,54 @@ TEST_F(BoardLockTest, ALockFileThatSaysNothingUsefulNamesNoProcess) {
     const auto holder = common::BoardLock::Holder();
     EXPECT_TRUE(holder.program.empty());
     EXPECT_EQ(holder.Describe().find('<'), std::string::npos);
+  }
+}
+
+// Each way of taking the lock, refused or held, moved or let go, keeps only
+// the descriptors of the lock it holds: the editor takes it once a run, but
+// vsnews in a loop of a script and the door once per caller.
+TEST_F(BoardLockTest, EveryWayThroughLetsGoOfItsDescriptors) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    void (*run)();
+  };
+  const Case cases[] = {
+      {"taken and let go", [] { ASSERT_TRUE(common::BoardLock::TryTake("vs6")); }},
+      {"refused: held",
+       [] {
+         const auto held = common::BoardLock::TryTake("vs6");
+         ASSERT_TRUE(held);
+         EXPECT_FALSE(common::BoardLock::TryTake("vsnews"));
+         EXPECT_EQ(common::BoardLock::Holder().pid, getpid());
+       }},
+      {"refused: a folder at vs6.lck",
+       [] {
+         fs::create_directory("vs6.lck");
+         EXPECT_FALSE(common::BoardLock::TryTake("vs6"));
+         fs::remove("vs6.lck");
+       }},
+      {"refused: no such folder", [] { EXPECT_FALSE(common::BoardLock::TryTake("vs6", "missing")); }},
+      {"moved, then let go",
+       [] {
+         auto first = common::BoardLock::TryTake("vs6");
+         ASSERT_TRUE(first);
+         common::BoardLock moved = std::move(*first);
+         first.reset();
+         EXPECT_FALSE(common::BoardLock::TryTake("vsnews"));
+         fs::create_directory("other");
+         auto other = common::BoardLock::TryTake("vs6", "other");
+         ASSERT_TRUE(other);
+         moved = std::move(*other);  // the first lock goes
+         EXPECT_TRUE(common::BoardLock::TryTake("vsnews"));
+         other.reset();
+       }},
+  };
+  for (const Case& c : cases) {
+    const size_t before = support::OpenDescriptors();
+    c.run();
+    EXPECT_EQ(support::OpenDescriptors(), before) << c.what;
+    EXPECT_FALSE(fs::exists("vs6.lck")) << c.what;
   }
 }
 

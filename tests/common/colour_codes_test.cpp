@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/colour_codes.h"
+#include "platform/byte_sink.h"
 
 namespace common {
 namespace {
@@ -30,10 +31,8 @@ TEST_P(AnsiSequences, FromTheStartState) {
   AnsiState state;
   for (const Step& step : GetParam().steps) {
     platform::StringSink out;
-    if (step.op == Op::Fore)
-      AnsiForeground(out, state, step.colour);
-    else
-      AnsiBackground(out, state, step.colour);
+    if (step.op == Op::Fore) AnsiForeground(out, state, step.colour);
+    else AnsiBackground(out, state, step.colour);
     EXPECT_EQ(out.text, std::string("\x1B") + step.bytes) << "colour " << int(step.colour);
   }
 }
@@ -48,11 +47,21 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"DarkGrey", {{Op::Fore, 8, "[1;30m"}}},
         ColourCase{"BlinkingYellowThenYellow", {{Op::Fore, 142, "[1;5;33m"}, {Op::Fore, 14, "[0;1;40;33m"}}},
         ColourCase{"BackgroundDigits",
-                   {{Op::Back, 0, "[40m"}, {Op::Back, 1, "[44m"}, {Op::Back, 2, "[42m"}, {Op::Back, 3, "[46m"},
-                    {Op::Back, 5, "[45m"}, {Op::Back, 6, "[43m"}, {Op::Back, 7, "[47m"}}},
+                   {{Op::Back, 0, "[40m"},
+                    {Op::Back, 1, "[44m"},
+                    {Op::Back, 2, "[42m"},
+                    {Op::Back, 3, "[46m"},
+                    {Op::Back, 5, "[45m"},
+                    {Op::Back, 6, "[43m"},
+                    {Op::Back, 7, "[47m"}}},
         ColourCase{"ForegroundDigits",
-                   {{Op::Fore, 0, "[30m"}, {Op::Fore, 1, "[34m"}, {Op::Fore, 2, "[32m"}, {Op::Fore, 3, "[36m"},
-                    {Op::Fore, 4, "[31m"}, {Op::Fore, 5, "[35m"}, {Op::Fore, 6, "[33m"}}},
+                   {{Op::Fore, 0, "[30m"},
+                    {Op::Fore, 1, "[34m"},
+                    {Op::Fore, 2, "[32m"},
+                    {Op::Fore, 3, "[36m"},
+                    {Op::Fore, 4, "[31m"},
+                    {Op::Fore, 5, "[35m"},
+                    {Op::Fore, 6, "[33m"}}},
         // Bits 4 to 6 of a foreground colour are ignored.
         ColourCase{"HighBitsIgnored", {{Op::Fore, 0x71, "[34m"}}},
         // A background out of range is taken modulo 8, never read past the table.

@@ -28,8 +28,8 @@ TEST(ReadCommandLine, LongOptionsAreTakenOutAndTheDosWordsStay) {
       {{}, false, false, false, "", {}},
       {{"/W", "--quiet", "/D30"}, false, false, true, "", {"/W", "/D30"}},
       {{"--help", "--version"}, true, true, false, "", {}},
-      {{"--HELP"}, false, false, false, "--HELP", {}},          // long options are spelt exactly
-      {{"--he"}, false, false, false, "--he", {}},              // and whole
+      {{"--HELP"}, false, false, false, "--HELP", {}},            // long options are spelt exactly
+      {{"--he"}, false, false, false, "--he", {}},                // and whole
       {{"--x", "--y", "--help"}, true, false, false, "--x", {}},  // the first unknown one is named
       {{"--"}, false, false, false, "--", {}},
       {{"-", "/", "-h", "-W", "x--y"}, false, false, false, "", {"-", "/", "-h", "-W", "x--y"}},

@@ -8,6 +8,8 @@
 #include <variant>
 
 #include "common/config_file.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 #include "raw_bytes.h"
 
 namespace common {

@@ -9,12 +9,15 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "common/history_file.h"
+#include "platform/dos_errors.h"
 #include "raw_bytes.h"
 #include "support/file_bytes.h"
+#include "support/open_descriptors.h"
 
 namespace common {
 
@@ -82,6 +85,27 @@ TEST(AppendHistoryEntry, FailureNamesTheFile) {
   const std::string error = result.message();
   EXPECT_NE(error.find(file), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST(HistoryLock, EveryWayThroughLetsGoOfItsDescriptors) {
+  TempDir dir;
+  const std::string file = dir / "vs6his.dat";
+  std::filesystem::create_directory(dir / "folder");
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"an append", [&] { ASSERT_TRUE(AppendHistoryEntry(file, Entry("x")).ok()); }},
+      {"an append refused: a folder", [&] { EXPECT_FALSE(AppendHistoryEntry(dir / "folder", Entry("x")).ok()); }},
+      {"a new history", [&] { ASSERT_TRUE(CreateEmptyHistory(file).ok()); }},
+      {"a lock held and let go", [&] { const HistoryLock lock(file); }},
+  };
+  for (const Case& c : cases) {
+    const size_t before = support::OpenDescriptors();
+    c.run();
+    EXPECT_EQ(support::OpenDescriptors(), before) << c.what;
+  }
 }
 
 TEST(CreateEmptyHistory, EmptiesOrCreates) {

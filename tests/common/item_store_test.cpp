@@ -72,9 +72,9 @@ TEST(GiveNewItemColours, ABlackOnBlackSlotFollowsTheItemBeforeOthersKeepTheirByt
   };
   struct Case {
     const char* name;
-    int slot;            // the new item's slot; the items before it are in use
-    Colours before;      // the item before it (when there is one)
-    Colours left;        // what the slot held
+    int slot;        // the new item's slot; the items before it are in use
+    Colours before;  // the item before it (when there is one)
+    Colours left;    // what the slot held
     Colours expected;
   };
   const Case cases[] = {
@@ -168,7 +168,9 @@ TEST(TextRules, JustifyLine) {
       {3, "", ""},
       {2, " inner  spaces stay ", std::string(29, ' ') + "inner  spaces stay"},
   };
-  for (const Case& c : cases) EXPECT_EQ(common::JustifyLine(static_cast<common::Justification>(c.mode), c.text), c.expected) << int(c.mode) << " '" << c.text << "'";
+  for (const Case& c : cases)
+    EXPECT_EQ(common::JustifyLine(static_cast<common::Justification>(c.mode), c.text), c.expected)
+        << int(c.mode) << " '" << c.text << "'";
 }
 
 TEST(TextRules, IsBlankLine) {
@@ -176,8 +178,8 @@ TEST(TextRules, IsBlankLine) {
     std::string text;
     bool blank;
   };
-  const Case cases[] = {{"", true},          {" ", true},  {std::string(76, ' '), true}, {"a", false},
-                        {"   x   ", false},  {"\t", false}, {std::string(1, '\0'), false}, {"  .", false}};
+  const Case cases[] = {{"", true},         {" ", true},   {std::string(76, ' '), true},  {"a", false},
+                        {"   x   ", false}, {"\t", false}, {std::string(1, '\0'), false}, {"  .", false}};
   for (const Case& c : cases) EXPECT_EQ(common::IsBlankLine(c.text), c.blank) << "'" << c.text << "'";
 }
 

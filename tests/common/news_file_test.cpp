@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "common/news_file.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 #include "raw_bytes.h"
 #include "support/file_size_limit.h"
 
@@ -75,12 +76,12 @@ TEST_P(LoadRule, CountsWholeRecordsAndKeepsTheSlotsBehind) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LoadRule,
-    testing::Values(LoadCase{"Empty", 0, 0, 0, 0}, LoadCase{"ShortOfOneRecord", 0, NewsItem::kSize - 1, 0, 0},
-                    LoadCase{"TwoAndAPart", 2, 100, 2, 2}, LoadCase{"Thirty", 30, 0, 30, 30},
-                    LoadCase{"ThirtyOne", 31, 0, 31, 30}, LoadCase{"ThreeOfThirty", 3, 0, 3, 3}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, LoadRule,
+                         testing::Values(LoadCase{"Empty", 0, 0, 0, 0},
+                                         LoadCase{"ShortOfOneRecord", 0, NewsItem::kSize - 1, 0, 0},
+                                         LoadCase{"TwoAndAPart", 2, 100, 2, 2}, LoadCase{"Thirty", 30, 0, 30, 30},
+                                         LoadCase{"ThirtyOne", 31, 0, 31, 30}, LoadCase{"ThreeOfThirty", 3, 0, 3, 3}),
+                         [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(LoadNewsTable, MissingFileIsAnEmptyTable) {
   TempDir dir;

@@ -35,9 +35,9 @@ TEST(RecordRoundTrip, ArbitraryBytesComeBackUnchanged) {
 
 TEST(RecordRoundTrip, DamagedLengthReadsAsCapacityAndIsWrittenBackAsRead) {
   std::vector<uint8_t> bytes(NewsItem::kSize, 'x');
-  bytes[4] = 200;                // header length above 70
-  bytes[83 + 77 * 17] = 255;     // line 18 length above 76
-  bytes[83] = 3;                 // line 1: a sound length
+  bytes[4] = 200;             // header length above 70
+  bytes[83 + 77 * 17] = 255;  // line 18 length above 76
+  bytes[83] = 3;              // line 1: a sound length
   const NewsItem item = NewsItem::Decode(bytes.data());
   EXPECT_EQ(item.Header.size(), 70u);
   EXPECT_EQ(item.Header.str(), std::string(70, 'x'));

@@ -13,6 +13,7 @@ struct Case {
 };
 
 TEST(SafeText, PrintableTextStaysAndEveryHiddenControlIsEscaped) {
+  // clang-format off
   const Case cases[] = {
       {"plain ASCII", "NEWS.ANS", "NEWS.ANS"},
       {"UTF-8 letters and box glyphs", "caf\xC3\xA9 \xE2\x95\x94", "caf\xC3\xA9 \xE2\x95\x94"},
@@ -31,6 +32,7 @@ TEST(SafeText, PrintableTextStaysAndEveryHiddenControlIsEscaped) {
       {"code page 437 byte that is not UTF-8", "\xDB\xDB", "\\xDB\\xDB"},
       {"four-byte character", "\xF0\x9F\x93\xB0", "\xF0\x9F\x93\xB0"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(common::SafeText(c.in), c.out) << c.what;
 }
 

@@ -32,52 +32,38 @@ TEST_P(SwitchTable, Answers) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, SwitchTable,
     testing::Values(
-        SwitchCase{"/w", 'W', 1, "", 0},
-        SwitchCase{"-W", 'W', 1, "", 0},
-        SwitchCase{"/W", 'w', 1, "", 0},
-        SwitchCase{"/", 'W', 0, "", 0},
-        SwitchCase{"-", 'W', 0, "", 0},
-        SwitchCase{"x/W", 'W', 0, "", 0},
-        SwitchCase{"--W", 'W', 0, "", 0},
-        SwitchCase{"/D30", 'D', 1, "30", 30},
-        SwitchCase{"/D", 'D', 1, "", 0},
-        SwitchCase{"/D3x", 'D', 1, "3x", 0},
-        SwitchCase{"/D-5", 'D', 1, "-5", -5},
-        SwitchCase{"/D+7", 'D', 1, "+7", 7},
-        SwitchCase{"/D$1E", 'D', 1, "$1E", 30},
-        SwitchCase{"/d$1e", 'D', 1, "$1e", 30},
+        SwitchCase{"/w", 'W', 1, "", 0}, SwitchCase{"-W", 'W', 1, "", 0}, SwitchCase{"/W", 'w', 1, "", 0},
+        SwitchCase{"/", 'W', 0, "", 0}, SwitchCase{"-", 'W', 0, "", 0}, SwitchCase{"x/W", 'W', 0, "", 0},
+        SwitchCase{"--W", 'W', 0, "", 0}, SwitchCase{"/D30", 'D', 1, "30", 30}, SwitchCase{"/D", 'D', 1, "", 0},
+        SwitchCase{"/D3x", 'D', 1, "3x", 0}, SwitchCase{"/D-5", 'D', 1, "-5", -5}, SwitchCase{"/D+7", 'D', 1, "+7", 7},
+        SwitchCase{"/D$1E", 'D', 1, "$1E", 30}, SwitchCase{"/d$1e", 'D', 1, "$1e", 30},
         SwitchCase{"/D123456789012", 'D', 1, "123456789012", 0},
         SwitchCase{"/D2147483647", 'D', 1, "2147483647", 2147483647},
         SwitchCase{"/D2147483648", 'D', 1, "2147483648", 0},
         SwitchCase{"/D-2147483648", 'D', 1, "-2147483648", INT32_MIN},
-        SwitchCase{"/D$FFFFFFFF", 'D', 1, "$FFFFFFFF", -1},
-        SwitchCase{"/D$1FFFFFFFF", 'D', 1, "$1FFFFFFFF", 0},
-        SwitchCase{"/D$000000001", 'D', 1, "$000000001", 1},
-        SwitchCase{"/D-$10", 'D', 1, "-$10", -16},
-        SwitchCase{"/D$", 'D', 1, "$", 0},
-        SwitchCase{"/D-", 'D', 1, "-", 0},
-        SwitchCase{"/D$1G", 'D', 1, "$1G", 0},
-        SwitchCase{"/D 30", 'D', 1, "", 0},
-        SwitchCase{"/Wfoo /W", 'W', 1, "foo", 0},
-        SwitchCase{"/WRITE", 'W', 1, "RITE", 0},
-        SwitchCase{"/Lnews.dat", 'L', 1, "news.dat", 0},
-        SwitchCase{"/L", 'L', 1, "", 0},
-        SwitchCase{"", 'W', 0, "", 0},
-        SwitchCase{"   \t  ", 'W', 0, "", 0},
+        SwitchCase{"/D$FFFFFFFF", 'D', 1, "$FFFFFFFF", -1}, SwitchCase{"/D$1FFFFFFFF", 'D', 1, "$1FFFFFFFF", 0},
+        SwitchCase{"/D$000000001", 'D', 1, "$000000001", 1}, SwitchCase{"/D-$10", 'D', 1, "-$10", -16},
+        SwitchCase{"/D$", 'D', 1, "$", 0}, SwitchCase{"/D-", 'D', 1, "-", 0}, SwitchCase{"/D$1G", 'D', 1, "$1G", 0},
+        SwitchCase{"/D 30", 'D', 1, "", 0}, SwitchCase{"/Wfoo /W", 'W', 1, "foo", 0},
+        SwitchCase{"/WRITE", 'W', 1, "RITE", 0}, SwitchCase{"/Lnews.dat", 'L', 1, "news.dat", 0},
+        SwitchCase{"/L", 'L', 1, "", 0}, SwitchCase{"", 'W', 0, "", 0}, SwitchCase{"   \t  ", 'W', 0, "", 0},
         SwitchCase{"/?", '?', 1, "", 0},
         // Only A-Z fold: "/[" is not "/{", and no code-page letter folds.
-        SwitchCase{"/{", '[', 0, "", 0},
-        SwitchCase{"/\x8E", '\x84', 0, "", 0},
-        SwitchCase{"/P /D30 /W", 'D', 2, "30", 30},
-        SwitchCase{"  /P\t\t/D10\x01/W  ", 'W', 3, "", 0},
+        SwitchCase{"/{", '[', 0, "", 0}, SwitchCase{"/\x8E", '\x84', 0, "", 0},
+        SwitchCase{"/P /D30 /W", 'D', 2, "30", 30}, SwitchCase{"  /P\t\t/D10\x01/W  ", 'W', 3, "", 0},
         SwitchCase{"/P\x1F/D10", 'D', 2, "10", 10}));
 
 TEST(Switches, WordsSplitAtEveryCodeUpToBlank) {
   std::string tail = "a";
   for (int c = 1; c <= 32; ++c) tail += static_cast<char>(c);
-  tail += "b\x7F" "c \xFF";
+  tail +=
+      "b\x7F"
+      "c \xFF";
   const Switches s(tail);
-  EXPECT_EQ(s.words(), (std::vector<std::string>{"a", "b\x7F" "c", "\xFF"}));
+  EXPECT_EQ(s.words(), (std::vector<std::string>{"a",
+                                                 "b\x7F"
+                                                 "c",
+                                                 "\xFF"}));
 }
 
 TEST(Switches, FromArgsJoinsTheArgumentsWithoutTheProgram) {

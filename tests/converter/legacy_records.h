@@ -24,7 +24,8 @@ inline std::string LegacyRecord(int seed, const std::string& header) {
     r[68 + 2 * w] = static_cast<char>((words[w] >> 8) & 0xFF);
   }
   for (int n = 0; n < 15; ++n) {
-    const std::string line = n % 4 == 3 ? "" : std::string("Item ") + std::to_string(seed) + std::string(" line ") + std::to_string(n + 1);
+    const std::string line =
+        n % 4 == 3 ? "" : std::string("Item ") + std::to_string(seed) + std::string(" line ") + std::to_string(n + 1);
     r[75 + 77 * n] = static_cast<char>(line.size());
     r.replace(76 + 77 * n, line.size(), line);
   }

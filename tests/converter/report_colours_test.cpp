@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "converter/converter_run.h"
-#include "platform/cells.h"
-#include "platform/console.h"
-#include "support/scripted_backend.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
+#include "platform/console/line_backend.h"
 #include "support/file_bytes.h"
+#include "support/scripted_backend.h"
 #include "support/temp_dir.h"
 
 namespace converter {
@@ -47,10 +48,8 @@ class ReportColours : public ::testing::Test {
     for (size_t i = 0; i < lines.size(); ++i) {
       const int row = static_cast<int>(i) + 1;
       const std::string shown = RowText(row);
-      if (lines[i].text == "*")
-        EXPECT_FALSE(shown.empty()) << what << ", row " << row;
-      else
-        EXPECT_EQ(shown, lines[i].text) << what << ", row " << row;
+      if (lines[i].text == "*") EXPECT_FALSE(shown.empty()) << what << ", row " << row;
+      else EXPECT_EQ(shown, lines[i].text) << what << ", row " << row;
       std::vector<int> colours;
       for (int x = 1; x <= static_cast<int>(shown.size()); ++x) colours.push_back(platform::VideoMemory().Attr(x, row));
       EXPECT_EQ(colours, std::vector<int>(shown.size(), lines[i].colour)) << what << ", row " << row;

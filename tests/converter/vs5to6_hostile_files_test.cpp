@@ -38,7 +38,8 @@ TEST_F(Vs5to6HostileFiles, SomethingOtherThanAFileAtEitherNameIsRefusedWithoutBl
       EXPECT_EQ(r.code, 1) << what << "\n" << r.out;
       EXPECT_NE(r.out.find("ERROR!!!"), std::string::npos) << what;
       EXPECT_NE(r.out.find(std::string(name) + " is " + support::OddKindName(kind) + ", not a file"), std::string::npos)
-          << what << "\n" << r.out;
+          << what << "\n"
+          << r.out;
       EXPECT_EQ(r.out.find("was not found"), std::string::npos) << what;
       EXPECT_EQ(r.out.find("Do you wish"), std::string::npos) << what;
       // Nothing made: no vs6.dat where there was none, no temporary.
@@ -63,7 +64,8 @@ TEST_F(Vs5to6HostileFiles, FilesThatMayNotBeReadAreReportedAndNeverWrittenOver) 
     const auto r = support::RunInFolder(board_, "vs5to6", "", "o", true);
     EXPECT_FALSE(r.Hung()) << name;
     EXPECT_EQ(r.code, 1) << name << "\n" << r.out;
-    EXPECT_NE(r.out.find(std::string(name) + " cannot be read: Permission denied"), std::string::npos) << name << "\n" << r.out;
+    EXPECT_NE(r.out.find(std::string(name) + " cannot be read: Permission denied"), std::string::npos) << name << "\n"
+                                                                                                       << r.out;
     EXPECT_EQ(support::ReadWhateverTheMode(board_ / "vs6.dat"), "the board's news") << name;
     EXPECT_EQ(support::ReadWhateverTheMode(board_ / "vs5.dat"), legacy) << name;
   }

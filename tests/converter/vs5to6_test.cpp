@@ -132,6 +132,7 @@ TEST_F(Vs5to6, MissingOldDatabase) {
 }
 
 TEST_F(Vs5to6, OverwriteQuestion) {
+  // clang-format off
   struct Case {
     const char* name;
     std::string input;
@@ -141,6 +142,7 @@ TEST_F(Vs5to6, OverwriteQuestion) {
       {"C", "C", false},    {"c", "c", false},       {"Esc", "\x1B", false},
       {"Enter", "\n", false}, {"end of input", "", false}, {"x", "xO", false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Write("vs5.dat", Legacy(2));
     Write("vs6.dat", "the database of today");

@@ -2,8 +2,8 @@
 # Whatever ends vs6, the terminal is left as it was found: a crash signal
 # (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) gives it back and then takes its
 # default action, so the exit status still names the signal. Ctrl-Z under a
-# shell with job control gives the terminal back while vs6 is stopped, and
-# `fg` brings the screen back as it was.
+# shell with job control gives the terminal back while vs6 is stopped, in no
+# colour, and `fg` brings the screen back as it was.
 #
 #   crash_and_suspend_test.sh <bin dir> <source dir>
 set -euo pipefail
@@ -47,6 +47,10 @@ wait_for 'shell$'
 flags=$(T display -p -t s "$MODES")
 [ "$flags" = "0 1 00000 00" ] || fail "stopped vs6 left the terminal with alternate screen, cursor, mouse, keypad flags: $flags"
 [ "$(stty -F "$tty" -g)" = "$before" ] || fail "stopped vs6 left the terminal's modes changed"
+text "echo after the stop"
+keys Enter
+wait_for "after the stop"
+check_no_colour_left "after the stop"
 text "fg"
 keys Enter
 wait_for "Quit to OS"

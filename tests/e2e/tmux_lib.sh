@@ -142,7 +142,9 @@ cd '$BOARD'
 stty -g > '$WORK/stty.before'
 echo "shell line before vs6"
 sh -c 'echo \$\$ > "$WORK/pid"; exec env TERM=xterm-256color LANG=C.UTF-8 ${envs[*]} "$BIN/vs6"$args'
-echo \$? > '$WORK/exit.tmp'
+code=\$?
+echo "shell line after vs6"
+echo \$code > '$WORK/exit.tmp'
 stty -g > '$WORK/stty.after'
 mv '$WORK/exit.tmp' '$WORK/exit'
 sleep 120
@@ -174,6 +176,18 @@ check_terminal_clean() {
   cmp -s "$WORK/stty.before" "$WORK/stty.after" ||
     fail "terminal modes changed: $(cat "$WORK/stty.before") -> $(cat "$WORK/stty.after")"
   screen | grep -qF "shell line before vs6" || fail "the shell's screen did not come back"
+  check_no_colour_left "shell line after vs6"
+}
+
+# What the shell wrote after vs6 (the line holding the text) is in the
+# terminal's own colours: vs6 left no colour or attribute set. The line is
+# captured on its own, so that its codes are not relative to the line before.
+check_no_colour_left() {
+  local n line
+  n=$(screen | grep -nF -- "$1" | tail -1 | cut -d: -f1)
+  [ -n "$n" ] || fail "the shell's line '$1' is not on the screen"
+  line=$(T capture-pane -p -e -S $((n - 1)) -E $((n - 1)) -t s)
+  [ "$line" = "$(row "$n")" ] || fail "the terminal was left in a colour: $(printf '%q' "$line")"
 }
 
 # Start screen, then the main menu.

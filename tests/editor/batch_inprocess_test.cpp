@@ -11,7 +11,7 @@
 #include "editor/delete_all.h"
 #include "editor/vs6_state.h"
 #include "flow_fixture.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "platform/signals.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
@@ -172,7 +172,8 @@ TEST_F(DeleteAllTest, RemovesTheRunsDatabaseFileOnly) {
 // back. Caught twice and released once, it is still released.
 TEST(BreakKeyTest, BreakDoesNothingAndTheOldHandlerComesBack) {
   static volatile sig_atomic_t before = 0;
-  struct sigaction mine {}, saved {};
+  struct sigaction mine {
+  }, saved{};
   mine.sa_handler = [](int) { before = 1; };
   sigemptyset(&mine.sa_mask);
   sigaction(SIGINT, &mine, &saved);

@@ -13,7 +13,7 @@
 #include "common/program_info.h"
 #include "editor/bulletin_writer.h"
 #include "editor/usage.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "support/board_files.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
@@ -99,9 +99,9 @@ class BatchRunTest : public ::testing::Test {
     const std::string outputs = " > '" + (root_ / "out").string() + "' 2> '" + (root_ / "err").string() + "'\n";
     const std::string run = "timeout 20 '" VS_BIN_DIR "/vs6' " + args;
     // The menus' keys come from `input`, as a scripted session gives them.
-    const std::string script = "cd '" + board_.string() + "' || exit 99\nexport VS6_KEYS_FROM_STDIN=1\n" + prefix + "\n" +
-                               (feeder.empty() ? "exec " + run + " < '" + in + "'" : "{ " + feeder + "; } | " + run) +
-                               outputs;
+    const std::string script =
+        "cd '" + board_.string() + "' || exit 99\nexport VS6_KEYS_FROM_STDIN=1\n" + prefix + "\n" +
+        (feeder.empty() ? "exec " + run + " < '" + in + "'" : "{ " + feeder + "; } | " + run) + outputs;
     Outcome o;
     o.code = support::RunBash(script);
     o.out = ReadFile(root_ / "out");
@@ -236,11 +236,8 @@ TEST_F(BatchRunTest, LoadSwitchPicksTheDatabase) {
     std::vector<std::string> headers;
   };
   const Case cases[] = {
-      {"/Lother.dat /W", {"Other"}},
-      {"/W /LOTHER.DAT", {"Other"}},
-      {"/W -lother.dat", {"Other"}},
-      {"/W /Lmissing.dat", {"One", "Two"}},
-      {"/W /L", {"One", "Two"}},
+      {"/Lother.dat /W", {"Other"}},        {"/W /LOTHER.DAT", {"Other"}}, {"/W -lother.dat", {"Other"}},
+      {"/W /Lmissing.dat", {"One", "Two"}}, {"/W /L", {"One", "Two"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -351,7 +348,7 @@ TEST_F(BatchRunTest, FullDiskDuringTheStartupSaveKeepsTheOldFile) {
   WriteNews(headers);
   const std::string old = ReadFile(B("vs6.dat"));
   const auto inode = [&] {
-    struct stat st{};
+    struct stat st {};
     stat(B("vs6.dat").c_str(), &st);
     return st.st_ino;
   };

@@ -73,8 +73,7 @@ class TerminalRun {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         done_ = true;
-        while (ReadSome(20)) {
-        }
+        while (ReadSome(20)) {}
         return support::ExitCode(status);
       }
     }

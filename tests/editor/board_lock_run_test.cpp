@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "common/board_lock.h"
-#include "common/exit_codes.h"
 #include "common/config_file.h"
-#include "support/board_files.h"
+#include "common/exit_codes.h"
 #include "common/news_file.h"
+#include "support/board_files.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -48,8 +48,9 @@ class BoardLockRunTest : public ::testing::Test {
   // from `input`.
   Outcome Program(const std::string& program, const std::string& args, const std::string& input = "") {
     WriteFile(root_ / "in", input);
-    const std::string script = "cd '" + board_.string() + "' || exit 99\nVS6_KEYS_FROM_STDIN=1 exec timeout 20 '" VS_BIN_DIR "/" + program +
-                               "' " + args + " < '" + (root_ / "in").string() + "' > /dev/null 2> '" + (root_ / "err").string() + "'";
+    const std::string script =
+        "cd '" + board_.string() + "' || exit 99\nVS6_KEYS_FROM_STDIN=1 exec timeout 20 '" VS_BIN_DIR "/" + program +
+        "' " + args + " < '" + (root_ / "in").string() + "' > /dev/null 2> '" + (root_ / "err").string() + "'";
     Outcome o;
     o.code = support::RunBash(script);
     o.err = ReadFile(root_ / "err");
@@ -57,9 +58,7 @@ class BoardLockRunTest : public ::testing::Test {
   }
 
   // The board taken as a running editor would take it (this process holds it).
-  std::optional<common::BoardLock> HoldAsEditor() {
-    return common::BoardLock::TryTake("vs6", board_.string());
-  }
+  std::optional<common::BoardLock> HoldAsEditor() { return common::BoardLock::TryTake("vs6", board_.string()); }
 
   support::TempDir temp_{"vs6lockrun"};
   const fs::path root_ = temp_.path();
@@ -70,7 +69,8 @@ class BoardLockRunTest : public ::testing::Test {
 TEST_F(BoardLockRunTest, ASecondEditorSaysWhichProcessHasTheBoardAndEndsAsBusy) {
   // The first editor: a full-screen run without a terminal, waiting for keys on
   // a pipe that stays open until the test closes it.
-  const std::string start = "cd '" + board_.string() + "' && VS6_KEYS_FROM_STDIN=1 exec '" VS_BIN_DIR "/vs6' > /dev/null 2>&1";
+  const std::string start =
+      "cd '" + board_.string() + "' && VS6_KEYS_FROM_STDIN=1 exec '" VS_BIN_DIR "/vs6' > /dev/null 2>&1";
   FILE* first = popen(start.c_str(), "we");  // no later child keeps its input open
   ASSERT_TRUE(first);
   long firstPid = 0;

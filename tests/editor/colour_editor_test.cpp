@@ -98,7 +98,11 @@ TEST_F(ColourEditorTest, EveryButtonSetsItsOwnField) {
       {"click on Background", click(8), {kHome, kEnd, kEnter}, Field::Back, 7},
       {"click on Line Colour", click(11), {kHome, kRight, kEnter}, Field::Line, 1},
       {"click on Header Colour", click(14), {kHome, kDown, kEnter}, Field::Header, 8},
-      {"click on the right end of a button", [](platform::ScriptedBackend& s) { support::Click(s, 25, 5); }, {kHome, kEnter}, Field::Text, 0},
+      {"click on the right end of a button",
+       [](platform::ScriptedBackend& s) { support::Click(s, 25, 5); },
+       {kHome, kEnter},
+       Field::Text,
+       0},
       {"a click in the picker", key('h'), {}, Field::Header, 11},
   };
   for (const PickCase& c : cases) {

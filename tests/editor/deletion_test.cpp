@@ -8,6 +8,7 @@
 #include "editor/item_editor.h"
 #include "item_test_support.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace editor::testing {
 namespace {

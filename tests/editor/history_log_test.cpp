@@ -13,6 +13,7 @@
 #include "common/history_file.h"
 #include "editor/history_log.h"
 #include "item_test_support.h"
+#include "platform/files.h"
 #include "support/file_bytes.h"
 
 namespace editor::testing {
@@ -126,7 +127,8 @@ TEST_F(HistoryLogTest, AnAppendDuringAPurgeLosesNothing) {
           std::fclose(f);
           if (std::rename("temp.dat", "vs6his.dat") != 0) rc = 4;
         } else {
-          if (ftruncate(lock.fd(), 0) != 0 || pwrite(lock.fd(), rest.data(), rest.size(), 0) != static_cast<ssize_t>(rest.size()))
+          if (ftruncate(lock.fd(), 0) != 0 ||
+              pwrite(lock.fd(), rest.data(), rest.size(), 0) != static_cast<ssize_t>(rest.size()))
             rc = 5;
         }
       }

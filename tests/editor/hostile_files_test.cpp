@@ -50,7 +50,9 @@ class HostileFiles : public ::testing::Test {
     return support::RunInFolder(board_, "vs6", args, input, asUser);
   }
   std::vector<std::string> Names() const { return support::SortedNames(board_); }
-  bool NoBulletins() const { return !fs::exists(B("NEWS.ANS")) && !fs::exists(B("NEWS.AVT")) && !fs::exists(B("NEWS.ASC")); }
+  bool NoBulletins() const {
+    return !fs::exists(B("NEWS.ANS")) && !fs::exists(B("NEWS.AVT")) && !fs::exists(B("NEWS.ASC"));
+  }
 
   common::ConfigRecord config_;
   support::TempDir temp_{"vs6hostile"};
@@ -64,8 +66,13 @@ TEST_F(HostileFiles, SomethingOtherThanAFileAtAFixedNameIsRefusedWithoutBlocking
   struct Case {
     const char* name;
     const char* args;
-  } cases[] = {{"config.dat", "/W"},   {"vs6.hlp", "/W"}, {"vs6.dat", "/W"},    {"vs6.dat", ""},
-               {"news.dat", "/Lnews.dat /W"}, {"news.dat", "/Lnews.dat /D"}, {"vs6his.dat", "/W"}};
+  } cases[] = {{"config.dat", "/W"},
+               {"vs6.hlp", "/W"},
+               {"vs6.dat", "/W"},
+               {"vs6.dat", ""},
+               {"news.dat", "/Lnews.dat /W"},
+               {"news.dat", "/Lnews.dat /D"},
+               {"vs6his.dat", "/W"}};
   for (const Case& c : cases) {
     for (const OddKind kind : {OddKind::Fifo, OddKind::Socket, OddKind::Folder}) {
       config_.HistoryOn = std::string(c.name) == "vs6his.dat" ? 1 : 0;
@@ -78,7 +85,8 @@ TEST_F(HostileFiles, SomethingOtherThanAFileAtAFixedNameIsRefusedWithoutBlocking
       EXPECT_EQ(r.code, 1) << what << "\n" << r.out;
       EXPECT_NE(r.out.find(std::string(c.name) + " is " + support::OddKindName(kind) + ", not a file"),
                 std::string::npos)
-          << what << "\n" << r.out;
+          << what << "\n"
+          << r.out;
       EXPECT_TRUE(NoBulletins()) << what;
       if (std::string(c.name) != "vs6.dat") {
         EXPECT_EQ(ReadFile(B("vs6.dat")), before) << what;
@@ -95,7 +103,7 @@ TEST_F(HostileFiles, FilesThatMayNotBeReadAreReportedAndNeverWrittenOver) {
     const char* name;
     mode_t mode;
     const char* args;
-  } cases[] = {{"vs6.dat", 0200, "/W"}, {"vs6.dat", 0200, ""},   {"config.dat", 0200, "/W"},
+  } cases[] = {{"vs6.dat", 0200, "/W"},  {"vs6.dat", 0200, ""},   {"config.dat", 0200, "/W"},
                {"config.dat", 0000, ""}, {"vs6.hlp", 0000, "/W"}, {"news.dat", 0200, "/Lnews.dat /D"}};
   for (const Case& c : cases) {
     Board(3);
@@ -109,8 +117,8 @@ TEST_F(HostileFiles, FilesThatMayNotBeReadAreReportedAndNeverWrittenOver) {
     const std::string what = std::string(c.name) + " mode " + std::to_string(c.mode) + " with " + c.args;
     EXPECT_FALSE(r.Hung()) << what;
     EXPECT_EQ(r.code, 1) << what << "\n" << r.out;
-    EXPECT_NE(r.out.find(std::string(c.name) + " cannot be read: Permission denied"), std::string::npos)
-        << what << "\n" << r.out;
+    EXPECT_NE(r.out.find(std::string(c.name) + " cannot be read: Permission denied"), std::string::npos) << what << "\n"
+                                                                                                         << r.out;
     EXPECT_EQ(r.out.find("not found"), std::string::npos) << what << ": not missing\n" << r.out;
     EXPECT_EQ(ReadFile(B(c.name)), before) << what;
     EXPECT_EQ(ReadFile(B("vs6.dat")), news) << what;

@@ -11,6 +11,7 @@
 #include "editor/item_chooser.h"
 #include "editor/item_editor.h"
 #include "item_test_support.h"
+#include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/test_clock.h"
 

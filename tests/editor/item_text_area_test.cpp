@@ -55,7 +55,8 @@ class TextAreaTest : public ItemFlowTest {
   // Screen row y, columns 4 to 79: the stored part of a line.
   static std::string Line(int screenRow) { return Row(screenRow, 4, 79); }
   static void FillRow(int screenRow, const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) platform::VideoMemory().Set(static_cast<int>(4 + i), screenRow, static_cast<uint8_t>(text[i]), 0x07);
+    for (size_t i = 0; i < text.size(); ++i)
+      platform::VideoMemory().Set(static_cast<int>(4 + i), screenRow, static_cast<uint8_t>(text[i]), 0x07);
   }
   // One run of the text editor as a flow starts it: a session of its own, so
   // insert mode starts off. True when it ended on Esc.
@@ -79,14 +80,15 @@ struct KeyCase {
   int x, y;                   // window cell the editor starts on
   std::optional<int> filled;  // screen row filled with the pattern first
   std::vector<int> keys;
-  int endX, endY;             // window cell the cursor ends on
-  int screenRow;              // the row checked
-  std::string expected;       // its columns 4 to 79
+  int endX, endY;        // window cell the cursor ends on
+  int screenRow;         // the row checked
+  std::string expected;  // its columns 4 to 79
 };
 
 std::vector<int> Many(int n, int key) { return std::vector<int>(static_cast<size_t>(n), key); }
 
 std::vector<KeyCase> KeyCases() {
+  // clang-format off
   return {
       // Typing and the edge rules.
       {"75 characters fill columns 4 to 78 of row 4 and move on to row 5", 4, 4, {}, Many(75, 'x'), 4, 5, 6,
@@ -155,6 +157,7 @@ std::vector<KeyCase> KeyCases() {
       {"typing over a row keeps the rest of it", 10, 4, 6, {'1', '2', '3'}, 13, 4, 6,
        Pattern({{10, '1'}, {11, '2'}, {12, '3'}})},
   };
+  // clang-format on
 }
 
 TEST_F(TextAreaTest, KeysActOnTheCellsAndTheCursor) {

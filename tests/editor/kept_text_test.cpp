@@ -43,8 +43,9 @@ TEST(KeptTextFormat, EveryByteComesBackAsItWas) {
     for (const char ch : bytes) EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << int(ch);
     EXPECT_EQ(DecodeKeptText(bytes), kept);
   }
-  std::string expected = "Vestamar unsaved item\ndatabase vs6.dat\nitem new\nheader \nline one\nline \n"
-                         "line   three with blanks inside  x\n";
+  std::string expected =
+      "Vestamar unsaved item\ndatabase vs6.dat\nitem new\nheader \nline one\nline \n"
+      "line   three with blanks inside  x\n";
   for (int i = 4; i <= 18; ++i) expected += "line \n";
   EXPECT_EQ(EncodeKeptText(added), expected);
   const std::string encoded = EncodeKeptText(edited);
@@ -120,9 +121,9 @@ TEST_F(KeptTextFlowTest, WhatTheEditingScreenHoldsAtEachStage) {
   toolkit::SetHelpFileName("vs6.hlp");
   struct Case {
     const char* what;
-    bool add;                  // else edit item 2
-    std::vector<int> keys;     // typed before the end
-    KeptText expected;         // database vs6.dat in each
+    bool add;               // else edit item 2
+    std::vector<int> keys;  // typed before the end
+    KeptText expected;      // database vs6.dat in each
   };
   auto kept = [](int item, std::string original, std::string header, std::array<std::string, 18> rows) {
     KeptText k;
@@ -134,6 +135,7 @@ TEST_F(KeptTextFlowTest, WhatTheEditingScreenHoldsAtEachStage) {
     return k;
   };
   const std::array<std::string, 18> item2 = Rows({"text of 2", "second line of item 2"});
+  // clang-format off
   const std::vector<Case> cases = {
       {"add, header half typed", true, {'H', 'a', 'l', 'f'}, kept(0, "", "Half", {})},
       {"add, nothing typed yet", true, {}, kept(0, "", "", {})},
@@ -147,12 +149,13 @@ TEST_F(KeptTextFlowTest, WhatTheEditingScreenHoldsAtEachStage) {
       {"edit, Enter keeps the header", false, {kEnter, kDown, kEnd, 'Z'},
        kept(2, "Item 2", "Item 2", Rows({"text of 2", "second line of item 2" + std::string(53, ' ') + "Z"}))},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Prepare();
     Keys(c.keys);
     Keys({'Q'});  // the key whose read is interrupted
-    int k = 1;  // key reads up to the interrupted one; a two-code key is two
+    int k = 1;    // key reads up to the interrupted one; a two-code key is two
     for (const int key : c.keys) k += key >= kX ? 2 : 1;
     std::optional<KeptText> written;
     hooked().hooks[k] = [&written] {
@@ -308,12 +311,14 @@ TEST_F(KeptTextOfferTest, TheFileStaysWhenItCannotBeTakenNow) {
     std::vector<int> keys;  // all of them read
     bool shown;             // a box was shown
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"kept for another database", [&] { Keep(0, "", "K", {}, "other.dat"); }, {}, false},
       {"damaged", [] { std::ofstream(kKeptTextFile) << "Vestamar unsaved item\n"; }, {'x'}, true},
       {"no free slot", [&] { FillTable(state.Table, 30); Keep(0, "", "K", {}); }, {'x'}, true},
       {"no answer comes", [&] { Keep(0, "", "K", {}); }, {}, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Prepare();

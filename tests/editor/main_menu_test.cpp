@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "editor/main_menu.h"
+#include "platform/console/keys.h"
 #include "support/test_clock.h"
-#include "platform/keys.h"
 #include "tests/editor/screen_recorder.h"
 #include "toolkit/help_viewer.h"
 
@@ -121,7 +121,7 @@ TEST_F(MainMenuTest, GuardedButtonsOnlyAnimateAndStrayInputDoesNothing) {
     int items;
     std::string_view queued;  // what the test does, for the failure message
     Queue queue;
-    char fires;               // the button animated before Quit, or 0
+    char fires;  // the button animated before Quit, or 0
   };
   const auto key = KeyQ;
   const auto click = ClickQ;
@@ -192,7 +192,7 @@ TEST_F(MainMenuTest, EveryButtonRunsItsFlow) {
   struct Case {
     char button;
     int items;
-    std::string after;    // keys for the flow, after the button
+    std::string after;      // keys for the flow, after the button
     std::string_view seen;  // shown by the flow while it runs
     std::function<void(const Vs6State&)> check;
   };
@@ -227,7 +227,9 @@ TEST_F(MainMenuTest, EveryButtonRunsItsFlow) {
     const Button& b = ButtonOf(c.button);
     for (int way = 0; way < 3; ++way) {
       SCOPED_TRACE(std::string(1, c.button) + " with " + std::to_string(c.items) + " items, " +
-                   (way == 0 ? "upper-case key" : way == 1 ? "lower-case key" : "click"));
+                   (way == 0   ? "upper-case key"
+                    : way == 1 ? "lower-case key"
+                               : "click"));
       Board(c.items);
       script().Pause();
       if (way == 2) {
@@ -297,10 +299,10 @@ TEST_F(MainMenuTest, CloseMarkQuitsFromColumnTwoOnly) {
 TEST_F(MainMenuTest, HeldButtonFiresAgainAfterItsFlowReturns) {
   Board(3);
   script().Pause().Press(20, 17).Pause();  // held on View
-  script().Keys("Q");                     // leaves the first viewer
-  script().Pause();                       // a pass of the menu: still held
-  script().Keys("Q");                     // leaves the second viewer
-  script().Release().Keys("Q");           // let go; the menu's own Q
+  script().Keys("Q");                      // leaves the first viewer
+  script().Pause();                        // a pass of the menu: still held
+  script().Keys("Q");                      // leaves the second viewer
+  script().Release().Keys("Q");            // let go; the menu's own Q
   ASSERT_TRUE(Run([&] { MainMenu(state); }));
   EXPECT_TRUE(script().Exhausted());
   EXPECT_EQ(KeyScreensHolding("Use the arrow keys"), 2);

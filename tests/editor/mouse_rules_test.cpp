@@ -11,8 +11,8 @@
 
 #include "editor/main_menu.h"
 #include "editor/viewer.h"
+#include "platform/console/keys.h"
 #include "support/test_clock.h"
-#include "platform/keys.h"
 #include "tests/editor/screen_recorder.h"
 
 namespace editor::testing {
@@ -49,9 +49,9 @@ class MouseRulesTest : public RecordedFlowTest {
 TEST_F(MouseRulesTest, AClickDuringALineInputOrKeyWaitIsNotSeenByTheNextScreen) {
   struct Case {
     const char* name;
-    char button;        // the main-menu button that opens the screen
-    uint16_t col, row;  // where the click lands: a main-menu button's cell, or the close mark
-    std::string answer; // what ends the screen after the click
+    char button;                 // the main-menu button that opens the screen
+    uint16_t col, row;           // where the click lands: a main-menu button's cell, or the close mark
+    std::string answer;          // what ends the screen after the click
     std::string_view staleSign;  // seen at a key read only when the click was taken
   };
   const std::vector<Case> cases = {
@@ -84,7 +84,7 @@ TEST_F(MouseRulesTest, AButtonPressedDuringALineInputIsNotSeenWhileItStaysDown) 
   script().Pause().Key('E');
   script().Press(20, 17);  // on the hidden View button, while the chooser reads
   script().Keys("0\r");
-  script().Pause(3);       // still held over View in the menu: nothing
+  script().Pause(3);  // still held over View in the menu: nothing
   script().Keys("Q");
   ASSERT_TRUE(Run([&] { MainMenu(state); }));
   EXPECT_TRUE(script().Exhausted());

@@ -104,9 +104,7 @@ TEST_F(NewItemColoursTest, AnAddAfterARemovalIsNeverBlackOnBlack) {
     ASSERT_EQ(left == (Colours{0, 0, 0, 0}), !c.keepsLeftover);
     AddItem("In the freed slot");
     ASSERT_EQ(state.Table.ItemCount, slot);
-    const Colours expected = c.keepsLeftover ? left
-                             : slot > 1       ? Of(state.Table.Item(slot - 1))
-                                              : Colours{14, 7, 7, 0};
+    const Colours expected = c.keepsLeftover ? left : slot > 1 ? Of(state.Table.Item(slot - 1)) : Colours{14, 7, 7, 0};
     EXPECT_EQ(Of(state.Table.Item(slot)), expected);
     EXPECT_NE(Of(state.Table.Item(slot)), (Colours{0, 0, 0, 0}));
     if (c.keepsLeftover) {

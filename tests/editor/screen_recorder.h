@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cells.h"
+#include "platform/console/cells.h"
+#include "support/screen_text.h"
 #include "support/scripted_backend.h"
 #include "support/scripted_console.h"
-#include "support/screen_text.h"
 #include "tests/editor/flow_fixture.h"
 
 namespace editor::testing {
@@ -57,9 +57,7 @@ using support::ScreenHolds;
 
 // The header of item n on the test boards: unique on a screen ("News item 01"
 // is no prefix of "News item 10").
-inline std::string HeaderOf(int n) {
-  return std::string("News item ") + (n < 10 ? "0" : "") + std::to_string(n);
-}
+inline std::string HeaderOf(int n) { return std::string("News item ") + (n < 10 ? "0" : "") + std::to_string(n); }
 
 // A board of n items with the settings the bulletin writer needs.
 inline void FillBoard(Vs6State& state, int n) {

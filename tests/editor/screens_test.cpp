@@ -11,7 +11,7 @@
 #include "editor/screens/main_screen.h"
 #include "editor/screens/news_item_page.h"
 #include "editor/screens/setup_screen_draw.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "support/screen_text.h"
 #include "toolkit/buttons.h"
 #include "toolkit/title_line.h"

@@ -9,6 +9,7 @@
 #include "editor/screens/setup_settings.h"
 #include "editor/setup_screen.h"
 #include "item_test_support.h"
+#include "platform/files.h"
 #include "toolkit/buttons.h"
 
 namespace editor::testing {
@@ -62,6 +63,7 @@ void Typed(platform::ScriptedBackend& s, const std::string& text) { s.Keys(text)
 TEST_F(SetupScreenTest, EachSettingTakesWhatItAcceptsAndRefusesTheRest) {
   const std::string fifty(50, 'p');
   const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+  // clang-format off
   const std::vector<SettingCase> cases = {
       {"1 with =", [](auto& s) { In(s, {'1', '='}); }, [](auto& c) { c.LineChar = '='; }},
       {"1 with Enter", [](auto& s) { In(s, {'1', kEnter}); }, [](auto&) {}},
@@ -115,6 +117,7 @@ TEST_F(SetupScreenTest, EachSettingTakesWhatItAcceptsAndRefusesTheRest) {
       {"9 by a click", [](auto& s) { support::Click(s, 47, 16); In(s, {'Y'}); }, [](auto& c) { c.PrinterOutput = 1; }},
       {"keys of no button do nothing", [](auto& s) { In(s, {'0', 'a', kX + 72, ' '}); }, [](auto&) {}},
   };
+  // clang-format on
   for (const SettingCase& c : cases) {
     SCOPED_TRACE(c.what);
     Fresh();
@@ -333,7 +336,8 @@ TEST_F(HistoryOptionTest, NoAfterAnItemWasRecordedKeepsTheFile) {
 }
 
 TEST_F(HistoryOptionTest, NoWhileTheOptionIsOffChangesNothingOnDisk) {
-  for (std::optional<size_t> bytes : {std::optional<size_t>{}, std::optional<size_t>{0}, std::optional<size_t>{77 * 2}}) {
+  for (std::optional<size_t> bytes :
+       {std::optional<size_t>{}, std::optional<size_t>{0}, std::optional<size_t>{77 * 2}}) {
     SCOPED_TRACE(bytes ? static_cast<long>(*bytes) : -1L);
     Fresh();
     Prepare();

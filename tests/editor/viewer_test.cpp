@@ -9,7 +9,7 @@
 
 #include "editor/main_menu.h"
 #include "editor/viewer.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "tests/editor/screen_recorder.h"
 #include "toolkit/help_viewer.h"
 
@@ -117,15 +117,9 @@ TEST_F(ViewerTest, TabMovesFourOnOrToTheLastItemWhenWithinFour) {
     std::vector<int> afterEachTab;
   };
   const std::vector<Case> cases = {
-      {10, {5, 10, 10}},
-      {12, {5, 12, 12}},
-      {13, {5, 13}},
-      {14, {5, 9, 14}},
-      {5, {5, 5}},
-      {6, {6}},
-      {2, {2}},
-      {1, {1, 1}},
-      {30, {5, 9, 13, 17, 21, 25, 30, 30}},
+      {10, {5, 10, 10}}, {12, {5, 12, 12}}, {13, {5, 13}},
+      {14, {5, 9, 14}},  {5, {5, 5}},       {6, {6}},
+      {2, {2}},          {1, {1, 1}},       {30, {5, 9, 13, 17, 21, 25, 30, 30}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.items) + " items");
@@ -144,19 +138,24 @@ TEST_F(ViewerTest, ArrowsHomeEndAndButtonsStopAtTheEnds) {
   const std::vector<Case> cases = {
       {"Right to the end and on", 3, {kRightKey, kRightKey, kRightKey}, {2, 3, 3}},
       {"Left at the first item", 3, {kLeftKey, kRightKey, kLeftKey, kLeftKey}, {1, 2, 1, 1}},
-      {"End and Home from anywhere", 5,
-       {kRightKey, kEndKey, kEndKey, kLeftKey, kHomeKey, kHomeKey, kRightKey, kEndKey}, {2, 5, 5, 4, 1, 1, 2, 5}},
+      {"End and Home from anywhere",
+       5,
+       {kRightKey, kEndKey, kEndKey, kLeftKey, kHomeKey, kHomeKey, kRightKey, kEndKey},
+       {2, 5, 5, 4, 1, 1, 2, 5}},
       {"other two-code keys stay", 3, {kRightKey, kUpKey, kPgDnKey}, {2, 2, 2}},
       {"other keys stay", 3, {kRightKey, K('<'), K('>'), K(' '), K(keys::kEnter), K(keys::kEsc)}, {2, 2, 2, 2, 2, 2}},
-      {"> and < buttons", 3, {kNextClick, kNextClick, kNextClick, kPrevClick, kPrevClick, kPrevClick},
+      {"> and < buttons",
+       3,
+       {kNextClick, kNextClick, kNextClick, kPrevClick, kPrevClick, kPrevClick},
        {2, 3, 3, 2, 1, 1}},
-      {"button edges", 4,
-       {ClickAt(16, 23), ClickAt(24, 23), ClickAt(3, 23), ClickAt(11, 23)}, {2, 3, 2, 1}},
-      {"next to the buttons", 4,
-       {kNextClick, ClickAt(15, 23), ClickAt(25, 23), ClickAt(12, 23), ClickAt(2, 23), ClickAt(16, 22),
-        ClickAt(16, 24), ClickAt(3, 22)},
+      {"button edges", 4, {ClickAt(16, 23), ClickAt(24, 23), ClickAt(3, 23), ClickAt(11, 23)}, {2, 3, 2, 1}},
+      {"next to the buttons",
+       4,
+       {kNextClick, ClickAt(15, 23), ClickAt(25, 23), ClickAt(12, 23), ClickAt(2, 23), ClickAt(16, 22), ClickAt(16, 24),
+        ClickAt(3, 22)},
        {2, 2, 2, 2, 2, 2, 2, 2}},
-      {"one item", 1,
+      {"one item",
+       1,
        {kTabKey, kRightKey, kLeftKey, kHomeKey, kEndKey, kUpKey, kNextClick, kPrevClick},
        {1, 1, 1, 1, 1, 1, 1, 1}},
   };
@@ -202,8 +201,12 @@ TEST_F(ViewerTest, PageIsDrawnAgainAfterEveryMoveEvenInPlace) {
     bool redraws;
   };
   const std::vector<Case> cases = {
-      {"Left on item 1", kLeftKey, true},  {"Home on item 1", kHomeKey, true}, {"Up", kUpKey, true},
-      {"Tab with one item", kTabKey, true}, {"< on item 1", kPrevClick, true}, {"X", K('X'), false},
+      {"Left on item 1", kLeftKey, true},
+      {"Home on item 1", kHomeKey, true},
+      {"Up", kUpKey, true},
+      {"Tab with one item", kTabKey, true},
+      {"< on item 1", kPrevClick, true},
+      {"X", K('X'), false},
       {"a click beside the buttons", ClickAt(40, 23), false},
   };
   for (const Case& c : cases) {

@@ -8,7 +8,7 @@
 
 #include "editor/bulletin_writer.h"
 #include "flow_fixture.h"
-#include "platform/files.h"
+#include "platform/dos_errors.h"
 #include "support/file_bytes.h"
 
 namespace editor {
@@ -28,8 +28,8 @@ std::string Avt(uint8_t attribute) { return std::string("\x16\x01", 2) + static_
 const std::string kAvtEol = "\x16\x07";
 std::string Rule(int n, char c = '\xC4') { return std::string(static_cast<size_t>(n), c); }
 
-common::NewsItem Item(uint8_t header, uint8_t line, uint8_t text, uint8_t back, std::string_view title,
-                      uint16_t day, uint16_t month, uint16_t year, std::vector<std::string> lines) {
+common::NewsItem Item(uint8_t header, uint8_t line, uint8_t text, uint8_t back, std::string_view title, uint16_t day,
+                      uint16_t month, uint16_t year, std::vector<std::string> lines) {
   common::NewsItem item;
   item.HeaderColour = header;
   item.LineColour = line;
@@ -63,8 +63,8 @@ class BulletinWriterTest : public testing::FlowTest {
   void LoadThreeItems() {
     auto& t = state.Table;
     t.ItemCount = 3;
-    t.Item(1) = Item(14, 9, 7, 1, "Caf\x82 opens \xAE\xAF", 5, 3, 1995,
-                     {"", "Hello \xDB\xB0 world", "   ", "Last line", "  "});
+    t.Item(1) =
+        Item(14, 9, 7, 1, "Caf\x82 opens \xAE\xAF", 5, 3, 1995, {"", "Hello \xDB\xB0 world", "   ", "Last line", "  "});
     t.Item(2) = Item(15, 8, 10, 0, "Second item", 15, 12, 1995, {});
     t.Item(3) = Item(12, 4, 15, 4, "Third", 5, 12, 1995, {"One", "", "Three"});
   }
@@ -87,8 +87,8 @@ TEST_F(BulletinWriterTest, AnsiFileByteForByte) {
   // Item 1: from the start state (nothing bright), background 1.
   x += E("40m") + E("1;30m") + E("H") + E("2J") + kCredit + kCrLf;
   x += E("33m") + E("44m") + "Caf\x82 opens \xAE\xAF" + kCrLf;
-  x += K() + E("37m") + "5" + E("34m") + "/" + E("37m") + "3" + E("34m") + "/" + E("37m") + "1995" + E("34m") +
-       " " + Rule(68) + kCrLf;
+  x += K() + E("37m") + "5" + E("34m") + "/" + E("37m") + "3" + E("34m") + "/" + E("37m") + "1995" + E("34m") + " " +
+       Rule(68) + kCrLf;
   x += K() + kCrLf;
   x += E("0;44;37m") + " " + K() + kCrLf;
   x += " Hello \xDB\xB0 world" + K() + kCrLf;
@@ -100,8 +100,8 @@ TEST_F(BulletinWriterTest, AnsiFileByteForByte) {
   // Item 2: all blank, so line 1 alone; 15/12 takes 67 line characters.
   x += E("40m") + E("1;30m") + E("H") + E("2J") + kCredit + kCrLf;
   x += E("37m") + E("40m") + "Second item" + kCrLf;
-  x += K() + E("37m") + "15" + E("30m") + "/" + E("37m") + "12" + E("30m") + "/" + E("37m") + "1995" + E("30m") +
-       " " + Rule(67) + kCrLf;
+  x += K() + E("37m") + "15" + E("30m") + "/" + E("37m") + "12" + E("30m") + "/" + E("37m") + "1995" + E("30m") + " " +
+       Rule(67) + kCrLf;
   x += K() + kCrLf;
   x += E("32m") + " " + K() + kCrLf;
   x += E("30m") + K() + kCrLf;

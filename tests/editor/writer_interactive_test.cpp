@@ -8,7 +8,7 @@
 
 #include "editor/bulletin_writer.h"
 #include "flow_fixture.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "support/file_bytes.h"
 #include "support/screen_text.h"
 #include "support/scripted_console.h"
@@ -164,8 +164,8 @@ TEST_F(PrintTest, FailedPrinterIsToldOnceInABoxThatWaitsForAKey) {
     std::string lp;  // empty: no lp on PATH at all
     const char* says;
   };
-  for (const Case& c : {Case{"lp fails", "cat > /dev/null; exit 1", "did not take it"},
-                        Case{"no lp", "", "cups-client"}}) {
+  for (const Case& c :
+       {Case{"lp fails", "cat > /dev/null; exit 1", "did not take it"}, Case{"no lp", "", "cups-client"}}) {
     SCOPED_TRACE(c.name);
     if (c.lp.empty()) {
       fs::remove(dir_ / "bin" / "lp");

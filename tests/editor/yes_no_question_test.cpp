@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "flow_fixture.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 
 namespace editor {
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine_screen.h"
+#include "platform/console/cp437.h"
 
 namespace engine {
 
@@ -94,10 +95,8 @@ class AvatarTerminal {
       wrappedRows_[static_cast<size_t>(row_ - 1)] = true;
     }
     screen_.at(column_, row_) = {platform::Cp437ToUnicode(code), Fg(), Bg()};
-    if (column_ < kColumns)
-      ++column_;
-    else
-      pendingWrap_ = true;
+    if (column_ < kColumns) ++column_;
+    else pendingWrap_ = true;
   }
 
   Screen Snapshot() const {

@@ -41,7 +41,9 @@ TEST(AvatarTerminal, AttributeAndClearToEndOfRow) {
 
 TEST(AvatarTerminal, OnlyALoneItemEndIsAPageAndBoardCodesVanish) {
   // ^V^A 01h (blue) holds an 01h of its own; 04h and 05h are the board's.
-  const auto screens = AvatarTerminal().Feed("\x05" + Avt(0x01) + "one\x01\r\n\x0c" "two\x04");
+  const auto screens = AvatarTerminal().Feed("\x05" + Avt(0x01) +
+                                             "one\x01\r\n\x0c"
+                                             "two\x04");
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_EQ(engine::RowText(screens[0], 1).substr(0, 4), "one ");
   EXPECT_EQ(screens[0].at(1, 1).fg, 1);

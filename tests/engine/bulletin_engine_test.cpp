@@ -11,7 +11,7 @@
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "engine_screen.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -159,8 +159,8 @@ class BulletinEngineTest : public ::testing::TestWithParam<int> {
     std::string news;
     for (const NewsItem& item : items_) news += support::Bytes(item.Encode());
     support::WriteFile(board_ / "vs6.dat", news);
-    const std::string script = "cd " + support::ShellQuote(board_.string()) + " && timeout 20 '" VS_BIN_DIR
-                               "/vs6' /W < /dev/null > ../out 2>&1";
+    const std::string script = "cd " + support::ShellQuote(board_.string()) +
+                               " && timeout 20 '" VS_BIN_DIR "/vs6' /W < /dev/null > ../out 2>&1";
     ASSERT_EQ(support::RunBash(script), 0) << support::ReadFile(temp_.path() / "out");
   }
 

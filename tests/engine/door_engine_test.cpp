@@ -11,7 +11,7 @@
 #include "common/config_file.h"
 #include "common/news_file.h"
 #include "engine_screen.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"

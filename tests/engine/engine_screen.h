@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "platform/utf8.h"
 
 namespace engine {
@@ -185,9 +185,9 @@ inline std::vector<Screen> EngineScreens(const std::filesystem::path& file, cons
 
 // In a test body: skips when there is no node at all (make deps installs it),
 // fails when node is there but the engine was never installed.
-#define REQUIRE_ENGINE()                                                                         \
-  do {                                                                                           \
+#define REQUIRE_ENGINE()                                                                           \
+  do {                                                                                             \
     if (!engine::NodeInstalled()) GTEST_SKIP() << "node is not installed (make deps installs it)"; \
-    ASSERT_TRUE(engine::EngineInstalled())                                                       \
-        << "the terminal engine is missing: run make deps (npm ci in tests/engine)";             \
+    ASSERT_TRUE(engine::EngineInstalled())                                                         \
+        << "the terminal engine is missing: run make deps (npm ci in tests/engine)";               \
   } while (0)

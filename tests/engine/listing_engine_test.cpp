@@ -11,7 +11,7 @@
 #include "avatar_screen.h"
 #include "common/history_file.h"
 #include "engine_screen.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "support/file_bytes.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -75,7 +75,8 @@ TEST(ListingEngineTest, ShortHistoryShowsAsListedInTheEngineAndInAvatar) {
   support::WriteFile(temp.path() / "vs6his.dat", file);
 
   const std::string script = "cd " + support::ShellQuote(temp.path().string()) +
-                             " && '" VS_SOURCE_DIR "/tests/support/fixed_date' '2026-03-16 12:00:00' timeout 20 '" VS_BIN_DIR
+                             " && '" VS_SOURCE_DIR
+                             "/tests/support/fixed_date' '2026-03-16 12:00:00' timeout 20 '" VS_BIN_DIR
                              "/vs6his' /D30 /W < /dev/null > out 2>&1";
   ASSERT_EQ(support::RunBash(script), 0) << support::ReadFile(temp.path() / "out");
 

@@ -22,7 +22,7 @@
 #include "editor/vs6_state.h"
 #include "fuzz_board.h"
 #include "fuzz_check.h"
-#include "platform/backend.h"
+#include "platform/console/backend.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.AvatarFileName = "NEWS.AVT";
   settings.AsciiFileName = "NEWS.ASC";
   const auto settingsBytes = settings.Encode();
-  fuzz::WriteBoardFile("config.dat", std::string_view(reinterpret_cast<const char*>(settingsBytes.data()),
-                                                      settingsBytes.size()));
+  fuzz::WriteBoardFile("config.dat",
+                       std::string_view(reinterpret_cast<const char*>(settingsBytes.data()), settingsBytes.size()));
   fuzz::WriteBoardFile("vs6.dat", news);
   unlink("vs6his.dat");
   static const std::string help = fuzz::ReadFile(VS_SOURCE_DIR "/data/vs6.hlp");
@@ -86,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.HistoryOpen = state.Config.HistoryOn == 1;
   try {
     editor::MainMenu(state);
-  } catch (const platform::InputEnded&) {
-  }
+  } catch (const platform::InputEnded&) {}
 
   const std::string saved = fuzz::ReadBoardFile("vs6.dat");
   FUZZ_CHECK(saved.size() % common::NewsItem::kSize == 0 || saved == news);

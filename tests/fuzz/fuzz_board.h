@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
 #include "support/scripted_backend.h"
 
 namespace fuzz {
@@ -35,8 +35,8 @@ inline const std::string& BoardDir() {
 inline std::string BoardFile(std::string_view name) { return BoardDir() + "/" + std::string(name); }
 
 inline void WriteBoardFile(std::string_view name, std::string_view bytes) {
-  std::ofstream(BoardFile(name), std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                        static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(BoardFile(name), std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The names in the board folder, sorted.

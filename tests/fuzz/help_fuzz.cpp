@@ -7,8 +7,8 @@
 
 #include "fuzz_board.h"
 #include "fuzz_check.h"
-#include "platform/cells.h"
-#include "platform/keys.h"
+#include "platform/console/cells.h"
+#include "platform/console/keys.h"
 #include "toolkit/help_viewer.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 // Scrolls the way the data says, then leaves with Esc.
 void QueueKeys(platform::ScriptedBackend& script, uint8_t moves) {
   const uint8_t scans[] = {platform::keys::kDown, platform::keys::kPgDn, platform::keys::kEnd,
-                           platform::keys::kUp, platform::keys::kPgUp, platform::keys::kHome};
+                           platform::keys::kUp,   platform::keys::kPgUp, platform::keys::kHome};
   for (int i = 0; i < (moves & 7); ++i) script.Extended(scans[(moves >> 3) % 6]);
   script.Key(platform::keys::kEsc);
 }

@@ -10,12 +10,13 @@
 #include <variant>
 
 #include "fuzz_check.h"
-#include "platform/key_parser.h"
+#include "platform/console/key_parser.h"
 
 using platform::DosKey;
 using platform::KeyParser;
 using platform::KeyQueue;
 using platform::MouseReport;
+using platform::ReadAs;
 
 namespace {
 
@@ -23,8 +24,10 @@ namespace {
 std::string Expected(uint8_t b) {
   switch (b) {
     case 0: return std::string("\0\3", 2);
-    case '\n': case '\r': return "\r";
-    case '\b': case 0x7F: return "\b";
+    case '\n':
+    case '\r': return "\r";
+    case '\b':
+    case 0x7F: return "\b";
     default: return std::string(1, static_cast<char>(b));
   }
 }
@@ -35,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyParser parser;
   KeyQueue keys, chars;
   std::string codes, expected, keyCodes;  // keyCodes: without glyphs of control codes
-  bool plain = true;  // no ESC and nothing above 7Fh
+  bool plain = true;                      // no ESC and nothing above 7Fh
   auto drain = [&] {
     while (parser.HasEvent()) {
       const KeyParser::Event e = parser.TakeEvent();
@@ -80,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The codes a key read and a read for a character see.
   std::string read, readChars;
   while (keys.Waiting()) read += static_cast<char>(keys.Take());
-  while (chars.Waiting(true)) readChars += static_cast<char>(chars.Take(true));
+  while (chars.Waiting(ReadAs::Character)) readChars += static_cast<char>(chars.Take(ReadAs::Character));
   FUZZ_CHECK(read == keyCodes);
   FUZZ_CHECK(readChars == codes);
   return 0;

@@ -7,8 +7,8 @@
 
 #include "fuzz_board.h"
 #include "fuzz_check.h"
-#include "platform/backend.h"
-#include "platform/console.h"
+#include "platform/console/backend.h"
+#include "platform/console/console.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(line.size() <= capacity);
       for (unsigned char c : line) FUZZ_CHECK(c >= 32);
     }
-  } catch (const platform::InputEnded&) {
-  }
+  } catch (const platform::InputEnded&) {}
 
   platform::ScriptedBackend& numbers = fuzz::QuietConsole();
   for (size_t i = 1; i < size; ++i) numbers.Key(data[i]);
@@ -30,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (;;) {
       (void)platform::Con().ReadNumber();
     }
-  } catch (const platform::InputEnded&) {
-  }
+  } catch (const platform::InputEnded&) {}
   return 0;
 }

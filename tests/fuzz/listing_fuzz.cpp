@@ -13,7 +13,7 @@
 #include "fuzz_board.h"
 #include "fuzz_check.h"
 #include "history/history_listings.h"
-#include "platform/files.h"
+#include "platform/byte_sink.h"
 
 namespace {
 

@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at + common::HistoryEntry::kSize <= history.size(); at += common::HistoryEntry::kSize) {
     const auto* record = reinterpret_cast<const uint8_t*>(history.data() + at);
     const platform::Date date = history::RecordDate(record);
-    const int64_t age = history::DayNumber(today.month, today.day, today.year) -
-                        history::DayNumber(date.month, date.day, date.year);
+    const int64_t age =
+        history::DayNumber(today.month, today.day, today.year) - history::DayNumber(date.month, date.day, date.year);
     if (history::IsTooOld(age, limit)) {
       anyOld = true;
     } else {

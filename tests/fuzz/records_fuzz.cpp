@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 18; ++i) FUZZ_CHECK(item.Lines[static_cast<size_t>(i)].length <= 76);
     for (int i = 15; i < 18; ++i) FUZZ_CHECK(item.Lines[static_cast<size_t>(i)].length == 0);
     const size_t headerLength = std::min<size_t>(data[converter::LegacyNewsItem::kHeaderAt], 60);
-    FUZZ_CHECK(std::memcmp(item.Header.chars.data(), data + converter::LegacyNewsItem::kHeaderAt + 1,
-                           headerLength) == 0);
+    FUZZ_CHECK(std::memcmp(item.Header.chars.data(), data + converter::LegacyNewsItem::kHeaderAt + 1, headerLength) ==
+               0);
   }
   return 0;
 }

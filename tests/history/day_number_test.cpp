@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "common/history_file.h"
-#include "platform/clock.h"
 #include "history/history_purge.h"
+#include "platform/clock.h"
 
 namespace history {
 namespace {
 
 TEST(DayNumber, KnownDays) {
+  // clang-format off
   struct Case {
     int month, day, year;
     int64_t expected;
@@ -20,6 +21,7 @@ TEST(DayNumber, KnownDays) {
       {3, 1, 1995, 2449778},
       {10, 15, 1582, 2299161},  // the first Gregorian day
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(DayNumber(c.month, c.day, c.year), c.expected) << c.day << "." << c.month << "." << c.year;
 }
@@ -37,6 +39,7 @@ struct AgeCase {
 };
 
 TEST(AgeInDays, TrueDifferences) {
+  // clang-format off
   const AgeCase cases[] = {
       {{15, 3, 1995}, 1, 3, 1995, 14},
       {{15, 3, 1995}, 15, 3, 1995, 0},
@@ -58,10 +61,11 @@ TEST(AgeInDays, TrueDifferences) {
       {{5, 3, 1997}, 5, 3, 1996, 365},
       {{5, 3, 1996}, 5, 3, 1995, 366},
   };
+  // clang-format on
   for (const AgeCase& c : cases) {
-    EXPECT_EQ(AgeInDays(c.today, static_cast<uint16_t>(c.day), static_cast<uint16_t>(c.month),
-                        static_cast<uint16_t>(c.year)),
-              c.age)
+    EXPECT_EQ(
+        AgeInDays(c.today, static_cast<uint16_t>(c.day), static_cast<uint16_t>(c.month), static_cast<uint16_t>(c.year)),
+        c.age)
         << c.day << "." << c.month << "." << c.year << " seen on " << c.today.day << "." << c.today.month << "."
         << c.today.year;
   }
@@ -99,15 +103,16 @@ TEST(AgeInDays, SameAsTwoDigitYearsWithinOneCentury) {
           ++month;
         }
         const int day = static_cast<int>(left) + 1;
-        const int64_t twoDigit = DayNumber(today.month, today.day, TwoDigitYear(today.year)) -
-                                 DayNumber(month, day, TwoDigitYear(year));
+        const int64_t twoDigit =
+            DayNumber(today.month, today.day, TwoDigitYear(today.year)) - DayNumber(month, day, TwoDigitYear(year));
         // 1900 is no leap year but its two-digit year 0 is; only dates on both
         // sides of 29 February 1900 differ, and there the full years are right.
-        const bool acrossFeb1900 = century == 1900 && (year == 1900 && month <= 2) != (today.year == 1900 && today.month <= 2);
+        const bool acrossFeb1900 =
+            century == 1900 && (year == 1900 && month <= 2) != (today.year == 1900 && today.month <= 2);
         if (acrossFeb1900) continue;
-        ASSERT_EQ(AgeInDays(today, static_cast<uint16_t>(day), static_cast<uint16_t>(month),
-                            static_cast<uint16_t>(year)),
-                  twoDigit)
+        ASSERT_EQ(
+            AgeInDays(today, static_cast<uint16_t>(day), static_cast<uint16_t>(month), static_cast<uint16_t>(year)),
+            twoDigit)
             << day << "." << month << "." << year;
       }
     }

@@ -7,6 +7,8 @@
 #include "history/history_listings.h"
 #include "history/listing_text.h"
 #include "history_records.h"
+#include "platform/byte_sink.h"
+#include "platform/dos_errors.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
 
@@ -59,9 +61,8 @@ TEST(DatePart, FieldsRightAlignedAndWiderNumbersWhole) {
 }
 
 TEST_F(ListingTest, EmptyHistoryGivesTheHeadRowsAndTheEnding) {
-  EXPECT_EQ(Listing(ListingKind::Ansi, ""),
-            Esc("1;30m") + kTitle + kCrLf + Esc("37m") + kHeading + kCrLf + Esc("31m") + kRule + kCrLf +
-                Esc("0;40;37m") + " ");
+  EXPECT_EQ(Listing(ListingKind::Ansi, ""), Esc("1;30m") + kTitle + kCrLf + Esc("37m") + kHeading + kCrLf + Esc("31m") +
+                                                kRule + kCrLf + Esc("0;40;37m") + " ");
   EXPECT_EQ(Listing(ListingKind::Avatar, ""),
             Avt(8) + kTitle + kCrLf + Avt(15) + kHeading + kCrLf + Avt(12) + kRule + kCrLf + Avt(7) + " ");
   EXPECT_EQ(Listing(ListingKind::Ascii, ""), kTitle + kCrLf + kHeading + kCrLf + kRule + kCrLf);
@@ -94,8 +95,12 @@ TEST_F(ListingTest, ControlBytesOfADamagedEventShowAsBlanks) {
   // An escape sequence, a line break, a board code and DEL in an event would act
   // on the caller's terminal or the board; the row keeps its width, the code
   // page 437 characters above them stay.
-  const std::string records = HistoryRecord(5, 3, 1995, std::string("a\x1B[2Jb\r\nc\x01\x7F\xC4" "d"));
-  const std::string event = "  a [2Jb  c  \xC4" "d";
+  const std::string records = HistoryRecord(5, 3, 1995,
+                                            std::string("a\x1B[2Jb\r\nc\x01\x7F\xC4"
+                                                        "d"));
+  const std::string event =
+      "  a [2Jb  c  \xC4"
+      "d";
   EXPECT_EQ(Listing(ListingKind::Ascii, records),
             kTitle + kCrLf + kHeading + kCrLf + kRule + kCrLf + " 5- 3-1995" + event + kCrLf);
   const std::string avatar = Listing(ListingKind::Avatar, records);

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "history/history_messages.h"
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
+#include "platform/console/line_backend.h"
 #include "support/scripted_backend.h"
 
 namespace history {

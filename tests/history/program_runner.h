@@ -42,11 +42,24 @@ struct RunOptions {
   std::string input;         // stdin
   std::string path;          // PATH for the program; empty: /usr/bin:/bin
   long fileSizeLimitKb = 0;  // ulimit -f for the program alone (stdout goes through a pipe)
+  std::string through;       // a command the program is started through (setpriv, prlimit ...)
 
-  RunOptions& Date(std::string d) { date = std::move(d); return *this; }
-  RunOptions& Input(std::string i) { input = std::move(i); return *this; }
-  RunOptions& Path(std::string p) { path = std::move(p); return *this; }
-  RunOptions& FileSizeLimitKb(long kb) { fileSizeLimitKb = kb; return *this; }
+  RunOptions& Date(std::string d) {
+    date = std::move(d);
+    return *this;
+  }
+  RunOptions& Input(std::string i) {
+    input = std::move(i);
+    return *this;
+  }
+  RunOptions& Path(std::string p) {
+    path = std::move(p);
+    return *this;
+  }
+  RunOptions& FileSizeLimitKb(long kb) {
+    fileSizeLimitKb = kb;
+    return *this;
+  }
 };
 
 class ProgramTest : public ::testing::Test {
@@ -79,6 +92,7 @@ class ProgramTest : public ::testing::Test {
     const fs::path in = base_ / "io" / "stdin", out = base_ / "io" / "stdout";
     WriteFile(in, o.input);
     std::string command = ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args;
+    if (!o.through.empty()) command = o.through + " " + command;
     if (!o.date.empty()) command = ShellQuote(kFixedDate) + " " + ShellQuote(o.date) + " " + command;
     const std::string path = o.path.empty() ? "/usr/bin:/bin" : o.path;
     std::string script = "cd " + ShellQuote(dir_.string()) + " || exit 99; export PATH=" + ShellQuote(path) + "; ";

@@ -11,12 +11,13 @@
 
 #include "history/history_purge.h"
 #include "history_records.h"
-#include "platform/cells.h"
-#include "support/test_clock.h"
-#include "platform/console.h"
-#include "support/scripted_backend.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
+#include "platform/console/line_backend.h"
 #include "program_runner.h"
+#include "support/scripted_backend.h"
 #include "support/temp_dir.h"
+#include "support/test_clock.h"
 
 namespace history {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(PurgeInProcess, TheClockSeamDecides) {
   History(3);
   platform::Con().SetBackend(std::make_unique<platform::ScriptedBackend>());
   platform::SetTodayForTests(platform::Date{11, 3, 1995});  // the young ones are a day old
-  MarkOldEntries(69, history_);                       // the old ones are 69 days old
+  MarkOldEntries(69, history_);                             // the old ones are 69 days old
   EXPECT_EQ(fs::file_size(history_), 3u * 77);
   platform::SetTodayForTests(platform::Date{12, 3, 1995});
   MarkOldEntries(69, history_);

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/dos_errors.h"
+#include "platform/record_reader.h"
 #include "program_runner.h"
 #include "support/temp_dir.h"
 

@@ -34,7 +34,8 @@ TEST_F(Vs6hisHostileFiles, SomethingOtherThanAFileIsAFileErrorNotMissing) {
       EXPECT_EQ(r.code, 5) << what << "\n" << r.out;
       EXPECT_NE(r.out.find(std::string("Runtime error 5: ") + support::OddKindName(kind) + ", not a file (vs6his.dat)"),
                 std::string::npos)
-          << what << "\n" << r.out;
+          << what << "\n"
+          << r.out;
       EXPECT_EQ(r.out.find("could not be found"), std::string::npos) << what;
       EXPECT_EQ(support::SortedNames(board_), std::vector<std::string>{"vs6his.dat"}) << what << ": nothing written";
     }
@@ -50,7 +51,8 @@ TEST_F(Vs6hisHostileFiles, AHistoryThatMayNotBeReadIsReportedWithTheReason) {
     const auto r = support::RunInFolder(board_, "vs6his", args, "", true);
     EXPECT_FALSE(r.Hung()) << args;
     EXPECT_EQ(r.code, 5) << args << "\n" << r.out;
-    EXPECT_NE(r.out.find("Runtime error 5: Permission denied (vs6his.dat)"), std::string::npos) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("Runtime error 5: Permission denied (vs6his.dat)"), std::string::npos) << args << "\n"
+                                                                                                << r.out;
     EXPECT_EQ(support::ReadWhateverTheMode(board_ / "vs6his.dat"), history) << args;
     EXPECT_EQ(support::SortedNames(board_), std::vector<std::string>{"vs6his.dat"}) << args;
   }

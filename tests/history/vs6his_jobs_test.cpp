@@ -1,6 +1,7 @@
 // /W and /P as a whole program: the listing files on disk, the printer through
 // the spooler, and the order of the jobs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "history_records.h"
 #include "program_runner.h"
@@ -12,8 +13,8 @@ using vstest::HistoryRecord;
 using vstest::RunOptions;
 
 const std::string kCrLf = "\r\n";
-const std::string kHead = "Vestamar History Processor - Vestamar for Unix\r\nDate        News Event\r\n" +
-                          std::string(61, '\xC4') + "\r\n";
+const std::string kHead =
+    "Vestamar History Processor - Vestamar for Unix\r\nDate        News Event\r\n" + std::string(61, '\xC4') + "\r\n";
 const char kPrinterError[] =
     "\nERROR!\n\nPlease check the printer, make sure it is connected properly,\n"
     "that there is enough paper, and that it is on and on-line.\n\n";
@@ -23,11 +24,13 @@ class Vs6hisJobs : public vstest::ProgramTest {
   // A spooler that keeps what it is sent, one file per job, and notes which
   // listing files were there when the job began.
   void RecordingLp() const {
+    // clang-format off
     Tool("lp",
          "n=$(ls " + vstest::ShellQuote((base_ / "jobs").string()) + " 2>/dev/null | wc -l)\n"
          "mkdir -p " + vstest::ShellQuote((base_ / "jobs").string()) + "\n"
          "ls NEWSHIS.* > " + vstest::ShellQuote((base_ / "listings_at_print").string()) + " 2>/dev/null\n"
          "cat > " + vstest::ShellQuote((base_ / "jobs").string()) + "/job$n\n");
+    // clang-format on
   }
   RunOptions WithTools() const {
     return RunOptions().Date("1995-03-15 12:00:00").Path(Tools().string() + ":/usr/bin:/bin");
@@ -48,12 +51,15 @@ TEST_F(Vs6hisJobs, ListingFilesOfAnEmptyHistory) {
   const auto r = Run("vs6his", "/W");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "") << "the listings say nothing";
-  const std::string ansiHead = "\x1B[1;30mVestamar History Processor - Vestamar for Unix\r\n\x1B[37mDate        News Event\r\n\x1B[31m" +
-                               std::string(61, '\xC4') + "\r\n";
+  const std::string ansiHead =
+      "\x1B[1;30mVestamar History Processor - Vestamar for Unix\r\n\x1B[37mDate        News Event\r\n\x1B[31m" +
+      std::string(61, '\xC4') + "\r\n";
   EXPECT_EQ(Read("NEWSHIS.ANS"), ansiHead + "\x1B[0;40;37m ");
+  // clang-format off
   EXPECT_EQ(Read("NEWSHIS.AVT"), "\x16\x01\x08Vestamar History Processor - Vestamar for Unix\r\n"
                                  "\x16\x01\x0F" "Date        News Event\r\n\x16\x01\x0C" +
                                      std::string(61, '\xC4') + "\r\n\x16\x01\x07 ");
+  // clang-format on
   EXPECT_EQ(Read("NEWSHIS.ASC"), kHead);
 }
 
@@ -61,14 +67,16 @@ TEST_F(Vs6hisJobs, ListingFilesByteForByte) {
   Write("vs6his.dat", HistoryRecord(5, 3, 1995, "Files area reorganised", '!') + HistoryRecord(15, 12, 1995, "") +
                           HistoryRecord(1, 1, 2000, "\xC9\xCD\xBB cp437"));
   ASSERT_EQ(Run("vs6his", "/W").exitCode, 0);
-  EXPECT_EQ(Read("NEWSHIS.ASC"), kHead + " 5- 3-1995  Files area reorganised\r\n15-12-1995  \r\n 1- 1-2000  \xC9\xCD\xBB cp437\r\n");
+  EXPECT_EQ(Read("NEWSHIS.ASC"),
+            kHead + " 5- 3-1995  Files area reorganised\r\n15-12-1995  \r\n 1- 1-2000  \xC9\xCD\xBB cp437\r\n");
   const std::string grey = "\x1B[0;40;37m", yellow = "\x1B[1;33m";
   EXPECT_EQ(Read("NEWSHIS.ANS").substr(Read("NEWSHIS.ANS").find("\r\n\x1B[0;40;37m") + 2),
             grey + " 5- 3-1995" + yellow + "  Files area reorganised\r\n" + grey + "15-12-1995" + yellow + "  \r\n" +
                 grey + " 1- 1-2000" + yellow + "  \xC9\xCD\xBB cp437\r\n" + grey + " ");
   const std::string avt = Read("NEWSHIS.AVT");
   EXPECT_EQ(avt.substr(avt.find("\x16\x01\x07")),
-            "\x16\x01\x07 5- 3-1995\x16\x01\x0E  Files area reorganised\r\n\x16\x01\x07" "15-12-1995\x16\x01\x0E  \r\n"
+            "\x16\x01\x07 5- 3-1995\x16\x01\x0E  Files area reorganised\r\n\x16\x01\x07"
+            "15-12-1995\x16\x01\x0E  \r\n"
             "\x16\x01\x07 1- 1-2000\x16\x01\x0E  \xC9\xCD\xBB cp437\r\n\x16\x01\x07 ");
 }
 
@@ -99,6 +107,33 @@ TEST_F(Vs6hisJobs, AFailedListingStopsTheRunAndLeavesTheOldFileWhole) {
   EXPECT_NE(r.out.find(std::to_string(r.exitCode)), std::string::npos) << r.out;
   EXPECT_EQ(Read("NEWSHIS.ANS"), "old ans");
   EXPECT_EQ(Names(), (std::vector<std::string>{"NEWSHIS.ANS", "vs6his.dat"})) << "no temporary left, no AVT or ASC";
+}
+
+// The three listings are made side by side on threads of their own; where no
+// thread can be started (a user at its limit of processes), they are made all
+// the same, byte for byte as otherwise.
+TEST_F(Vs6hisJobs, ListingsWhereNoThreadCanBeStarted) {
+  if (geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  std::string history;
+  // More records than one block of the reader holds.
+  for (int i = 0; i < 15000; ++i) history += HistoryRecord(i % 28 + 1, i % 12 + 1, 1995, "Item " + std::to_string(i));
+  Write("vs6his.dat", history);
+  ASSERT_EQ(Run("vs6his", "/W").exitCode, 0);
+  const std::string ans = Read("NEWSHIS.ANS"), avt = Read("NEWSHIS.AVT"), asc = Read("NEWSHIS.ASC");
+  for (const char* name : {"NEWSHIS.ANS", "NEWSHIS.AVT", "NEWSHIS.ASC"}) fs::remove(File(name));
+  // A user of its own, allowed no process beyond the one it runs. (The leak
+  // checker of a sanitizer build needs a thread of its own at the end.)
+  fs::permissions(base_, fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(dir(), fs::perms::all);
+  RunOptions o;
+  o.through =
+      "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+      "setpriv --reuid=61234 --regid=61234 --clear-groups prlimit --nproc=1";
+  const auto r = Run("vs6his", "/W", o);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(Read("NEWSHIS.ANS"), ans);
+  EXPECT_EQ(Read("NEWSHIS.AVT"), avt);
+  EXPECT_EQ(Read("NEWSHIS.ASC"), asc);
 }
 
 TEST_F(Vs6hisJobs, ListingThatCannotBeReplacedGivesItsDosError) {

@@ -25,7 +25,7 @@ const RunOptions k15March1995 = RunOptions().Date("1995-03-15 12:00:00");
 std::string AgeLine(long age) { return std::string("The # of days inbetween is = ") + std::to_string(age) + "\n"; }
 
 ino_t Inode(const fs::path& p) {
-  struct stat st{};
+  struct stat st {};
   return stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -67,10 +67,10 @@ TEST_F(Vs6hisPurge, AgesAcrossMonthEndsLeapDaysAndTheCentury) {
     unsigned day, month, year;
     long age;
   } cases[] = {
-      {"1996-03-01 12:00:00", 28, 2, 1996, 2},  {"2000-03-01 12:00:00", 28, 2, 2000, 2},
-      {"1995-03-01 12:00:00", 28, 2, 1995, 1},  {"1995-05-01 12:00:00", 30, 4, 1995, 1},
-      {"2000-01-01 12:00:00", 31, 12, 1999, 1}, {"2000-01-20 12:00:00", 15, 12, 1999, 36},
-      {"2010-06-01 12:00:00", 1, 6, 2009, 365}, {"1995-03-05 12:00:00", 5, 3, 1994, 365},
+      {"1996-03-01 12:00:00", 28, 2, 1996, 2},   {"2000-03-01 12:00:00", 28, 2, 2000, 2},
+      {"1995-03-01 12:00:00", 28, 2, 1995, 1},   {"1995-05-01 12:00:00", 30, 4, 1995, 1},
+      {"2000-01-01 12:00:00", 31, 12, 1999, 1},  {"2000-01-20 12:00:00", 15, 12, 1999, 36},
+      {"2010-06-01 12:00:00", 1, 6, 2009, 365},  {"1995-03-05 12:00:00", 5, 3, 1994, 365},
       {"2024-01-01 12:00:00", 1, 1, 1999, 9131},
   };
   for (const Case& c : cases) {
@@ -110,10 +110,8 @@ TEST_F(Vs6hisPurge, OperatorsTempDatSurvivesThePurgeByteForByte) {
     fs::create_directory(dir());
     Write("vs6his.dat", HistoryRecord(1, 1, 1995, "old") + young);
     Write("precious", std::string("the operator's notes\r\n\0\xff", 25));
-    if (c.link)
-      fs::create_symlink("precious", File(c.name));
-    else
-      Write(c.name, Read("precious"));
+    if (c.link) fs::create_symlink("precious", File(c.name));
+    else Write(c.name, Read("precious"));
     const auto r = Run("vs6his", "/D30 /W", k15March1995);
     EXPECT_EQ(r.exitCode, 0) << c.name << r.out;
     EXPECT_EQ(Read("vs6his.dat"), young) << c.name;
@@ -168,8 +166,9 @@ TEST_F(Vs6hisPurge, PurgeKilledAtRandomMomentsLeavesNothingTheNextPurgeDoesNotCl
     // Every other round waits for the scratch file to show before the kill,
     // so that some kills surely land while it is being written.
     const std::string moment =
-        round % 2 ? "sleep " + std::to_string(delayMs / 1000.0)
-                  : "for i in $(seq 20000); do ls -A | grep -v Fold3r | grep -q '^[.]vs6his[.]dat[.]......$' && break; done";
+        round % 2
+            ? "sleep " + std::to_string(delayMs / 1000.0)
+            : "for i in $(seq 20000); do ls -A | grep -v Fold3r | grep -q '^[.]vs6his[.]dat[.]......$' && break; done";
     const std::string script = "cd " + vstest::ShellQuote(dir().string()) + " && { " + vstest::ShellQuote(vs6his) +
                                " /D30 > /dev/null 2>&1 & pid=$!; " + moment +
                                "; kill -9 $pid 2>/dev/null; wait $pid; } 2>/dev/null; true";
@@ -214,8 +213,8 @@ TEST_F(Vs6hisPurge, AllOldEndsEmpty) {
 
 TEST_F(Vs6hisPurge, ThreeOldAndOneYoung) {
   const std::string young = HistoryRecord(10, 3, 1995, "young");
-  Write("vs6his.dat", HistoryRecord(1, 1, 1995, "a") + HistoryRecord(2, 1, 1995, "b") +
-                          HistoryRecord(3, 1, 1995, "c") + young + "xyz");
+  Write("vs6his.dat", HistoryRecord(1, 1, 1995, "a") + HistoryRecord(2, 1, 1995, "b") + HistoryRecord(3, 1, 1995, "c") +
+                          young + "xyz");
   const auto r = Run("vs6his", "/D30", k15March1995);
   EXPECT_EQ(r.out, AgeLine(73) + AgeLine(72) + AgeLine(71) + AgeLine(5) + "Size : 4\n");
   EXPECT_EQ(Read("vs6his.dat"), young) << "the partial record is dropped";
@@ -225,7 +224,8 @@ TEST_F(Vs6hisPurge, MoreThanAThousandOldRecords) {
   std::string history, kept, ages;
   for (int i = 0; i < 2500; ++i) {
     const bool old = i % 5 != 4;
-    const std::string rec = HistoryRecord(old ? 1 + i % 28 : 14, old ? 1 : 3, 1995, std::string("item ") + std::to_string(i));
+    const std::string rec =
+        HistoryRecord(old ? 1 + i % 28 : 14, old ? 1 : 3, 1995, std::string("item ") + std::to_string(i));
     history += rec;
     if (!old) kept += rec;
     ages += AgeLine(old ? 73 - i % 28 : 1);
@@ -264,7 +264,8 @@ TEST_F(Vs6hisPurge, FullDiskLeavesTheOldHistoryWhole) {
   // 200 kept records need 15,400 bytes of temp.dat; the program may write 8 KB.
   std::string history;
   for (int i = 0; i < 400; ++i)
-    history += HistoryRecord(i % 2 ? 10 : 1, i % 2 ? 3 : 1, 1995, std::string("record number ") + std::to_string(i), 'z');
+    history +=
+        HistoryRecord(i % 2 ? 10 : 1, i % 2 ? 3 : 1, 1995, std::string("record number ") + std::to_string(i), 'z');
   Write("vs6his.dat", history);
   RunOptions o = k15March1995;
   o.fileSizeLimitKb = 8;
@@ -282,9 +283,11 @@ TEST_F(Vs6hisPurge, FullTmpfsLeavesTheOldHistoryWhole) {
   if (geteuid() != 0 || mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "cannot mount a small tmpfs here";
   std::string history;
-  for (int i = 0; i < 600; ++i) history += HistoryRecord(i % 3 ? 10 : 1, i % 3 ? 3 : 1, 1995, std::string("n") + std::to_string(i));
+  for (int i = 0; i < 600; ++i)
+    history += HistoryRecord(i % 3 ? 10 : 1, i % 3 ? 3 : 1, 1995, std::string("n") + std::to_string(i));
   vstest::WriteFile(small / "vs6his.dat", history);  // 46,200 bytes; 30,800 of them kept
-  const std::string script = "cd " + vstest::ShellQuote(small.string()) + " && " + vstest::ShellQuote(vstest::kFixedDate) + " '1995-03-15 12:00:00' " +
+  const std::string script = "cd " + vstest::ShellQuote(small.string()) + " && " +
+                             vstest::ShellQuote(vstest::kFixedDate) + " '1995-03-15 12:00:00' " +
                              vstest::ShellQuote(std::string(VS_BIN_DIR) + "/vs6his") + " /D30 > /dev/null";
   const int status = std::system(("/bin/bash -c " + vstest::ShellQuote(script)).c_str());
   const std::string after = vstest::ReadFile(small / "vs6his.dat");
@@ -317,7 +320,8 @@ TEST_F(Vs6hisPurge, ReadOnlyHistoryShowsTheAgesAndFailsOnlyWhenItMustPurge) {
   std::vector<Outcome> outcomes;
   const fs::path out = base_ / "io" / "ro_out";
   for (const Case& c : cases) {
-    const std::string script = "cd " + vstest::ShellQuote(ro.string()) + " && " + vstest::ShellQuote(vstest::kFixedDate) + " '1995-03-15 12:00:00' " +
+    const std::string script = "cd " + vstest::ShellQuote(ro.string()) + " && " +
+                               vstest::ShellQuote(vstest::kFixedDate) + " '1995-03-15 12:00:00' " +
                                vstest::ShellQuote(std::string(VS_BIN_DIR) + "/vs6his") + " " + c.limit + " > " +
                                vstest::ShellQuote(out.string()) + " 2>&1 < /dev/null";
     const int status = std::system(("/bin/bash -c " + vstest::ShellQuote(script)).c_str());

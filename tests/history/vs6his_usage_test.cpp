@@ -68,8 +68,8 @@ TEST_F(Vs6hisUsage, UsageOncePerLetterGiven) {
       {"/P", 0, 0},
       {"/D30", 0, 0},
       {"/X /W", 1, 0},
-      {"W", 0, 2},     // the slash forgotten
-      {"foo", 0, 2},  // a parameter, but no switch
+      {"W", 0, 2},           // the slash forgotten
+      {"foo", 0, 2},         // a parameter, but no switch
       {"/1 x/W / -", 0, 2},  // (--W is a long option, refused before anything is done)
   };
   for (const Case& c : cases) {
@@ -111,10 +111,22 @@ TEST_F(Vs6hisUsage, PurgeLimitRange) {
   } cases[] = {
       // A value padded past the 255 characters of a DOS string is refused,
       // never read as the first 255 of it (/D10 here).
-      {"/D" + std::string(253, '0') + "1000", 1}, {"/D" + std::string(252, '0') + "030", 0},
-      {"/D9", 1},    {"/D10", 0},   {"/D360", 0}, {"/D361", 1},   {"/D", 1},     {"/Dabc", 1},
-      {"/D3x", 1},   {"/D-5", 1},   {"/D0", 1},   {"'/D$1E'", 0},   {"/d30", 0},   {"-D30", 0},
-      {"/D+10", 0},  {"/D999999999999", 1},
+      {"/D" + std::string(253, '0') + "1000", 1},
+      {"/D" + std::string(252, '0') + "030", 0},
+      {"/D9", 1},
+      {"/D10", 0},
+      {"/D360", 0},
+      {"/D361", 1},
+      {"/D", 1},
+      {"/Dabc", 1},
+      {"/D3x", 1},
+      {"/D-5", 1},
+      {"/D0", 1},
+      {"'/D$1E'", 0},
+      {"/d30", 0},
+      {"-D30", 0},
+      {"/D+10", 0},
+      {"/D999999999999", 1},
   };
   for (const Case& c : cases) {
     Write("vs6his.dat", history);

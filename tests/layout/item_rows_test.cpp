@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "layout/bulletin_file.h"
+#include "platform/byte_sink.h"
 
 namespace layout {
 namespace {
@@ -15,8 +16,8 @@ TEST(CentreFill, IsSignedAndTruncates) {
     size_t length;
     int16_t fill;
   };
-  const Case cases[] = {{0, 38}, {1, 37}, {10, 33}, {11, 32}, {40, 18}, {75, 0}, {76, 0}, {77, 0}, {78, -1},
-                        {80, -2}, {255, -89}};
+  const Case cases[] = {{0, 38}, {1, 37}, {10, 33}, {11, 32}, {40, 18},  {75, 0},
+                        {76, 0}, {77, 0}, {78, -1}, {80, -2}, {255, -89}};
   for (const Case& c : cases) EXPECT_EQ(CentreFill(std::string(c.length, 'p')), c.fill) << c.length;
 }
 
@@ -55,15 +56,15 @@ std::vector<RowKind> Kinds(const ItemRows& rows) {
 
 TEST(ItemRows, TheColouredPageAlwaysHasItsGapsAndThePlainOneOnlyForASingleDigit) {
   using K = RowKind;
-  const std::vector<K> withGap = {K::Credit, K::Header, K::Date, K::GapAfterDate, K::Text, K::Text,
-                                  K::GapBeforePrompt, K::Prompt};
+  const std::vector<K> withGap = {K::Credit, K::Header,          K::Date,  K::GapAfterDate, K::Text,
+                                  K::Text,   K::GapBeforePrompt, K::Prompt};
   const std::vector<K> withoutGap = {K::Credit, K::Header, K::Date, K::Text, K::Text, K::GapBeforePrompt, K::Prompt};
   struct Case {
     uint16_t day, month, year;
     bool plainGap;
   };
-  const Case cases[] = {{1, 1, 1995, true}, {25, 1, 1995, true}, {1, 12, 1995, true},
-                        {25, 12, 1995, false}, {25, 12, 7, true}, {10, 10, 10, false}};
+  const Case cases[] = {{1, 1, 1995, true},    {25, 1, 1995, true}, {1, 12, 1995, true},
+                        {25, 12, 1995, false}, {25, 12, 7, true},   {10, 10, 10, false}};
   const auto config = Config("Press Return");
   for (const Case& c : cases) {
     const auto item = Item(c.day, c.month, c.year, 2);
@@ -81,8 +82,8 @@ TEST(ItemRows, TheDateAndPromptLinesKeepTheirWidths) {
     uint16_t day, month, year;
     size_t width;
   };
-  const DateCase dates[] = {{1, 1, 1995, 77}, {10, 1, 1995, 77}, {1, 10, 1995, 77}, {10, 10, 1995, 78},
-                            {31, 12, 65535, 79}};
+  const DateCase dates[] = {
+      {1, 1, 1995, 77}, {10, 1, 1995, 77}, {1, 10, 1995, 77}, {10, 10, 1995, 78}, {31, 12, 65535, 79}};
   const auto x = Config("x");
   for (const DateCase& c : dates) {
     const auto item = Item(c.day, c.month, c.year, 1);
@@ -105,7 +106,8 @@ TEST(ItemRows, EachRunCarriesItsRole) {
   const ItemRows rows(item, config, Form::Coloured);
   const Row& date = rows.Rows()[2];
   std::string roles;
-  for (const layout::Run& run : date.Runs()) roles += run.role == Role::Figure ? 'F' : run.role == Role::Rule ? 'R' : '?';
+  for (const layout::Run& run : date.Runs())
+    roles += run.role == Role::Figure ? 'F' : run.role == Role::Rule ? 'R' : '?';
   EXPECT_EQ(roles, "FRFRFRR");
   EXPECT_EQ(Text(date).substr(0, 11), "5/11/1995 -");
   const Row& prompt = rows.Rows().back();
@@ -125,8 +127,8 @@ TEST(ItemRows, TrailingBlankLinesAreLeftOutButLineOneStays) {
     std::vector<int> spaces;  // lines of nothing but spaces
     int last;
   };
-  const Case cases[] = {{{}, {}, 1},         {{1}, {}, 1},    {{3}, {}, 3},      {{2, 18}, {}, 18},
-                        {{2}, {5, 18}, 2},   {{}, {1, 2}, 1}, {{17}, {18}, 17}};
+  const Case cases[] = {{{}, {}, 1},       {{1}, {}, 1},    {{3}, {}, 3},    {{2, 18}, {}, 18},
+                        {{2}, {5, 18}, 2}, {{}, {1, 2}, 1}, {{17}, {18}, 17}};
   for (const Case& c : cases) {
     auto item = Item(1, 1, 1995, 0);
     for (const int n : c.text) item.Lines[static_cast<size_t>(n - 1)] = "x";

@@ -26,7 +26,8 @@ TEST(Clock, DateIsTheLocalDate) {
   const Date east = Today();
   setenv("TZ", "YYY+12", 1);
   const Date west = Today();
-  if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
   tzset();
   EXPECT_NE(east, west);
 }

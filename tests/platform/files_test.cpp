@@ -1,7 +1,9 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
+#include "platform/record_reader.h"
+#include "support/open_descriptors.h"
 #include "temp_dir.h"
 
 namespace platform::testing {
@@ -32,8 +40,8 @@ TEST_F(Files, ResolveName) {
     std::string name, path;
   };
   const Case cases[] = {
-      {"Config.dat", "Config.dat"},          // the exact name first
-      {"config.dat", "CONFIG.DAT"},          // else the first match in sorted order
+      {"Config.dat", "Config.dat"},  // the exact name first
+      {"config.dat", "CONFIG.DAT"},  // else the first match in sorted order
       {"vs6.dat", "VS6.DAT"},
       {"VS6.DAT", "VS6.DAT"},
       {"sub/VS6HIS.DAT", "sub/Vs6His.Dat"},  // the last component folded...
@@ -140,14 +148,14 @@ TEST(DosErrors, FromErrno) {
     int read, write;
   };
   const Case cases[] = {
-      {ENOENT, 2, 2},     {ENOTDIR, 3, 3},    {ENAMETOOLONG, 3, 3}, {EMFILE, 4, 4},    {ENFILE, 4, 4},
-      {EACCES, 5, 5},     {EPERM, 5, 5},      {EROFS, 5, 5},        {EISDIR, 5, 5},    {EBADF, 6, 6},
-      {ENOSPC, 101, 101}, {EFBIG, 101, 101},  {EDQUOT, 101, 101},   {EIO, 100, 101},   {EINVAL, 100, 101},
+      {ENOENT, 2, 2},     {ENOTDIR, 3, 3},   {ENAMETOOLONG, 3, 3}, {EMFILE, 4, 4},  {ENFILE, 4, 4},
+      {EACCES, 5, 5},     {EPERM, 5, 5},     {EROFS, 5, 5},        {EISDIR, 5, 5},  {EBADF, 6, 6},
+      {ENOSPC, 101, 101}, {EFBIG, 101, 101}, {EDQUOT, 101, 101},   {EIO, 100, 101}, {EINVAL, 100, 101},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosErrorFromErrno(c.err), c.read) << c.err;
-    EXPECT_EQ(DosErrorFromErrno(c.err, false), c.read) << c.err;
-    EXPECT_EQ(DosErrorFromErrno(c.err, true), c.write) << c.err;
+    EXPECT_EQ(DosErrorFromErrno(c.err, FailedCall::Read), c.read) << c.err;
+    EXPECT_EQ(DosErrorFromErrno(c.err, FailedCall::Write), c.write) << c.err;
   }
 }
 
@@ -162,6 +170,74 @@ TEST(DosErrors, TextAndIoError) {
   EXPECT_EQ(e.code, 101);
   EXPECT_EQ(e.file, "NEWSHIS.ANS");
   EXPECT_STREQ(e.what(), "Runtime error 101: disk write error (NEWSHIS.ANS)");
+}
+
+// Every way through the opens, the probe, the reader and the durable writer
+// lets go of each descriptor it took, the failures' ways above all: a run of
+// the editor or of the purge makes thousands of these.
+TEST_F(Files, EveryWayThroughLetsGoOfItsDescriptors) {
+  WriteFile("vs6.dat", std::string(2 * 77, 'x'));
+  WriteFile("two.dat", "a file of two names");
+  ASSERT_EQ(link("two.dat", "second.dat"), 0);
+  WriteFile("read-only.dat", "old");
+  ASSERT_EQ(chmod("read-only.dat", 0444), 0);
+  fs::create_directory("sub");
+  fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  struct Case {
+    const char* what;
+    void (*run)();
+  };
+  const Case cases[] = {
+      {"a probe of a file", [] { ProbeFile("vs6.dat"); }},
+      {"a probe of a folder", [] { ProbeFile("folder"); }},
+      {"a probe of a FIFO", [] { ProbeFile("fifo"); }},
+      {"a probe of a file of two names", [] { ProbeFile("second.dat"); }},
+      {"an open", [] { OpenUnderLinkRule("vs6.dat", O_RDONLY); }},
+      {"an open refused: two names", [] { OpenUnderLinkRule("second.dat", O_RDWR); }},
+      {"an open refused: a FIFO", [] { OpenUnderLinkRule("fifo", O_RDWR); }},
+      {"an open refused: a folder", [] { OpenUnderLinkRule("folder", O_RDONLY); }},
+      {"a whole file read", [] { ReadWholeFile("vs6.dat"); }},
+      {"a whole file read of a probe", [] { ReadWholeFile(ProbeFile("vs6.dat")); }},
+      {"a reader read through",
+       [] {
+         RecordReader reader("vs6.dat", 77, 77, RecordReader::Blocks::Two);
+         while (reader.Next() != nullptr) {}
+       }},
+      {"a reader refused", [] { RecordReader("folder", 77); }},
+      {"a rewrite committed",
+       [] {
+         AtomicFile f("vs6.dat");
+         f.Put("new");
+         EXPECT_EQ(f.Commit(), "");
+       }},
+      {"a rewrite in another folder committed",
+       [] {
+         AtomicFile f("sub/new.dat");
+         f.Put("new");
+         EXPECT_EQ(f.Commit(), "");
+       }},
+      {"a rewrite given up",
+       [] {
+         AtomicFile f("sub/given-up.dat");
+         f.Put("half");
+       }},
+      {"a rewrite refused: read-only", [] { AtomicFile f("read-only.dat"); }},
+      {"a rewrite refused: no such folder", [] { AtomicFile f("missing/new.dat"); }},
+      {"files committed together",
+       [] {
+         AtomicFile one("one.dat"), other("sub/other.dat");
+         AtomicFile* const files[] = {&one, &other};
+         EXPECT_TRUE(CommitTogether(files).empty());
+       }},
+  };
+  for (const Case& c : cases) {
+    const size_t before = support::OpenDescriptors();
+    try {
+      c.run();
+    } catch (const IoError&) {}
+    EXPECT_EQ(support::OpenDescriptors(), before) << c.what;
+  }
 }
 
 using Atomic = TempDirTest;
@@ -180,7 +256,7 @@ TEST_F(Atomic, ReplacesTheFileOnlyAtCommit) {
     f.Put('c');
     f.Put(std::string_view("ontents\0x", 9));
     EXPECT_EQ(ReadFile("vs6.dat"), "old contents");
-    f.Commit();
+    EXPECT_EQ(f.Commit(), "");
     EXPECT_EQ(f.name(), "vs6.dat");
   }
   EXPECT_EQ(ReadFile("vs6.dat"), std::string("new contents\0x", 14));
@@ -205,12 +281,18 @@ TEST_F(Atomic, AbandonedRewriteLeavesNothing) {
 TEST_F(Atomic, LargeOutputPassesTheBuffer) {
   std::string big;
   for (int i = 0; i < 100000; ++i) big += static_cast<char>('a' + i % 26);
-  AtomicFile f("big.dat");
-  f.Put(big.substr(0, 10));
-  f.Put(big.substr(10, 70000));  // larger than the buffer in one piece
-  for (size_t i = 70010; i < big.size(); ++i) f.Put(big[i]);
-  f.Commit();
-  EXPECT_EQ(ReadFile("big.dat"), big);
+  // Pieces buffered and pieces written straight through, the latter sent on
+  // to the disk at once or not: the file is the bytes in their order.
+  for (const bool early : {false, true}) {
+    AtomicFile f("big.dat");
+    if (early) f.SetEarlyWriteBack();
+    f.Put(big.substr(0, 10));
+    f.Put(big.substr(10, 70000));  // larger than the buffer in one piece
+    for (size_t i = 70010; i < 80000; ++i) f.Put(big[i]);
+    f.Put(big.substr(80000, 20000));  // a large piece after buffered ones
+    EXPECT_EQ(f.Commit(), "");
+    EXPECT_EQ(ReadFile("big.dat"), big) << (early ? "early write-back" : "plain");
+  }
 }
 
 // Small pieces are gathered, large ones go to the file as they are: whatever
@@ -237,7 +319,7 @@ TEST_F(Atomic, PiecesOfEverySizeArriveInOrder) {
         f.Put(piece);
         want += piece;
       }
-      f.Commit();
+      EXPECT_EQ(f.Commit(), "");
     }
     EXPECT_TRUE(ReadFile("mixed.dat") == want) << c.buffer << " " << c.pieces.size();
   }
@@ -247,7 +329,7 @@ TEST_F(Atomic, CaseFoldedNameRewritesTheFileThere) {
   WriteFile("CONFIG.DAT", "old");
   AtomicFile f("config.dat");
   f.Put("new");
-  f.Commit();
+  EXPECT_EQ(f.Commit(), "");
   EXPECT_EQ(Listing(), "CONFIG.DAT");
   EXPECT_EQ(ReadFile("CONFIG.DAT"), "new");
 }
@@ -257,13 +339,13 @@ TEST_F(Atomic, KeepsPermissionsAndNewFilesFollowTheUmask) {
   chmod("kept.dat", 0640);
   {
     AtomicFile f("kept.dat");
-    f.Commit();
+    EXPECT_EQ(f.Commit(), "");
   }
   EXPECT_EQ(ModeOf("kept.dat"), 0640u);
   const mode_t old = umask(027);
   {
     AtomicFile f("new.dat");
-    f.Commit();
+    EXPECT_EQ(f.Commit(), "");
   }
   umask(old);
   EXPECT_EQ(ModeOf("new.dat"), 0640u);
@@ -278,7 +360,7 @@ TEST_F(Atomic, ThroughASymlinkTheTargetIsReplaced) {
   {
     AtomicFile f("vs6.dat");
     f.Put("new");
-    f.Commit();
+    EXPECT_EQ(f.Commit(), "");
   }
   EXPECT_TRUE(fs::is_symlink("vs6.dat"));
   EXPECT_EQ(ReadFile("real/VS6.DAT"), "new");
@@ -347,6 +429,55 @@ int StatusOfLimitedWrite(rlim_t bytes, const std::function<void()>& writeIt) {
   return status;
 }
 
+// A writer outside the old file's group cannot give the new file back to it:
+// the rewrite is done all the same, and each commit hands back the one line
+// that says so (CommitTogether the lines of the files that lost theirs, in
+// their order), for the program to tell where it tells such things.
+TEST_F(Atomic, AGroupThatCannotBeKeptComesBackFromTheCommit) {
+  if (geteuid() != 0) GTEST_SKIP() << "a writer outside the file's group needs another user";
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  for (const char* name : {"vs6.dat", "NEWS.ANS", "NEWS.AVT", "own.dat"}) {
+    WriteFile(name, "old");
+    ASSERT_EQ(chmod(name, 0666), 0);
+  }
+  for (const char* name : {"vs6.dat", "NEWS.ANS", "NEWS.AVT"}) ASSERT_EQ(chown(name, 2001, 3001), 0);
+  ASSERT_EQ(chown("own.dat", 2010, 3002), 0);
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The child's findings as its exit code: 0 when each line is as it must be.
+    int failed = 0;
+    if (setgroups(0, nullptr) != 0 || setgid(3002) != 0 || setuid(2010) != 0) _exit(99);
+    try {
+      AtomicFile one("vs6.dat");
+      one.Put("new");
+      const std::string notice = one.Commit();
+      if (notice !=
+          "vs6.dat: the new file could not be given back to group 3001 (this user is not in it); "
+          "it now belongs to group 3002.")
+        failed |= 1;
+      if (!one.Commit().empty()) failed |= 2;  // told once
+      AtomicFile ans("NEWS.ANS"), own("own.dat"), avt("NEWS.AVT");
+      AtomicFile* const files[] = {&ans, &own, &avt};
+      const std::vector<std::string> notices = CommitTogether(files);
+      if (notices.size() != 2 || notices[0].rfind("NEWS.ANS: the new file could not", 0) != 0 ||
+          notices[1].rfind("NEWS.AVT: the new file could not", 0) != 0)
+        failed |= 4;
+    } catch (const IoError&) {
+      failed |= 8;
+    }
+    _exit(failed);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the line, 2: told twice, 4: the lines of the files together, 8: refused";
+  EXPECT_EQ(ReadFile("vs6.dat"), "new");
+  struct stat st {};
+  ASSERT_EQ(stat("NEWS.AVT", &st), 0);
+  EXPECT_EQ(st.st_gid, 3002u);
+}
+
 // A write that the disk refuses (a file size limit stands in for a full disk):
 // the old file stays whole and no temporary is left.
 TEST_F(Atomic, FailedWriteLeavesTheOldFileWhole) {
@@ -355,7 +486,7 @@ TEST_F(Atomic, FailedWriteLeavesTheOldFileWhole) {
   const int status = StatusOfLimitedWrite(4096, [] {
     AtomicFile f("vs6his.dat");
     for (int i = 0; i < 100; ++i) f.Put(std::string(1000, 'n'));
-    f.Commit();
+    static_cast<void>(f.Commit());
   });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with 101";
@@ -369,11 +500,40 @@ TEST_F(Atomic, FailureAtCommitLeavesTheOldFileWhole) {
   const int status = StatusOfLimitedWrite(10, [] {
     AtomicFile f("vs6.dat");
     f.Put("more than ten bytes");
-    f.Commit();
+    static_cast<void>(f.Commit());
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadFile("vs6.dat"), "old");
   EXPECT_EQ(Listing(), "vs6.dat");
+}
+
+// Files replaced together, here and through a link into another folder: each
+// is replaced whole in its own folder, with no temporary left, and data
+// synced beforehand changes nothing of that.
+TEST_F(Atomic, FilesCommittedTogetherAreEachReplaced) {
+  fs::create_directory("other");
+  WriteFile("NEWSHIS.ANS", "old ans");
+  WriteFile("NEWSHIS.AVT", "old avt");
+  WriteFile("other/listing.asc", "old asc");
+  fs::create_symlink("other/listing.asc", "NEWSHIS.ASC");
+  {
+    AtomicFile ans("NEWSHIS.ANS"), avt("NEWSHIS.AVT"), asc("NEWSHIS.ASC");
+    ans.Put("new ans");
+    avt.Put("new ");
+    avt.SyncData();
+    avt.Put("avt");
+    asc.Put("new asc");
+    asc.SyncData();
+    EXPECT_EQ(ReadFile("NEWSHIS.AVT"), "old avt");
+    AtomicFile* const files[] = {&ans, &avt, &asc};
+    EXPECT_TRUE(CommitTogether(files).empty());
+  }
+  EXPECT_EQ(ReadFile("NEWSHIS.ANS"), "new ans");
+  EXPECT_EQ(ReadFile("NEWSHIS.AVT"), "new avt");
+  EXPECT_EQ(ReadFile("other/listing.asc"), "new asc");
+  EXPECT_TRUE(fs::is_symlink("NEWSHIS.ASC"));
+  EXPECT_EQ(Listing(), "NEWSHIS.ANS NEWSHIS.ASC NEWSHIS.AVT other");
+  EXPECT_EQ(Listing("other"), "listing.asc");
 }
 
 using Records = TempDirTest;
@@ -392,6 +552,42 @@ TEST_F(Records, StreamsWholeRecordsAndIgnoresAPartialTail) {
   }
   EXPECT_FALSE(reader.Next(rec));
   EXPECT_FALSE(reader.Next(rec));
+}
+
+// Records taken a block at a time come in file order, whole, each once, as
+// many as a block holds, and mixed with single ones.
+TEST_F(Records, WholeBlocksOfRecords) {
+  std::string bytes;
+  for (int r = 0; r < 10; ++r) bytes += std::string(7, static_cast<char>('a' + r));
+  bytes += "cut";  // a record cut short
+  WriteFile("h.dat", bytes);
+  RecordReader reader("h.dat", 7, 3 * 7 + 5);  // three whole records a block
+  std::string seen, sizes;
+  const uint8_t* first = nullptr;
+  ASSERT_NE(reader.Next(), nullptr);  // a
+  for (size_t n; (n = reader.NextRecords(first)) != 0;) {
+    seen.append(reinterpret_cast<const char*>(first), n * 7);
+    sizes += std::to_string(n);
+  }
+  EXPECT_EQ(sizes, "2331");  // the rest of the first block, then whole ones
+  EXPECT_EQ(seen, bytes.substr(7, 9 * 7));
+  EXPECT_EQ(reader.NextRecords(first), 0u);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(reader.Next(), nullptr);
+
+  // With two blocks, what was handed out stays as it was while the next block
+  // is read.
+  RecordReader two("h.dat", 7, 3 * 7 + 5, RecordReader::Blocks::Two);
+  std::string kept;
+  const uint8_t* before = nullptr;
+  size_t beforeCount = two.NextRecords(before);
+  for (const uint8_t* next; beforeCount != 0;) {
+    const size_t n = two.NextRecords(next);
+    kept.append(reinterpret_cast<const char*>(before), beforeCount * 7);
+    before = next;
+    beforeCount = n;
+  }
+  EXPECT_EQ(kept, bytes.substr(0, 10 * 7));
 }
 
 TEST_F(Records, EmptyAndMissingFiles) {
@@ -436,10 +632,23 @@ TEST_F(Records, ReaderFromAProbeReadsTheFileThatWasLookedAt) {
     std::function<void()> swap;
   };
   const Case cases[] = {
-      {"a file renamed over it", [] { WriteFile("other", std::string(77 * 3, 'O')); fs::rename("other", "VS6.DAT"); }},
+      {"a file renamed over it",
+       [] {
+         WriteFile("other", std::string(77 * 3, 'O'));
+         fs::rename("other", "VS6.DAT");
+       }},
       {"the name removed", [] { fs::remove("VS6.DAT"); }},
-      {"a FIFO", [] { fs::remove("VS6.DAT"); ASSERT_EQ(mkfifo("VS6.DAT", 0644), 0); }},
-      {"a link", [] { WriteFile("elsewhere", "x"); fs::remove("VS6.DAT"); fs::create_symlink("elsewhere", "VS6.DAT"); }},
+      {"a FIFO",
+       [] {
+         fs::remove("VS6.DAT");
+         ASSERT_EQ(mkfifo("VS6.DAT", 0644), 0);
+       }},
+      {"a link",
+       [] {
+         WriteFile("elsewhere", "x");
+         fs::remove("VS6.DAT");
+         fs::create_symlink("elsewhere", "VS6.DAT");
+       }},
   };
   for (const Case& c : cases) {
     fs::remove("VS6.DAT");

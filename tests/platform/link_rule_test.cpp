@@ -9,7 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/atomic_file.h"
+#include "platform/descriptor.h"
+#include "platform/dos_errors.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
+#include "platform/link_rule.h"
 #include "temp_dir.h"
 
 namespace platform {
@@ -38,24 +43,22 @@ class LinkRule : public TempDirTest {
     s.probed = probe.kind != FileKind::RefusedLink;
     s.read = ReadWholeFile(name).has_value();
     try {
-      close(OpenUnderLinkRule(name, O_RDWR));
+      const Descriptor opened = OpenUnderLinkRule(name, O_RDWR);
       s.opened = true;
-    } catch (const IoError&) {
-    }
+    } catch (const IoError&) {}
     try {
       AtomicFile f(name);
       f.Put("written");
-      f.Commit();
+      EXPECT_EQ(f.Commit(), "");
       s.rewritten = true;
-    } catch (const IoError&) {
-    }
+    } catch (const IoError&) {}
     return s;
   }
 };
 
 TEST(LinkRuleNames, TheProgramsOwnNames) {
-  for (const char* own : {"vs6.lck", "VS6HIS.DAT", "board/vs6his.dat", "vs6-unsaved.txt", "vs6.dat.bak", "news.dat.bak7",
-                          ".vs6.dat.AbC123", "vsnews-calls.dat", "VSNEWS-CALLS.DAT"})
+  for (const char* own : {"vs6.lck", "VS6HIS.DAT", "board/vs6his.dat", "vs6-unsaved.txt", "vs6.dat.bak",
+                          "news.dat.bak7", ".vs6.dat.AbC123", "vsnews-calls.dat", "VSNEWS-CALLS.DAT"})
     EXPECT_TRUE(IsProgramsOwnName(own)) << own;
   for (const char* theirs : {"vs6.dat", "config.dat", "NEWS.ANS", "NEWSHIS.ASC", "vs6.dat.bak10", "bak", ".profile"})
     EXPECT_FALSE(IsProgramsOwnName(theirs)) << theirs;
@@ -73,10 +76,16 @@ TEST_F(LinkRule, EachOpenerFollowsALinkOnlyWhereTheRuleAllows) {
     uid_t owner;
     bool followed;
   } cases[] = {
-      {"NEWS.ANS", 0, true},           {"NEWS.ANS", kFolderOwner, true},    {"NEWS.ANS", kOtherMember, false},
-      {"vs6.dat", kOtherMember, false}, {"vs6his.dat", 0, false},           {"vs6his.dat", kFolderOwner, false},
-      {"vs6.lck", kOtherMember, false}, {"vs6-unsaved.txt", kOtherMember, false},
-      {"vs6.dat.bak", kOtherMember, false}, {"vsnews-calls.dat", kFolderOwner, false},
+      {"NEWS.ANS", 0, true},
+      {"NEWS.ANS", kFolderOwner, true},
+      {"NEWS.ANS", kOtherMember, false},
+      {"vs6.dat", kOtherMember, false},
+      {"vs6his.dat", 0, false},
+      {"vs6his.dat", kFolderOwner, false},
+      {"vs6.lck", kOtherMember, false},
+      {"vs6-unsaved.txt", kOtherMember, false},
+      {"vs6.dat.bak", kOtherMember, false},
+      {"vsnews-calls.dat", kFolderOwner, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " linked by " + std::to_string(c.owner));
@@ -183,7 +192,7 @@ TEST_F(LinkRule, AFolderSwappedForALinkDuringARewriteSendsNothingElsewhere) {
     try {
       AtomicFile f("sub/NEWS.ASC");
       f.Put("bulletin");
-      f.Commit(AtomicFile::FolderSync::Skip);
+      EXPECT_EQ(f.Commit(AtomicFile::FolderSync::Skip), "");
       ++written;
     } catch (const IoError&) {}
   }
@@ -221,7 +230,7 @@ TEST_F(LinkRule, TheNextRewriteRemovesWhatKilledWritersLeft) {
     f.Put("the live writer's");
     char c = 'r';
     if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(2);
-    f.Commit();
+    EXPECT_EQ(f.Commit(), "");
     _exit(0);
   }
   char c = 0;
@@ -247,7 +256,7 @@ TEST_F(LinkRule, TheNextRewriteRemovesWhatKilledWritersLeft) {
   {
     AtomicFile clean("vs6.dat");
     clean.Put("clean");
-    clean.Commit();
+    EXPECT_EQ(clean.Commit(), "");
   }
   EXPECT_EQ(ReadFile("vs6.dat"), "clean");
   EXPECT_EQ(support::SortedNames(".").size(), 5u) << "the live one stays: " << Listing();

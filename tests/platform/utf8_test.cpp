@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "platform/cp437.h"
-
 namespace platform {
 namespace {
 

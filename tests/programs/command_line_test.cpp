@@ -104,11 +104,11 @@ class CommandLineTest : public ::testing::Test {
   Outcome Run(const std::string& program, const std::string& args, const std::string& input = "",
               const std::string& path = "/usr/bin:/bin") const {
     WriteFile(root_ / "in", input);
-    const std::string script = "cd " + ShellQuote(board_.string()) + " || exit 99; export PATH=" +
-                               ShellQuote(path) + "; exec " + ShellQuote(VS_SOURCE_DIR "/tests/support/fixed_date") + " '1995-03-15 12:00:00' timeout 20 " +
-                               ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args + " < " +
-                               ShellQuote((root_ / "in").string()) + " > " + ShellQuote((root_ / "out").string()) +
-                               " 2> " + ShellQuote((root_ / "err").string());
+    const std::string script =
+        "cd " + ShellQuote(board_.string()) + " || exit 99; export PATH=" + ShellQuote(path) + "; exec " +
+        ShellQuote(VS_SOURCE_DIR "/tests/support/fixed_date") + " '1995-03-15 12:00:00' timeout 20 " +
+        ShellQuote(std::string(VS_BIN_DIR) + "/" + program) + " " + args + " < " + ShellQuote((root_ / "in").string()) +
+        " > " + ShellQuote((root_ / "out").string()) + " 2> " + ShellQuote((root_ / "err").string());
     Outcome o;
     o.code = support::RunBash(script);
     o.out = ReadFile(root_ / "out");
@@ -122,8 +122,7 @@ class CommandLineTest : public ::testing::Test {
   std::string PathWithoutLp() const {
     const fs::path tools = root_ / "tools";
     fs::create_directories(tools);
-    for (const char* tool : {"timeout", "ls", "head"})
-      fs::create_symlink(fs::path("/usr/bin") / tool, tools / tool);
+    for (const char* tool : {"timeout", "ls", "head"}) fs::create_symlink(fs::path("/usr/bin") / tool, tools / tool);
     return tools.string();
   }
 
@@ -199,8 +198,25 @@ TEST_F(CommandLineTest, HelpNamesSwitchesOptionsFilesShippedFilesAndManualPages)
   };
   const Case cases[] = {
       {"vs6",
-       {"/L<file>", "/?", "/W", "/V", "/D", "--quiet", "--help", "--version", "config.dat", "vs6.hlp", "vs6.dat",
-        "vs6his.dat", "share/vestamar/", "cp ", "vs6(1)", "vsnews(1)", "vestamar(5)", "Exit codes", "75 the board",
+       {"/L<file>",
+        "/?",
+        "/W",
+        "/V",
+        "/D",
+        "--quiet",
+        "--help",
+        "--version",
+        "config.dat",
+        "vs6.hlp",
+        "vs6.dat",
+        "vs6his.dat",
+        "share/vestamar/",
+        "cp ",
+        "vs6(1)",
+        "vsnews(1)",
+        "vestamar(5)",
+        "Exit codes",
+        "75 the board",
         "with no\nterminal, only the switches /W and /D run"}},
       {"vs6his",
        {"/W", "/P", "/Dxx", "--quiet", "--help", "--version", "vs6his.dat", "temp.dat", "NEWSHIS.ANS",
@@ -409,8 +425,8 @@ TEST_F(CommandLineTest, MissingSpoolerIsToldOncePerPrintout) {
     const char* program;
     const char* args;
   };
-  for (const Case& c : {Case{"vs6", "/W"}, Case{"vs6", "--quiet /W"}, Case{"vs6his", "/P"},
-                        Case{"vs6his", "--quiet /P /W"}}) {
+  for (const Case& c :
+       {Case{"vs6", "/W"}, Case{"vs6", "--quiet /W"}, Case{"vs6his", "/P"}, Case{"vs6his", "--quiet /P /W"}}) {
     SCOPED_TRACE(std::string(c.program) + " " + c.args);
     const std::string name(c.program);
     const std::string message = name + ": Nothing was printed: the print spooler lp was not found on PATH\n" + name +

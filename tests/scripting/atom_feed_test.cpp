@@ -26,8 +26,8 @@ bool HaveTool(const std::string& check) { return support::RunBash(check + " > /d
 // The feed of the board as a feed reader reads it.
 Json ReadBack(const std::string& file) {
   const std::string out = file + ".json";
-  const int code = support::RunBash(VS_PYTHON " '" VS_SOURCE_DIR "/tests/scripting/read_feed.py' '" + file + "' > '" +
-                                    out + "'");
+  const int code =
+      support::RunBash(VS_PYTHON " '" VS_SOURCE_DIR "/tests/scripting/read_feed.py' '" + file + "' > '" + out + "'");
   EXPECT_EQ(code, 0);
   return Json::parse(support::ReadFile(out));
 }
@@ -148,8 +148,8 @@ TEST_F(AtomFeedTest, AFeedReaderReadsTitlesDatesAndTextAndSkipsTheUndated) {
 // An entry's id names its item for a reader: a move, an add before it or a
 // save of another item must not make it look like news again.
 TEST_F(AtomFeedTest, IdsStayWithTheirItemsThroughAMoveAndAnotherItemsSave) {
-  WriteItems({Dated("Alpha", 1, 2, 2024), Dated("Beta", 1, 2, 2024), Dated("Gamma", 3, 2, 2024),
-              Dated("Beta", 1, 2, 2024)});
+  WriteItems(
+      {Dated("Alpha", 1, 2, 2024), Dated("Beta", 1, 2, 2024), Dated("Gamma", 3, 2, 2024), Dated("Beta", 1, 2, 2024)});
   auto ids = [&] {
     const Outcome o = Vsnews({"feed", "--url", kUrl});
     EXPECT_EQ(o.code, 0) << o.err;

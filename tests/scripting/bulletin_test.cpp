@@ -100,8 +100,8 @@ TEST_F(BulletinCommandTest, EachFormatIsTheFileVs6WritesForATableOfOnlyTheChosen
           EXPECT_EQ(o.out, "");
         } else {
           ASSERT_TRUE(std::filesystem::exists(board / f.file));
-          EXPECT_TRUE(o.out == support::ReadFile(board / f.file)) << o.out.size() << " bytes against "
-                                                                  << support::ReadFile(board / f.file).size();
+          EXPECT_TRUE(o.out == support::ReadFile(board / f.file))
+              << o.out.size() << " bytes against " << support::ReadFile(board / f.file).size();
         }
       }
     }

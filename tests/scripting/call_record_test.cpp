@@ -14,7 +14,8 @@
 #include <functional>
 #include <thread>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
+#include "platform/utf8.h"
 #include "scripting/door_caller.h"
 #include "support/file_bytes.h"
 #include "support/open_descriptors.h"

@@ -13,7 +13,7 @@ namespace {
 
 using CommandLineTest = VsnewsTest;
 
-const char* const kCommandNames[] = {"list", "show", "add", "edit", "delete", "move",
+const char* const kCommandNames[] = {"list",   "show",   "add",  "edit", "delete",   "move",
                                      "export", "import", "html", "feed", "bulletin", "help"};
 
 TEST_F(CommandLineTest, EveryHelpFitsEightyColumnsAndHelpIsACommandToo) {
@@ -111,8 +111,11 @@ TEST_F(CommandLineTest, AnItemWithNoHeaderAndNoTextIsRefused) {
     std::vector<std::string> args;
     std::string input;
   };
-  for (const Case& c : std::vector<Case>{{{"add"}, ""}, {{"add"}, "\n\n  \n"}, {{"add", "-"}, "\r\n"},
-                                         {{"add", "--header", ""}, ""}, {{"add", "--header", "   "}, "\n\n"}}) {
+  for (const Case& c : std::vector<Case>{{{"add"}, ""},
+                                         {{"add"}, "\n\n  \n"},
+                                         {{"add", "-"}, "\r\n"},
+                                         {{"add", "--header", ""}, ""},
+                                         {{"add", "--header", "   "}, "\n\n"}}) {
     SCOPED_TRACE(c.args.back() + "|" + c.input);
     const Outcome o = Vsnews(c.args, c.input);
     EXPECT_EQ(o.code, 1);

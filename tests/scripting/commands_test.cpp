@@ -6,8 +6,8 @@
 
 #include "common/board_lock.h"
 #include "scripting/json_table.h"
-#include "vsnews_fixture.h"
 #include "support/message_body.h"
+#include "vsnews_fixture.h"
 
 namespace scripting::testing {
 namespace {
@@ -173,8 +173,8 @@ TEST_F(CommandsTest, MoveReordersAndKeepsEveryOtherByte) {
     std::string from, to;
     std::vector<int> order;
   };
-  for (const Case& c : {Case{"5", "1", {5, 1, 2, 3, 4}}, Case{"1", "4", {2, 3, 4, 1, 5}}, Case{"3", "3", {1, 2, 3, 4, 5}},
-                        Case{"2", "5", {1, 3, 4, 5, 2}}}) {
+  for (const Case& c : {Case{"5", "1", {5, 1, 2, 3, 4}}, Case{"1", "4", {2, 3, 4, 1, 5}},
+                        Case{"3", "3", {1, 2, 3, 4, 5}}, Case{"2", "5", {1, 3, 4, 5, 2}}}) {
     SCOPED_TRACE(c.from + " to " + c.to);
     support::WriteFile("vs6.dat", before);
     const Outcome o = Vsnews({"move", c.from, c.to});
@@ -202,7 +202,9 @@ TEST_F(CommandsTest, ExportThenImportGivesTheDatabaseBackByteForByte) {
     if (c.items == 30) {
       // Every code page 437 byte somewhere in the text, the control codes and
       // 0 included, and a damaged length above the capacity.
-      for (int b = 0; b < 256; ++b) before[83 + 4 * 77 + 1 + static_cast<size_t>(b % 76) + 1469 * static_cast<size_t>(b / 76)] = static_cast<char>(b);
+      for (int b = 0; b < 256; ++b)
+        before[83 + 4 * 77 + 1 + static_cast<size_t>(b % 76) + 1469 * static_cast<size_t>(b / 76)] =
+            static_cast<char>(b);
       for (size_t n = 0; n < 4; ++n) before[n * 1469 + 83 + 4 * 77] = 76;
       before[7 * 1469 + 4] = static_cast<char>(200);
       support::WriteFile("vs6.dat", before);
@@ -254,9 +256,11 @@ TEST_F(CommandsTest, WritesWaitForTheBoardLockOrEndWithTheBusyCode) {
   const std::string before = WriteTable(1);
   auto editor = common::BoardLock::TryTake("vs6");
   ASSERT_TRUE(editor);
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"add", "--header", "x"}, {"edit", "1", "--header", "y"}, {"delete", "1"}, {"move", "1", "1"},
-           {"import", "-"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"add", "--header", "x"},
+                                                                                    {"edit", "1", "--header", "y"},
+                                                                                    {"delete", "1"},
+                                                                                    {"move", "1", "1"},
+                                                                                    {"import", "-"}}) {
     SCOPED_TRACE(args[0]);
     const Outcome o = Vsnews(args, "{\"format\":\"vestamar-news\",\"version\":1,\"items\":[]}");
     EXPECT_EQ(o.code, common::kExitBoardBusy);

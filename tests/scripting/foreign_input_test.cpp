@@ -46,8 +46,8 @@ TEST_F(ForeignInputTest, AnEndlessInputIsRefusedAfterTheLimitAndOneByteMore) {
     std::ostringstream out, err;
     const int code = RunVsnews(c.args, {in, out, err, false});
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(err.str(), "vsnews " + c.args[0] + ": standard input is too large (more than " +
-                             std::to_string(c.limit) + " bytes)\n");
+    EXPECT_EQ(err.str(), "vsnews " + c.args[0] + ": standard input is too large (more than " + std::to_string(c.limit) +
+                             " bytes)\n");
     EXPECT_LE(endless.given, c.limit + 1 + 4096);  // what was read, give or take one block of the stream
     EXPECT_FALSE(std::filesystem::exists("vs6.dat"));
   }
@@ -79,11 +79,13 @@ TEST_F(ForeignInputTest, JsonTooDeepOutOfRangeOrWithATwiceGivenKeyIsRefusedWithI
       // 200,000 lists in a member, then another member: the stack was exhausted.
       {"deep lists", "{\"format\":\"vestamar-news\",\"items\":" + Nested(200000) + ",\"version\":1}",
        "vsnews import: line 1, column 50: the document nests deeper than 16 levels\n"},
-      {"deep objects", head + "\"items\":" + [] {
-         std::string s;
-         for (int i = 0; i < 30; ++i) s += "{\"a\":";
-         return s + "1" + std::string(30, '}') + "}";
-       }(),
+      {"deep objects",
+       head + "\"items\":" +
+           [] {
+             std::string s;
+             for (int i = 0; i < 30; ++i) s += "{\"a\":";
+             return s + "1" + std::string(30, '}') + "}";
+           }(),
        "line 1, column 122: the document nests deeper than 16 levels"},
       {"one level too deep", head + "\"items\":" + Nested(16) + "}", "nests deeper than 16 levels"},
       {"a number beyond any double", withText("1e400"), "line 1, column 139: the number 1e400 is out of range"},
@@ -121,8 +123,10 @@ TEST_F(ForeignInputTest, NoMessageRepeatsAControlOrBidiCharacterRaw) {
   WriteTable(1);
   const std::string osc52 = "\x1b]52;c;aGk=\x07";
   const std::string title = "\x1b]0;pwned\x07";
+  // clang-format off
   const std::string csi = "\xC2\x9B" "31m";  // U+009B, the one-character CSI
   const std::string rlo = "\xE2\x80\xAE";    // U+202E, right-to-left override
+  // clang-format on
   auto json = [](const std::string& s) { return Json(s).dump(); };
   struct Case {
     std::vector<std::string> args;
@@ -130,7 +134,8 @@ TEST_F(ForeignInputTest, NoMessageRepeatsAControlOrBidiCharacterRaw) {
     std::string says;  // what stands escaped in the message
   };
   const std::vector<Case> cases = {
-      {{"import", "-"}, "{\"format\":\"vestamar-news\",\"version\":1,\"items\":[]," + json(osc52) + ":1}",
+      {{"import", "-"},
+       "{\"format\":\"vestamar-news\",\"version\":1,\"items\":[]," + json(osc52) + ":1}",
        "unknown field \"\\x1B]52;c;aGk=\\x07\""},
       {{"import", "-"}, "{\"format\":" + json(title) + ",\"version\":1,\"items\":[]}", "found \"\\x1B]0;pwned\\x07\""},
       {{"import", "-"},
@@ -138,7 +143,8 @@ TEST_F(ForeignInputTest, NoMessageRepeatsAControlOrBidiCharacterRaw) {
        "\"year\":0},\"colours\":{\"header\":1,\"line\":1,\"text\":1,\"background\":0},\"lines\":[],\"stored\":{" +
            json("line " + csi) + ":\"00\"}}]}",
        "unknown field \"line \\u009B31m\""},
-      {{"import", "-"}, "{\"format\":\"vestamar-news\",\"version\":1,\"items\":[],\"x\":1,\"x\":" + csi + "}",
+      {{"import", "-"},
+       "{\"format\":\"vestamar-news\",\"version\":1,\"items\":[],\"x\":1,\"x\":" + csi + "}",
        "the key \"x\" is given twice"},
       {{"import", "-"}, "{\"format\":\"vestamar-news\" \x1b[2J}", "the JSON is broken"},
       {{"add"}, "Header\nline " + csi + "\n", "\"\\u009B\" (U+009B)"},

@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "scripting/atom_feed.h"
 #include "support/shell.h"
 #include "vsnews_fixture.h"
@@ -97,7 +97,8 @@ TEST(BulletinPage, TheMarkupOfEveryCodeReadsBackAsItsGlyph) {
        it != std::sregex_iterator(); ++it) {
     const std::smatch& m = *it;
     if (m[1].matched) shown += static_cast<char32_t>(std::stoul(m[1].str(), nullptr, 16));
-    else if (m[2].matched) shown += m[2] == "lt" ? U'<' : m[2] == "gt" ? U'>' : m[2] == "amp" ? U'&' : m[2] == "quot" ? U'"' : U'\'';
+    else if (m[2].matched)
+      shown += m[2] == "lt" ? U'<' : m[2] == "gt" ? U'>' : m[2] == "amp" ? U'&' : m[2] == "quot" ? U'"' : U'\'';
     else if (m[3].matched) shown += static_cast<char32_t>(static_cast<unsigned char>(m[3].str()[0]));
   }
   for (size_t line = 0; line * 64 < codes.size(); ++line) {
@@ -111,8 +112,12 @@ class HtmlPageTest : public VsnewsTest {
  protected:
   // A two-item board: a header full of markup, and code page 437 glyphs.
   void TwoItems() {
-    ASSERT_EQ(Vsnews({"add"}, "<b>Fish & \"Chips\"</b> 'tonight'\nbring a modem & a smile <3\n"
-                              "  \xE2\x96\x91\xE2\x96\x92\xE2\x96\x93 Prices from \xC2\xA3" "2\n").code, 0);
+    ASSERT_EQ(Vsnews({"add"},
+                     "<b>Fish & \"Chips\"</b> 'tonight'\nbring a modem & a smile <3\n"
+                     "  \xE2\x96\x91\xE2\x96\x92\xE2\x96\x93 Prices from \xC2\xA3"
+                     "2\n")
+                  .code,
+              0);
     ASSERT_EQ(Vsnews({"add", "--colours", "15,9,11,1"}, "New files\nVESTAMAR.ZIP  the news editor\n").code, 0);
   }
 };
@@ -152,8 +157,9 @@ TEST_F(HtmlPageTest, ChromiumShowsTheTextAsWrittenAndNoMarkupFromTheItems) {
   TwoItems();
   ASSERT_EQ(Vsnews({"html", "--output", "page.html"}).code, 0);
   std::filesystem::create_directory("profile");
-  const std::string flags = std::string("--headless --disable-gpu --no-first-run --disable-background-networking "
-                                        "--disable-component-update --disable-sync --user-data-dir=") +
+  const std::string flags = std::string(
+                                "--headless --disable-gpu --no-first-run --disable-background-networking "
+                                "--disable-component-update --disable-sync --user-data-dir=") +
                             (temp_.path() / "profile").string() + (getuid() == 0 ? " --no-sandbox" : "");
   const std::string page = "file://" + (temp_.path() / "page.html").string();
   ASSERT_EQ(support::RunBash("timeout 60 chromium " + flags + " --dump-dom '" + page + "' > dom.html 2> /dev/null"), 0);
@@ -162,7 +168,9 @@ TEST_F(HtmlPageTest, ChromiumShowsTheTextAsWrittenAndNoMarkupFromTheItems) {
   // The header's markup is text on the page, not elements.
   EXPECT_EQ(dom.find("<b>"), std::string::npos);
   EXPECT_NE(dom.find("&lt;b&gt;Fish &amp; \"Chips\"&lt;/b&gt; 'tonight'"), std::string::npos) << dom.substr(0, 2000);
-  EXPECT_NE(dom.find("\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93 Prices from \xC2\xA3" "2"), std::string::npos);
+  EXPECT_NE(dom.find("\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93 Prices from \xC2\xA3"
+                     "2"),
+            std::string::npos);
   EXPECT_NE(dom.find("VESTAMAR.ZIP  the news editor"), std::string::npos);
   EXPECT_NE(dom.find("Vestamar 6.22 news bulletin"), std::string::npos);
   EXPECT_NE(dom.find("\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80[</span>"), std::string::npos);  // ─── from C4h

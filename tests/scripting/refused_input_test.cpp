@@ -50,6 +50,7 @@ TEST_F(RefusedInputTest, EveryFaultIsNamedAndNothingChanges) {
     std::vector<std::string> errors;  // each line of stderr contains its text, in order
   };
   const std::string longLine(77, 'x');
+  // clang-format off
   const std::vector<Case> cases = {
       {"a header too long", {"add"}, std::string(71, 'H') + "\ntext\n",
        {"vsnews add: line 1: the header is 71 characters long; a header holds at most 70"}},
@@ -128,6 +129,7 @@ TEST_F(RefusedInputTest, EveryFaultIsNamedAndNothingChanges) {
        Document([](Json& d) { d["items"][0]["stored"] = {{"line 1", "04" + std::string(152, '0')}}; }),
        {"item 1 stored.line 1: the stored bytes hold another text than the field itself"}},
   };
+  // clang-format on
   const auto before = Files();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,11 +165,20 @@ TEST_F(RefusedInputTest, EveryCommandOutsideABoardSaysWhatIsMissingAndCreatesNot
     SCOPED_TRACE(withTable ? "a vs6.dat there" : "an empty folder");
     if (withTable) WriteTable(2);
     const auto before = Files();
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"list"}, {"show", "1"}, {"export"}, {"html"}, {"feed", "--url", "https://bbs.example.org/"},
-             {"bulletin"}, {"bulletin", "--since", "2024-01-01", "--if-none", "No news"},
-             {"add", "--header", "x"}, {"edit", "1", "-"}, {"edit", "1", "--colours", "1,2,3,4"}, {"delete", "1"},
-             {"move", "1", "2"}, {"import", "export.json"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"list"},
+                                               {"show", "1"},
+                                               {"export"},
+                                               {"html"},
+                                               {"feed", "--url", "https://bbs.example.org/"},
+                                               {"bulletin"},
+                                               {"bulletin", "--since", "2024-01-01", "--if-none", "No news"},
+                                               {"add", "--header", "x"},
+                                               {"edit", "1", "-"},
+                                               {"edit", "1", "--colours", "1,2,3,4"},
+                                               {"delete", "1"},
+                                               {"move", "1", "2"},
+                                               {"import", "export.json"}}) {
       SCOPED_TRACE(args[0]);
       const Outcome o = Vsnews(args, "text\n");
       EXPECT_EQ(o.code, 1);
@@ -259,8 +270,8 @@ TEST_F(BoardDatabaseTest, ATableLargerThanThirtyItemsIsReadButNeverWrittenBack) 
     support::WriteFile("vs6.dat", bytes);
     SCOPED_TRACE(tail.empty() ? "31 records" : "31 records and a partial one");
     EXPECT_EQ(Vsnews({"list"}).code, 0);
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"delete", "1"}, {"move", "1", "2"}, {"edit", "1", "--header", "New"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"delete", "1"}, {"move", "1", "2"}, {"edit", "1", "--header", "New"}}) {
       const Outcome o = Vsnews(args);
       EXPECT_EQ(o.code, 1) << args[0];
       EXPECT_NE(o.err.find("holds 31 records"), std::string::npos) << o.err;

@@ -75,7 +75,8 @@ TEST_F(RunningEditorTest, WritesAreRefusedWhileARealEditorRunsAndGoThroughAfterI
   support::WriteFile("vs6.hlp", "help\n");
   const std::string before = WriteTable(3);
   const std::string dir = temp_.path().string();
-  FILE* editor = popen(("cd '" + dir + "' && VS6_KEYS_FROM_STDIN=1 exec '" VS_BIN_DIR "/vs6' > /dev/null 2>&1").c_str(), "we");
+  FILE* editor =
+      popen(("cd '" + dir + "' && VS6_KEYS_FROM_STDIN=1 exec '" VS_BIN_DIR "/vs6' > /dev/null 2>&1").c_str(), "we");
   ASSERT_TRUE(editor);
   long pid = 0;
   for (int i = 0; i < 500 && pid == 0; ++i) {

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
+#include "platform/utf8.h"
 
 namespace scripting {
 namespace {
@@ -22,15 +23,15 @@ TEST(Cp437ToUtf8Text, EveryCodeIsItsGlyphAndComesBack) {
     } else {
       platform::AppendUtf8(glyph, platform::Cp437ToUnicode(static_cast<uint8_t>(code)));
     }
-    EXPECT_EQ(Cp437ToUtf8Text(std::string(1, byte), false), glyph) << code;
+    EXPECT_EQ(Cp437ToUtf8Text(std::string(1, byte), Nul::AsSpace), glyph) << code;
     all += byte;
     want += glyph;
     wantNul += code == 0 ? std::string(1, '\0') : glyph;
   }
-  EXPECT_TRUE(Cp437ToUtf8Text(all, false) == want);
-  EXPECT_TRUE(Cp437ToUtf8Text(all, true) == wantNul);
-  EXPECT_EQ(Cp437ToUtf8Text("", true), "");
-  const Cp437Line back = Utf8ToCp437Line(want, "line 1", true);
+  EXPECT_TRUE(Cp437ToUtf8Text(all, Nul::AsSpace) == want);
+  EXPECT_TRUE(Cp437ToUtf8Text(all, Nul::Kept) == wantNul);
+  EXPECT_EQ(Cp437ToUtf8Text("", Nul::Kept), "");
+  const Cp437Line back = Utf8ToCp437Line(want, "line 1", ControlCodes::Allowed);
   ASSERT_EQ(back.error, "");
   EXPECT_EQ(back.bytes.substr(1), all.substr(1));
 }
@@ -46,7 +47,8 @@ TEST(Utf8ToCp437Line, ARefusedCharacterIsNamedByItsColumn) {
       {"\xE2\x82\xAC", "line 3, column 1: \"\xE2\x82\xAC\" (U+20AC) is not a character of code page 437"},
       {"ok", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437Line(c.utf8, "line 3", false).error, c.error) << c.utf8;
+  for (const Case& c : cases)
+    EXPECT_EQ(Utf8ToCp437Line(c.utf8, "line 3", ControlCodes::Refused).error, c.error) << c.utf8;
 }
 
 }  // namespace

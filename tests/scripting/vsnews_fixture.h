@@ -14,11 +14,11 @@
 #include "common/config_file.h"
 #include "common/history_file.h"
 #include "common/news_file.h"
-#include "support/board_files.h"
-#include "support/test_clock.h"
 #include "scripting/vsnews.h"
+#include "support/board_files.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
+#include "support/test_clock.h"
 
 namespace scripting::testing {
 

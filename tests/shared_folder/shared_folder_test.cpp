@@ -5,8 +5,8 @@
 // the group plants links. The users need no accounts: the programs are started
 // under numeric ids with setpriv. Running as other users needs root; the tests
 // skip with a message otherwise.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -90,7 +90,7 @@ struct Owner {
   bool operator==(const Owner&) const = default;
 };
 Owner OwnerOf(const fs::path& file) {
-  struct stat st{};
+  struct stat st {};
   if (lstat(file.c_str(), &st) != 0) return {};
   return {st.st_uid, st.st_gid, st.st_mode & 07777};
 }
@@ -135,16 +135,18 @@ class SharedFolder : public ::testing::Test {
 
   // "<program> <args>" (one of ours) in the board's folder as `who`, from a
   // copy that `who` can start wherever the build lies.
-  support::ProgramOutcome Run(const User& who, const std::string& program, const std::string& args) const {
+  support::ProgramOutcome Run(const User& who, const std::string& program, const std::string& args,
+                              const std::string& input = "") const {
     const std::string path = support::ReachablePrograms::Path(program);
     if (path.empty()) ADD_FAILURE() << "no copy of " << program << " that every user can start";
-    return RunCommand(who, ShellQuote(path) + " " + args);
+    return RunCommand(who, ShellQuote(path) + " " + args, input);
   }
   // A shell command in the board's folder as `who`, killed after 20 seconds.
-  // The editor's menus read their keys from the (empty) input, as a script's.
-  support::ProgramOutcome RunCommand(const User& who, const std::string& line) const {
+  // The editor's menus read their keys from the input (empty unless given),
+  // as a script's.
+  support::ProgramOutcome RunCommand(const User& who, const std::string& line, const std::string& input = "") const {
     const fs::path in = temp_.path() / "stdin.txt", out = temp_.path() / "out.txt";
-    WriteFile(in, "");
+    WriteFile(in, input);
     std::string command = "timeout -s KILL 20 " + line;
     if (who.uid != 0) {
       std::string groups;
@@ -154,8 +156,8 @@ class SharedFolder : public ::testing::Test {
     }
     support::ProgramOutcome o;
     o.code = support::RunBash("cd " + ShellQuote(board_.string()) +
-                              " || exit 99; export PATH=/usr/bin:/bin VS6_KEYS_FROM_STDIN=1; " +
-                              command + " < " + ShellQuote(in.string()) + " > " + ShellQuote(out.string()) + " 2>&1");
+                              " || exit 99; export PATH=/usr/bin:/bin VS6_KEYS_FROM_STDIN=1; " + command + " < " +
+                              ShellQuote(in.string()) + " > " + ShellQuote(out.string()) + " 2>&1");
     o.out = ReadFile(out);
     return o;
   }
@@ -212,19 +214,36 @@ TEST_F(SharedFolder, EachRewriteByAGroupMemberKeepsGroupModeAndAcl) {
 }
 
 // A writer who is not in the file's group cannot keep it: the save works and
-// the run says so in one line.
+// the run says so in one line, whichever program rewrote the file.
 TEST_F(SharedFolder, AGroupThatCannotBeKeptIsToldInOneLine) {
-  ASSERT_EQ(chmod(board_.c_str(), 0777), 0);
-  for (const char* name : {"config.dat", "vs6.hlp", "vs6.dat", "vs6his.dat"}) ASSERT_EQ(chmod(B(name).c_str(), 0666), 0);
-  BoardFile("NEWS.ANS", "old", 0666);
+  struct Case {
+    const char* program;
+    const char* args;
+    const char* input;
+    const char* file;  // rewritten, as the program names it
+  } cases[] = {
+      {"vs6", "/W", "", "NEWS.ANS"},         {"vs6his", "/W", "", "NEWSHIS.ASC"}, {"vs6his", "/D30", "", "vs6his.dat"},
+      {"vsnews", "delete 1", "", "vs6.dat"}, {"vs5to6", "", "O", "vs6.dat"},
+  };
   const User outsider{kBbsd + 10, kUsers, {}};
-  const auto r = Run(outsider, "vs6", "/W");
-  EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(OwnerOf(B("NEWS.ANS")).gid, kUsers);
-  const std::string line = "NEWS.ANS: the new file could not be given back to group 3001";
-  const size_t at = r.out.find(line);
-  EXPECT_NE(at, std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find(line, at + 1), std::string::npos) << "one line: " << r.out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args);
+    fs::remove_all(board_);
+    SetUp();
+    ASSERT_EQ(chmod(board_.c_str(), 0777), 0);
+    for (const char* name : {"config.dat", "vs6.hlp", "vs6.dat", "vs6his.dat"})
+      ASSERT_EQ(chmod(B(name).c_str(), 0666), 0);
+    BoardFile("NEWS.ANS", "old", 0666);
+    BoardFile("NEWSHIS.ASC", "old", 0666);
+    BoardFile("vs5.dat", std::string(1230, 'x'), 0666);
+    const auto r = Run(outsider, c.program, c.args, c.input);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(OwnerOf(B(c.file)).gid, kUsers);
+    const std::string line = std::string(c.file) + ": the new file could not be given back to group 3001";
+    const size_t at = r.out.find(line);
+    EXPECT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(line, at + 1), std::string::npos) << "one line: " << r.out;
+  }
 }
 
 // The programs' own names as links made by mallory, aimed at a root file or at
@@ -239,10 +258,13 @@ TEST_F(SharedFolder, AnOwnNameAsALinkLeavesItsTargetUntouchedWhenRootRuns) {
     const char* args;
     int items;  // records in vs6.dat
   } cases[] = {
-      {"vs6his.dat", false, "vs6", "", 2},    {"vs6his.dat", true, "vs6", "", 2},
+      {"vs6his.dat", false, "vs6", "", 2},
+      {"vs6his.dat", true, "vs6", "", 2},
       {"vs6his.dat", false, "vs6his", "/D30 /W", 2},
-      {"vs6.lck", false, "vs6", "", 2},       {"vs6.lck", true, "vs6", "", 2},
-      {"vs6.dat.bak", true, "vs6", "", 31},   {"vs6.dat.bak", false, "vs6", "", 31},
+      {"vs6.lck", false, "vs6", "", 2},
+      {"vs6.lck", true, "vs6", "", 2},
+      {"vs6.dat.bak", true, "vs6", "", 31},
+      {"vs6.dat.bak", false, "vs6", "", 31},
       {"vs6-unsaved.txt", false, "vs6", "", 2},
   };
   for (const Case& c : cases) {
@@ -272,9 +294,9 @@ TEST_F(SharedFolder, AnOperatorsNameAsALinkIsFollowedOnlyForItsOwnerOrTheFolders
     const User* runner;
     bool followed;
   } cases[] = {
-      {kAlice, &kRoot, true},       // the folder's owner linked the bulletin into the display folder
-      {kBob, &kBobUser, true},      // the running user's own link
-      {kMallory, &kRoot, false},    // another member's link
+      {kAlice, &kRoot, true},     // the folder's owner linked the bulletin into the display folder
+      {kBob, &kBobUser, true},    // the running user's own link
+      {kMallory, &kRoot, false},  // another member's link
       {kMallory, &kBobUser, false},
   };
   for (const Case& c : cases) {

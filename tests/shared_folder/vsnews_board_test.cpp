@@ -66,8 +66,7 @@ TEST_F(VsnewsOnSharedBoard, AnImportRefusesControlCodesUnlessTheyAreKeptOnPurpos
       {"the arrow that stands for Esc", "a\u2190b",
        "item 1 header, column 2: \"\u2190\" (U+2190) stands for code 27 of code page 437"},
       {"U+0000 written out", "a\\u0000b", "item 1 header, column 2: the control character U+0000"},
-      {"the smiling face, code 1", "\u263a",
-       "item 1 header, column 1: \"\u263a\" (U+263A) stands for code 1"},
+      {"the smiling face, code 1", "\u263a", "item 1 header, column 1: \"\u263a\" (U+263A) stands for code 1"},
   };
   const std::string before = support::ReadFile(B("vs6.dat"));
   for (const Case& c : cases) {

@@ -36,10 +36,8 @@ inline bool MakeOdd(const std::filesystem::path& path, OddKind kind) {
   std::error_code ec;
   std::filesystem::remove_all(path, ec);
   switch (kind) {
-    case OddKind::Fifo:
-      return mkfifo(path.c_str(), 0666) == 0;
-    case OddKind::Folder:
-      return std::filesystem::create_directory(path, ec);
+    case OddKind::Fifo: return mkfifo(path.c_str(), 0666) == 0;
+    case OddKind::Folder: return std::filesystem::create_directory(path, ec);
     case OddKind::Socket: {
       sockaddr_un addr{};
       addr.sun_family = AF_UNIX;
@@ -84,8 +82,9 @@ inline ProgramOutcome RunInFolder(const std::filesystem::path& folder, const std
     command = "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups " + command;
   }
   ProgramOutcome o;
-  o.code = RunBash("cd " + ShellQuote(folder.string()) + " || exit 99; export PATH=/usr/bin:/bin VS6_KEYS_FROM_STDIN=1; " + command + " < " +
-                   ShellQuote(in.string()) + " > " + ShellQuote(out.string()) + " 2>&1");
+  o.code =
+      RunBash("cd " + ShellQuote(folder.string()) + " || exit 99; export PATH=/usr/bin:/bin VS6_KEYS_FROM_STDIN=1; " +
+              command + " < " + ShellQuote(in.string()) + " > " + ShellQuote(out.string()) + " 2>&1");
   o.out = ReadFile(out);
   return o;
 }
@@ -101,7 +100,8 @@ inline void OpenToOrdinaryUser(const std::filesystem::path& board) {
 
 // Gives the file to the ordinary user with the mode, as if that user had made it.
 inline void OwnedByOrdinaryUser(const std::filesystem::path& file, mode_t mode) {
-  if (OrdinaryUser() != 0 && chown(file.c_str(), OrdinaryUser(), OrdinaryUser()) != 0) ADD_FAILURE() << "chown " << file;
+  if (OrdinaryUser() != 0 && chown(file.c_str(), OrdinaryUser(), OrdinaryUser()) != 0)
+    ADD_FAILURE() << "chown " << file;
   chmod(file.c_str(), mode);
 }
 

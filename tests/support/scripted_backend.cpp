@@ -110,7 +110,8 @@ uint8_t ScriptedBackend::ReadKeyCode() {
       return code;
     }
     if (const auto* step = std::get_if<MouseStep>(&head)) MoveMouse(step->state);
-    if (const auto* pause = std::get_if<PauseStep>(&head)) clock_ += static_cast<long long>(pause->msEach) * pause->polls;
+    if (const auto* pause = std::get_if<PauseStep>(&head))
+      clock_ += static_cast<long long>(pause->msEach) * pause->polls;
     steps_.pop_front();
   }
   throw InputEnded();
@@ -119,11 +120,12 @@ uint8_t ScriptedBackend::ReadKeyCode() {
 uint8_t ScriptedBackend::ReadCharCode() {
   // Pauses and mouse steps pass as for a key; a glyph at the head is taken
   // whatever its code, and anything else is read as a key is.
-  while (!steps_.empty() && (std::holds_alternative<MouseStep>(steps_.front()) ||
-                             std::holds_alternative<PauseStep>(steps_.front()))) {
+  while (!steps_.empty() &&
+         (std::holds_alternative<MouseStep>(steps_.front()) || std::holds_alternative<PauseStep>(steps_.front()))) {
     const Step& head = steps_.front();
     if (const auto* step = std::get_if<MouseStep>(&head)) MoveMouse(step->state);
-    if (const auto* pause = std::get_if<PauseStep>(&head)) clock_ += static_cast<long long>(pause->msEach) * pause->polls;
+    if (const auto* pause = std::get_if<PauseStep>(&head))
+      clock_ += static_cast<long long>(pause->msEach) * pause->polls;
     steps_.pop_front();
   }
   if (!steps_.empty()) {

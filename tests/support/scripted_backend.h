@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/backend.h"
+#include "platform/console/backend.h"
 
 namespace platform {
 
@@ -32,7 +32,7 @@ class ScriptedBackend : public Backend {
   ScriptedBackend& Pause(int polls = 1);
   // A pause of `milliseconds` on the clock, passing `stepMs` with each
   // KeyWaiting() poll that finds nothing (a polling loop's pace).
-  ScriptedBackend& PauseFor(int milliseconds, int stepMs = 10);
+  ScriptedBackend& PauseFor(int milliseconds, int stepMs = kIdlePollMs);
 
   bool Exhausted() const { return steps_.empty(); }
   long TotalDelay() const { return totalDelay_; }
@@ -70,9 +70,16 @@ class ScriptedBackend : public Backend {
   bool IsFullScreen() const override { return true; }
 
  private:
-  struct MouseStep { MouseState state; };
-  struct PauseStep { int polls; int msEach = 0; };
-  struct GlyphStep { uint8_t code; };
+  struct MouseStep {
+    MouseState state;
+  };
+  struct PauseStep {
+    int polls;
+    int msEach = 0;
+  };
+  struct GlyphStep {
+    uint8_t code;
+  };
   using Step = std::variant<uint8_t, MouseStep, PauseStep, GlyphStep>;
   void ApplyMouseSteps();
   void MoveMouse(const MouseState& to);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/cells.h"
-#include "platform/console.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
 #include "support/scripted_backend.h"
 
 namespace support {

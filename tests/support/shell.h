@@ -12,10 +12,8 @@ namespace support {
 inline std::string ShellQuote(const std::string& s) {
   std::string q = "'";
   for (const char c : s) {
-    if (c == '\'')
-      q += "'\\''";
-    else
-      q += c;
+    if (c == '\'') q += "'\\''";
+    else q += c;
   }
   return q + "'";
 }

@@ -13,8 +13,8 @@ namespace support {
 inline void WriteStandInCommand(const std::filesystem::path& path, const std::string& script) {
   namespace fs = std::filesystem;
   WriteFile(path, "#!/bin/sh\n" + script);
-  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
 }
 
 }  // namespace support

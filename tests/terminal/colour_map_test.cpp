@@ -56,9 +56,21 @@ TEST(ColourMap, EveryAttributeOnEachKindOfTerminal) {
       {"256: brown on light grey", 0x76, false, k256, {130, 248, false, false, false}},
       {"256: bright white on bright blue", 0x9F, true, k256, {231, 63, false, false, false}},
       {"direct: brown on blue", 0x16, false, kDirect, {0xAA5500, 0x0000AA, false, false, false}},
-      {"direct: black is a black the theme cannot change", 0x00, false, kDirect, {0x010101, 0x010101, false, false, false}},
-      {"no colour: a coloured background inverts", 0x1F, false, ColourModel{ColourDepth::None, false}, {-1, -1, true, false, true}},
-      {"no colour: grey on black plain", 0x07, false, ColourModel{ColourDepth::None, false}, {-1, -1, false, false, false}},
+      {"direct: black is a black the theme cannot change",
+       0x00,
+       false,
+       kDirect,
+       {0x010101, 0x010101, false, false, false}},
+      {"no colour: a coloured background inverts",
+       0x1F,
+       false,
+       ColourModel{ColourDepth::None, false},
+       {-1, -1, true, false, true}},
+      {"no colour: grey on black plain",
+       0x07,
+       false,
+       ColourModel{ColourDepth::None, false},
+       {-1, -1, false, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -110,8 +122,8 @@ TEST(ColourMap, NothingVisibleOnSixteenColoursVanishesOnEight) {
     for (const bool bright : {false, true}) {
       for (int a = 0; a < 256; ++a) {
         const auto attr = static_cast<uint8_t>(a);
-        SCOPED_TRACE(::testing::Message() << "attribute " << a << " bright " << bright << " linux "
-                                          << eight.blinkShowsBrightBackground);
+        SCOPED_TRACE(::testing::Message()
+                     << "attribute " << a << " bright " << bright << " linux " << eight.blinkShowsBrightBackground);
         const CellColours sixteen = MapAttribute(attr, bright, kSixteen);
         const CellColours shown = MapAttribute(attr, bright, eight);
         if (sixteen.foreground != sixteen.background) {

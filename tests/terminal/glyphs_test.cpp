@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 
 namespace platform::terminal {
 namespace {
@@ -71,6 +71,39 @@ TEST(Glyphs, WithoutUnicodeEveryOtherCodeIsPrintableAscii) {
   EXPECT_EQ(GlyphFor(0xA5, false).ch, U'N');  // Ñ
   EXPECT_EQ(GlyphFor(0x00, false).ch, U' ');
   EXPECT_EQ(GlyphFor(0xFF, false).ch, U' ');
+}
+
+// The alternate set as the terminal's description maps it; a letter it lacks
+// is a plain stand-in, never the letter itself in the alternate set (where it
+// would be some other glyph).
+TEST(Glyphs, LineDrawingAsTheTerminalDescribesIt) {
+  constexpr const char* kXterm = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  struct Case {
+    char letter;
+    const char* acsc;
+    char ch;
+    bool alt;
+  };
+  const Case cases[] = {
+      {'q', kXterm, 'q', true},   {'l', kXterm, 'l', true},    {'a', kXterm, 'a', true},   {'h', kXterm, '#', false},
+      {'0', kXterm, '#', false},  {'+', kXterm, '>', false},   {'q', "qRxS", 'R', true},   {'x', "qRxS", 'S', true},
+      {'l', "qRxS", '+', false},  {'q', nullptr, '-', false},  {'x', nullptr, '|', false}, {'~', nullptr, 'o', false},
+      {'}', nullptr, 'f', false}, {'f', nullptr, '\'', false}, {'q', "q\x1b", '-', false},  // a control character is
+                                                                                            // never sent
+  };
+  for (const Case& c : cases) {
+    const LineDrawingChar d = LineDrawingFor(c.letter, c.acsc);
+    EXPECT_EQ(d.ch, c.ch) << c.letter << " in " << (c.acsc ? c.acsc : "(none)");
+    EXPECT_EQ(d.altCharset, c.alt) << c.letter << " in " << (c.acsc ? c.acsc : "(none)");
+  }
+  // Every letter the glyphs use has a stand-in.
+  for (int code = 0; code < 256; ++code) {
+    const Glyph g = GlyphFor(static_cast<uint8_t>(code), false);
+    if (g.kind != Kind::LineDrawing) continue;
+    const LineDrawingChar d = LineDrawingFor(static_cast<char>(g.ch), nullptr);
+    EXPECT_GT(d.ch, ' ') << code;
+    EXPECT_LE(d.ch, '~') << code;
+  }
 }
 
 }  // namespace

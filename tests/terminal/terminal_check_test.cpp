@@ -15,7 +15,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/backend.h"
+#include "platform/console/backend.h"
+#include "platform/console/full_screen_registry.h"
+#include "platform/console/terminal_check.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminfo_colours.h"
 
@@ -26,8 +28,8 @@ struct Terminal {
   std::optional<std::string> term;  // nullopt: TERM unset
   int columns = 80;
   int rows = 25;
-  std::string terminfo;  // TERMINFO, when set
-  bool pipes = false;    // stdin and stdout are pipes, not the terminal
+  std::string terminfo;    // TERMINFO, when set
+  bool pipes = false;      // stdin and stdout are pipes, not the terminal
   bool registered = true;  // the terminal backend is registered, as in the editor
 };
 
@@ -56,7 +58,7 @@ bool CanShowScreenIn(const Terminal& t) {
   const pid_t pid = fork();
   if (pid == 0) {
     int master = -1, slave = -1;
-    struct winsize size{};
+    struct winsize size {};
     size.ws_col = static_cast<unsigned short>(t.columns);
     size.ws_row = static_cast<unsigned short>(t.rows);
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) _exit(3);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/buttons.h"
 #include "toolkit/video_writer.h"
 #include "toolkit_fixture.h"
@@ -96,7 +96,7 @@ TEST_F(ButtonsTest, CaptionsAreCentredAndCutToTheWidth) {
     const char* caption;
     std::string face;
   };
-  const Case cases[] = {{3, "1", " 1 "},         {6, "Quit", " Quit "}, {9, "<", "    <    "},
+  const Case cases[] = {{3, "1", " 1 "},          {6, "Quit", " Quit "},  {9, "<", "    <    "},
                         {9, "Quit", "  Quit   "}, {4, "Toolong", "Tool"}, {5, "", "     "}};
   for (const Case& c : cases) {
     const Button button[] = {{c.caption, 0, 1, 1, c.width, false, 0}};

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "toolkit/colour_picker.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
@@ -97,8 +97,8 @@ TEST_F(ColourPickerTest, TheSelectionMayStartOnAGivenColour) {
     bool right;
     uint8_t expected;
   };
-  const Case cases[] = {{1, 9, false, 9}, {1, 9, true, 10}, {1, 15, true, 15}, {0, 7, false, 7},
-                        {0, 12, false, 0}, {1, 16, false, 0}};
+  const Case cases[] = {{1, 9, false, 9}, {1, 9, true, 10},  {1, 15, true, 15},
+                        {0, 7, false, 7}, {0, 12, false, 0}, {1, 16, false, 0}};
   for (const Case& c : cases) {
     if (c.right) script().Extended(keys::kRight);
     script().Key(keys::kEnter);

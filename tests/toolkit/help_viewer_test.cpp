@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/toolkit_lifecycle.h"
 #include "toolkit/video_writer.h"

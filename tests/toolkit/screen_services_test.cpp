@@ -1,7 +1,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/mouse_services.h"
 #include "toolkit/screen_services.h"
 #include "toolkit/video_writer.h"

@@ -9,11 +9,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/cells.h"
-#include "platform/console.h"
-#include "support/scripted_backend.h"
+#include "platform/console/cells.h"
+#include "platform/console/console.h"
+#include "platform/console/line_backend.h"
 #include "support/file_bytes.h"
 #include "support/screen_text.h"
+#include "support/scripted_backend.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 #include "toolkit/mouse_services.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cells.h"
+#include "platform/console/cells.h"
 
 namespace screens {
 

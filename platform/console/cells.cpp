@@ -1,0 +1,10 @@
+#include "platform/console/cells.h"
+
+namespace platform {
+
+CellBuffer& VideoMemory() {
+  static CellBuffer cells;
+  return cells;
+}
+
+}  // namespace platform

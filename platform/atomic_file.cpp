@@ -238,6 +238,8 @@ void AtomicFile::SyncData() {
   if (fd_ < 0) throw IoError(dos::kInvalidHandle, name_);
   FlushBuffer();
   if (fsync(fd_) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
+  synced_ = true;
+  syncedBytes_ = written_;
 }
 
 void CommitTogether(std::span<AtomicFile* const> files) {
@@ -255,7 +257,8 @@ void AtomicFile::Commit(FolderSync folder) {
   if (committed_) return;
   if (fd_ < 0) throw IoError(dos::kInvalidHandle, name_);
   FlushBuffer();
-  if (fsync(fd_) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
+  // A file synced by SyncData with nothing written since is on the disk.
+  if ((!synced_ || syncedBytes_ != written_) && fsync(fd_) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);
   // Renamed while still open, so its lock says "alive" until it has its name:
   // a cleaner never takes it for a dead writer's.
   if (rename(temp_.c_str(), target_.c_str()) != 0) throw IoError(DosErrorFromErrno(errno, true), name_);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark against a build folder. Benchmarks measure; they never
-# decide whether the test suite passes.
+# decide whether the test suite passes. screen_captures.py, which compares the
+# screens of two builds, is run by hand with both.
 set -u
 build=${1:-build}
 build=$(cd "$build" && pwd)

@@ -256,6 +256,8 @@ void AtomicFile::SyncData() {
   if (fd_.get() < 0) throw IoError(dos::kInvalidHandle, name_);
   FlushBuffer();
   if (fsync(fd_.get()) != 0) throw IoError(DosErrorFromErrno(errno, FailedCall::Write), name_);
+  synced_ = true;
+  syncedBytes_ = written_;
 }
 
 std::vector<std::string> CommitTogether(std::span<AtomicFile* const> files) {
@@ -275,7 +277,9 @@ std::string AtomicFile::Commit(FolderSync folder) {
   if (committed_) return {};
   if (fd_.get() < 0) throw IoError(dos::kInvalidHandle, name_);
   FlushBuffer();
-  if (fsync(fd_.get()) != 0) throw IoError(DosErrorFromErrno(errno, FailedCall::Write), name_);
+  // A file synced by SyncData with nothing written since is on the disk.
+  if ((!synced_ || syncedBytes_ != written_) && fsync(fd_.get()) != 0)
+    throw IoError(DosErrorFromErrno(errno, FailedCall::Write), name_);
   // Renamed while still open, so its lock says "alive" until it has its name:
   // a cleaner never takes it for a dead writer's.
   if (rename(temp_.c_str(), target_.c_str()) != 0) throw IoError(DosErrorFromErrno(errno, FailedCall::Write), name_);

@@ -72,6 +72,8 @@ class AtomicFile : public ByteSink {
   bool committed_ = false;
   bool earlyWriteBack_ = false;
   uint64_t written_ = 0;  // bytes in the file so far
+  bool synced_ = false;   // SyncData put syncedBytes_ of them on the disk
+  uint64_t syncedBytes_ = 0;
 };
 
 // Files replaced together: each is committed in turn, as Commit() does, and

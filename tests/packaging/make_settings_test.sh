@@ -12,8 +12,10 @@ src=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/vs_make.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-# Not part of an outer make's job server, and none of its settings.
-unset MAKEFLAGS MFLAGS MAKELEVEL
+# Not part of an outer make's job server, and none of its settings: a variable
+# given on an outer make's command line (CI's make test WERROR=ON) reaches this
+# script in the environment, where the make below would take it up.
+unset MAKEFLAGS MFLAGS MAKELEVEL WERROR BUILD JOBS PREFIX
 
 # The cmake configure line each target runs.
 configure_line() {

@@ -13,9 +13,9 @@ work=$(mktemp -d /tmp/vs_make.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 # Not part of an outer make's job server, and none of its settings: a variable
-# given on the outer make's command line (CI's `make test WERROR=ON`) comes
-# down in the environment too.
-unset MAKEFLAGS MFLAGS MAKELEVEL WERROR PREFIX JOBS
+# given on an outer make's command line (CI's make test WERROR=ON) reaches this
+# script in the environment, where the make below would take it up.
+unset MAKEFLAGS MFLAGS MAKELEVEL WERROR BUILD JOBS PREFIX
 
 # The cmake configure line each target runs.
 configure_line() {

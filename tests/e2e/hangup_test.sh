@@ -27,15 +27,7 @@ table_intact "SIGHUP"
 [ ! -e "$BOARD/vs6.lck" ] || fail "after SIGHUP: vs6.lck left behind"
 
 # SIGTERM while an item is being typed.
-start_vs6
-to_main_menu
-keys a
-wait_for "Please enter the news items' header"
-text "Half a header"
-wait_for "Half a header"
-kill -TERM "$(vs6_pid)"
-code=$(wait_exit)
-[ "$code" = $((128 + 15)) ] || fail "after SIGTERM: exit code $code, wanted 143"
+term_while_header_typed
 check_terminal_clean
 table_intact "SIGTERM"
 [ ! -e "$BOARD/vs6.lck" ] || fail "after SIGTERM: vs6.lck left behind"

@@ -14,15 +14,7 @@ setfacl -d -m g::rwX "$BOARD" || fail "setfacl could not set a default ACL (pack
 touch "$BOARD/touched"
 want=$(getfacl --numeric --omit-header "$BOARD/touched" 2>/dev/null)
 
-start_vs6
-to_main_menu
-keys a
-wait_for "Please enter the news items' header"
-text "Half a header"
-wait_for "Half a header"
-kill -TERM "$(vs6_pid)"
-code=$(wait_exit)
-[ "$code" = 143 ] || fail "after SIGTERM: exit code $code, wanted 143"
+term_while_header_typed
 [ -f "$BOARD/vs6-unsaved.txt" ] || fail "no vs6-unsaved.txt"
 got=$(getfacl --numeric --omit-header "$BOARD/vs6-unsaved.txt" 2>/dev/null)
 [ "$got" = "$want" ] || fail "vs6-unsaved.txt has the ACL

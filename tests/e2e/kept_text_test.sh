@@ -103,15 +103,7 @@ PY
 # --- A new item's header half typed, then SIGTERM; the offer is declined.
 cp "$WORK/original.dat" "$BOARD/vs6.dat"
 rm -f "$BOARD/vs6his.dat"
-start_vs6 "${DATED[@]}"
-to_main_menu
-keys a
-wait_for "Please enter the news items' header"
-text "Half a header"
-wait_for "Half a header"
-kill -TERM "$(vs6_pid)"
-code=$(wait_exit)
-[ "$code" = 143 ] || fail "after SIGTERM: exit code $code, wanted 143"
+term_while_header_typed "${DATED[@]}"
 check_terminal_clean
 grep -qxF "item new" "$KEPT" && grep -qxF "header Half a header" "$KEPT" || fail "the half header was not kept"
 

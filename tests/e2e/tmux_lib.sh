@@ -196,3 +196,19 @@ to_main_menu() {
   keys Space
   wait_for "Quit to OS"
 }
+
+# vs6 started (with the given arguments), a new item begun, "Half a header"
+# typed into its header and SIGTERM sent: the hang-up that the kept text is
+# for. Fails unless vs6 ends as SIGTERM ends it (143).
+term_while_header_typed() {
+  local code
+  start_vs6 "$@"
+  to_main_menu
+  keys a
+  wait_for "Please enter the news items' header"
+  text "Half a header"
+  wait_for "Half a header"
+  kill -TERM "$(vs6_pid)"
+  code=$(wait_exit)
+  [ "$code" = 143 ] || fail "after SIGTERM: exit code $code, wanted 143"
+}

@@ -122,7 +122,9 @@ constexpr unsigned kGraceSeconds = 2;
 constexpr unsigned kLastWorkSeconds = 10;
 
 constexpr std::array<int, 2> kEndSignals = {SIGTERM, SIGHUP};
-constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGQUIT too: in the editor Ctrl-\ is a key, so the signal only comes from
+// outside (kill -QUIT), and its default action would leave the screen as it is.
+constexpr std::array<int, 6> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
 // What a handler needs, prepared beforehand: it may only write and tcsetattr.
 char restoreBytes[512];

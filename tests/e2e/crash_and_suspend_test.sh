@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whatever ends vs6, the terminal is left as it was found: a crash signal
-# (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) gives it back and then takes its
+# (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, and SIGQUIT from outside: in the
+# editor Ctrl-\ is a key) gives it back and then takes its
 # default action, so the exit status still names the signal. Ctrl-Z under a
 # shell with job control gives the terminal back while vs6 is stopped, in no
 # colour, and `fg` brings the screen back as it was.
@@ -16,7 +17,7 @@ ulimit -c 0
 # signals first and report them as faults; the test is of vs6's handlers.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
 
-for sig in SEGV ABRT BUS FPE ILL; do
+for sig in SEGV ABRT BUS FPE ILL QUIT; do
   start_vs6
   to_main_menu
   kill -"$sig" "$(vs6_pid)"

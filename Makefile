@@ -9,9 +9,11 @@ DEMO_PACKAGES = g++ cmake make libncurses-dev nlohmann-json3-dev libtomlplusplus
 # dates (faketime), the manual-page and package checks (mandoc, dpkg-dev,
 # lintian, file), the pictures (ansilove, chromium), the benchmarks (python3), the
 # sanitizer and fuzz builds (clang) and the layout check (clang-format, which
-# clang does not bring); node and npm for the terminal engine.
+# clang does not bring); the shared-folder tests' default ACLs (acl) and second
+# view of a folder (bindfs), the feed reader (newsboat) and the timer's check
+# (systemd's systemd-analyze); node and npm for the terminal engine.
 TEST_PACKAGES = libgtest-dev clang clang-format tmux faketime mandoc dpkg-dev lintian file ansilove python3 chromium \
-                python3-feedparser libxml2-utils $(BENCH_PACKAGES)
+                python3-feedparser libxml2-utils acl bindfs newsboat systemd $(BENCH_PACKAGES)
 # What `make bench` needs on top of the demo's: the pseudo-terminal drivers
 # (python3, tmux), the instruction counts (valgrind's callgrind) and nano, the
 # editor a typed key is measured against.

@@ -174,10 +174,12 @@ std::string RecordCall(const std::string& key, const platform::Date& day, double
     struct stat locked {};
     if (fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) return shown + " is not a file";
 
-    // Only one door at a time reads, changes and writes the file. A file
-    // system without flock has no lock to give: the write goes ahead.
-    int rc;
-    while ((rc = flock(fd, LOCK_EX | LOCK_NB)) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+    // Only one door at a time reads, changes and writes the file. A lock that
+    // cannot be taken at all (a file system without locks) means no write: a
+    // rewrite without it could lose another node's call.
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR)
+        return shown + " cannot be locked (" + std::strerror(errno) + "); the call was not recorded";
       if (std::chrono::steady_clock::now() >= deadline)
         return shown + " is held by another door (waited " + std::to_string(static_cast<int>(seconds)) + " seconds)";
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -92,4 +92,22 @@ TEST_F(DoorCallsTest, EveryMemberOfTheGroupRecordsItsCallersWhoeverMadeTheFile) 
   }
 }
 
+#ifdef VS_NO_LOCKS_LIBRARY
+// A file system that keeps no locks gives two doors no way to take turns at
+// the file: the door shows the news and records nothing, rather than write
+// without the lock and lose the other node's call.
+TEST_F(DoorCallsTest, AFileThatCannotBeLockedTakesNoRecord) {
+  const std::string run =
+      "cd " + ShellQuote(board_.string()) + " && env LD_PRELOAD=" + ShellQuote(VS_NO_LOCKS_LIBRARY) + " " +
+      ShellQuote(VS_BIN_DIR "/vsnews") + " door --caller Joe < " + ShellQuote((temp_.path() / "keys").string()) +
+      " > " + ShellQuote((temp_.path() / "out").string()) + " 2> " + ShellQuote((temp_.path() / "err").string());
+  EXPECT_EQ(support::RunBash(run), 1) << Err();
+  EXPECT_NE(support::ReadFile(temp_.path() / "out"), "") << "the news is shown all the same";
+  EXPECT_NE(Err().find("cannot be locked"), std::string::npos) << Err();
+  const std::string calls =
+      fs::exists(board_ / "vsnews-calls.dat") ? support::ReadFile(board_ / "vsnews-calls.dat") : "";
+  EXPECT_EQ(calls.find("u:Joe"), std::string::npos) << calls;
+}
+#endif
+
 }  // namespace
